@@ -1,0 +1,315 @@
+#include "anlyMorvikData.h"
+
+#include "diagnostic.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kAddressOffset = 4;
+constexpr int kCommandOffset = 8;
+constexpr int kPayloadOffset = 10;
+constexpr int kCrcSize = 2;
+constexpr int kMinimumFrameSize = kPayloadOffset + kCrcSize;
+
+// Report layout: stream number, total count, row count, then the rows.
+constexpr int kStreamOffset = 10;
+constexpr int kRowCountOffset = 13;
+constexpr int kRowsOffset = 14;
+constexpr int kTargetRowSize = 20;
+constexpr int kStaticsRowSize = 12;
+constexpr int kAreaLinePayloadSize = 2 + 8 * 2;
+constexpr int kAreaLinePoints = 4;
+
+QString commandText(quint16 code) {
+    return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+// Reads the fields of one frame. Only bytes between the header and the CRC count as present,
+// so a field that the frame does not carry is never read, neither from the CRC nor beyond it.
+class processMorvikData::FrameReader {
+public:
+    explicit FrameReader(const QByteArray& frame)
+        : data_(frame.constData())
+        , payloadEnd_(frame.size() - kCrcSize) {}
+
+    bool has(int offset, int size) const { return offset >= 0 && offset + size <= payloadEnd_; }
+    quint8 u8(int offset) const { return quint8(at(offset, 1)[0]); }
+    quint16 u16(int offset) const { return qFromLittleEndian<quint16>(at(offset, 2)); }
+    qint16 i16(int offset) const { return qFromLittleEndian<qint16>(at(offset, 2)); }
+    quint32 u32(int offset) const { return qFromLittleEndian<quint32>(at(offset, 4)); }
+    float f32(int offset) const {
+        const quint32 bits = u32(offset);
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    quint16 command() const { return quint16(u8(kCommandOffset) << 8 | u8(kCommandOffset + 1)); }
+    quint16 address() const { return u16(kAddressOffset); }
+
+private:
+    const char* at(int offset, int size) const {
+        Q_ASSERT(has(offset, size));
+        Q_UNUSED(size);
+        return data_ + offset;
+    }
+
+    const char* data_;
+    int payloadEnd_;
+};
+
+processMorvikData::processMorvikData(QObject* parent)
+    : QObject(parent) {}
+
+QVector<TargetRow> processMorvikData::targets(quint16 address) const {
+    QMutexLocker locker(&tableLock);
+    return Target.value(address);
+}
+
+QVector<quint8> processMorvikData::targetIds(quint16 address) const {
+    QMutexLocker locker(&tableLock);
+    return curTarId.value(address);
+}
+
+QVector<StaticsRow> processMorvikData::takeStatics(quint16 address) {
+    QMutexLocker locker(&tableLock);
+    const auto entry = Statics.find(address);
+    return entry == Statics.end() ? QVector<StaticsRow>() : std::exchange(*entry, {});
+}
+
+void processMorvikData::resetCounters() {
+    tarCnt.storeRelaxed(0);
+    staCnt.storeRelaxed(0);
+    endCnt.storeRelaxed(0);
+}
+
+QString processMorvikData::timeText() {
+    using namespace std::chrono;
+    const qint64 sinceEpoch =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    constexpr qint64 kMicrosecondsPerSecond = 1000000;
+    const qint64 second = sinceEpoch / kMicrosecondsPerSecond;
+    // The local-time conversion reads the time-zone data each time, so every thread formats a
+    // second only once: reports come many times a second.
+    thread_local qint64 formattedSecond = -1;
+    thread_local QString secondText;
+    if (second != formattedSecond) {
+        secondText = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(second),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        formattedSecond = second;
+    }
+    return secondText +
+           QStringLiteral(".%1").arg(sinceEpoch % kMicrosecondsPerSecond, 6, 10, QLatin1Char('0'));
+}
+
+void processMorvikData::data_anly(QByteArray frame) {
+    morvik::runReportingFailures("processMorvikData::data_anly",
+                                 [this, &frame] { decodeFrame(frame); });
+}
+
+void processMorvikData::decodeFrame(const QByteArray& frame) {
+    if (frame.size() < kMinimumFrameSize)
+        return;
+    const FrameReader in(frame);
+    const quint16 code = in.command();
+    switch (code) {
+    case 0x8000:
+    case 0x8200:
+    case 0x8400:
+    case 0x1402:
+    case 0x1001:
+    case 0x1201:
+    case 0x1401:
+    case 0x1601:
+        decodeValue16(in, code);
+        break;
+    case 0x1602:
+        decodeLineWidth(in, code);
+        break;
+    case 0x0004:
+        decodeRfTable(in, code, 14);
+        break;
+    case 0x0204:
+        decodeRfTable(in, code, 12);
+        break;
+    case 0x0404:
+        decodeRfTable(in, code, 7);
+        break;
+    case 0x9200:
+        decodeTargets(in);
+        break;
+    case 0x9300:
+        decodeStatics(in);
+        break;
+    case 0x3001:
+        decodeAreaLine(in);
+        break;
+    case 0x1080:
+        decodeHeartbeat(in);
+        break;
+    default:
+        break;
+    }
+    emitReplyOutcome(code);
+}
+
+void processMorvikData::decodeValue16(const FrameReader& in, quint16 code) {
+    if (!in.has(kPayloadOffset, 2))
+        return;
+    const quint16 value = in.u16(kPayloadOffset);
+    emit factorRcv({commandText(code), QVariant::fromValue(uint(value))});
+    if (code == 0x8000)
+        emit timeGet({in.address(), QStringLiteral("tar"), value});
+}
+
+void processMorvikData::decodeLineWidth(const FrameReader& in, quint16 code) {
+    constexpr int kLineWidthSize = 3; // number, then the width as unsigned 16-bit
+    if (!in.has(kPayloadOffset, kLineWidthSize))
+        return;
+    QByteArray raw;
+    for (int i = 0; i < kLineWidthSize; ++i)
+        raw.append(char(in.u8(kPayloadOffset + i)));
+    emit factorRcv({commandText(code), QVariant::fromValue(raw)});
+}
+
+void processMorvikData::decodeRfTable(const FrameReader& in, quint16 code, int valueCount) {
+    constexpr int kFloatSize = 4;
+    if (!in.has(kPayloadOffset, valueCount * kFloatSize))
+        return;
+    QVector<float> values;
+    values.reserve(valueCount);
+    for (int i = 0; i < valueCount; ++i)
+        values.append(in.f32(kPayloadOffset + i * kFloatSize));
+    emit factorRcv({commandText(code), QVariant::fromValue(values)});
+}
+
+void processMorvikData::decodeTargets(const FrameReader& in) {
+    if (!in.has(kStreamOffset, kRowsOffset - kStreamOffset))
+        return;
+    const quint16 address = in.address();
+    const quint16 streamNum = in.u16(kStreamOffset);
+    const int announcedRows = in.u8(kRowCountOffset);
+    TargetRecord record{address, {}, {}};
+    {
+        QMutexLocker locker(&tableLock);
+        QVector<TargetRow>& rows = Target[address];
+        QVector<quint8>& ids = curTarId[address];
+        if (streamNum != tarStreamNum) {
+            rows.clear();
+            ids.clear();
+            tarStreamNum = streamNum;
+        }
+        for (int i = 0; i < announcedRows; ++i) {
+            const int offset = kRowsOffset + i * kTargetRowSize;
+            if (!in.has(offset, kTargetRowSize))
+                return; // a report cut short keeps its complete rows but is not announced
+            const TargetRow row{streamNum,          in.u8(offset),       in.f32(offset + 4),
+                                in.f32(offset + 8), in.f32(offset + 12), in.f32(offset + 16)};
+            rows.append(row);
+            ids.insert(std::upper_bound(ids.begin(), ids.end(), row.id), row.id);
+            tarCnt.fetchAndAddRelaxed(1);
+        }
+        record.rows = rows;
+    }
+    record.time = timeText();
+    emit targetRcvAll(record);
+}
+
+void processMorvikData::decodeStatics(const FrameReader& in) {
+    if (!in.has(kStreamOffset, kRowsOffset - kStreamOffset))
+        return;
+    const quint16 address = in.address();
+    const quint16 streamNum = in.u16(kStreamOffset);
+    const int announcedRows = in.u8(kRowCountOffset);
+    StaticsRecord record{address, {}, {}};
+    {
+        QMutexLocker locker(&tableLock);
+        QVector<StaticsRow>& rows = Statics[address];
+        for (int i = 0; i < announcedRows; ++i) {
+            const int offset = kRowsOffset + i * kStaticsRowSize;
+            if (!in.has(offset, kStaticsRowSize))
+                return; // a report cut short keeps its complete rows but is not announced
+            rows.append({streamNum, in.u8(offset), in.u8(offset + 1), in.u32(offset + 4),
+                         in.u32(offset + 8)});
+            staCnt.fetchAndAddRelaxed(1);
+        }
+        record.rows = rows;
+    }
+    record.time = timeText();
+    emit staticsRcvAll(record);
+}
+
+void processMorvikData::decodeAreaLine(const FrameReader& in) {
+    if (!in.has(kPayloadOffset, kAreaLinePayloadSize))
+        return;
+    AreaLineRecord record;
+    record.address = in.address();
+    record.number = in.u8(kPayloadOffset);
+    record.type = in.u8(kPayloadOffset + 1);
+    if (record.type == 0)
+        return;
+    constexpr double kDecimetresPerMetre = 10.0;
+    for (int i = 0; i < kAreaLinePoints; ++i) {
+        const int offset = kPayloadOffset + 2 + i * 4;
+        record.points[size_t(i)] =
+            QPointF(in.i16(offset) / kDecimetresPerMetre, in.i16(offset + 2) / kDecimetresPerMetre);
+    }
+    emit areaOrLineRcv(record);
+}
+
+void processMorvikData::decodeHeartbeat(const FrameReader& in) {
+    if (!in.has(kPayloadOffset, 4))
+        return;
+    endCnt.fetchAndAddRelaxed(1);
+    emit breath({timeText(), in.address(), in.u32(kPayloadOffset)});
+}
+
+void processMorvikData::emitReplyOutcome(quint16 code) {
+    switch (code) {
+    case 0x0200:
+        emit replyTorF(false);
+        break;
+    case 0x9200: // reports answer no command
+    case 0x9300:
+    case 0x1080:
+        break;
+    default:
+        emit replyTorF(true);
+        break;
+    }
+}
+
+thread_Morvik::thread_Morvik(QObject* parent)
+    : QObject(parent)
+    , worker_(new processMorvikData) {
+    worker_->moveToThread(&thread_);
+}
+
+thread_Morvik::~thread_Morvik() {
+    quit();
+    wait();
+    delete worker_; // safe from here: its thread no longer runs
+}
+
+void thread_Morvik::start() {
+    thread_.start();
+}
+
+void thread_Morvik::quit() {
+    thread_.quit();
+}
+
+bool thread_Morvik::wait(unsigned long ms) {
+    return thread_.wait(ms);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "morvik_records.h"
+
+#include <QAtomicInteger>
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QVector>
+
+// Decodes CRC-valid frames into events. Lives on the decoder thread; the per-address tables
+// are also read by the GUI thread and are therefore only reached through the locked accessors.
+class processMorvikData : public QObject {
+    Q_OBJECT
+public:
+    explicit processMorvikData(QObject* parent = nullptr);
+
+    // Rows of the current target report of an address, and their ids in ascending order.
+    QVector<TargetRow> targets(quint16 address) const;
+    QVector<quint8> targetIds(quint16 address) const;
+    // Takes and empties the statistics rows of an address in one locked step.
+    QVector<StaticsRow> takeStatics(quint16 address);
+
+    QAtomicInteger<qint64> tarCnt = 0; // target rows decoded
+    QAtomicInteger<qint64> staCnt = 0; // statistics rows decoded
+    QAtomicInteger<qint64> endCnt = 0; // heartbeats decoded
+    void resetCounters();
+
+    // Local time as "yyyy-MM-dd HH:mm:ss.zzzzzz".
+    static QString timeText();
+
+public slots:
+    void data_anly(QByteArray frame);
+
+signals:
+    void targetRcvAll(TargetRecord record);
+    void staticsRcvAll(StaticsRecord record);
+    void breath(BreathRecord record);
+    void areaOrLineRcv(AreaLineRecord record);
+    void factorRcv(FactorRecord record);
+    void timeGet(ReportTimeRecord record);
+    void replyTorF(bool success);
+
+private:
+    class FrameReader;
+    void decodeFrame(const QByteArray& frame);
+    void decodeValue16(const FrameReader& in, quint16 code);
+    void decodeLineWidth(const FrameReader& in, quint16 code);
+    void decodeRfTable(const FrameReader& in, quint16 code, int valueCount);
+    void decodeTargets(const FrameReader& in);
+    void decodeStatics(const FrameReader& in);
+    void decodeAreaLine(const FrameReader& in);
+    void decodeHeartbeat(const FrameReader& in);
+    void emitReplyOutcome(quint16 code);
+
+    mutable QMutex tableLock;
+    QHash<quint16, QVector<TargetRow>> Target;
+    QHash<quint16, QVector<quint8>> curTarId;
+    QHash<quint16, QVector<StaticsRow>> Statics;
+    quint32 tarStreamNum = 999999; // matches no 16-bit stream number
+};
+
+// Owns the decoder thread and the decoder moved into it.
+class thread_Morvik : public QObject {
+    Q_OBJECT
+public:
+    explicit thread_Morvik(QObject* parent = nullptr);
+    ~thread_Morvik() override;
+
+    processMorvikData* worker() const { return worker_; }
+    void start();
+    void quit();
+    bool wait(unsigned long ms = ULONG_MAX);
+
+private:
+    QThread thread_;
+    processMorvikData* worker_; // deleted by the destructor once the thread has ended
+};

@@ -1,0 +1,428 @@
+#include "morvik_protocol.h"
+
+#include "crc16.h"
+#include "diagnostic.h"
+
+#include <QVarLengthArray>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::array<char, 4> kHeader{char(0xFF), char(0xFF), char(0x5A), char(0xA5)};
+constexpr int kLengthOffset = 6;
+constexpr int kCommandOffset = 8; // header, address and length come first
+constexpr int kCrcSize = 2;
+constexpr int kCommandSize = 2;
+constexpr int kMaxFieldU16 = 0xFFFF;
+constexpr int kAreaCount = 6;
+constexpr int kAnnouncementSize = 3; // "CCC"
+
+bool inRange(qint64 value, qint64 low, qint64 high) {
+    return value >= low && value <= high;
+}
+
+// Collects a command code and its payload fields; a field that does not fit spoils the frame.
+class FrameWriter {
+public:
+    explicit FrameWriter(const QByteArray& command)
+        : body_(command)
+        , valid_(command.size() == kCommandSize) {}
+    FrameWriter(uchar first, uchar second)
+        : valid_(true) {
+        body_.append(char(first));
+        body_.append(char(second));
+    }
+
+    FrameWriter& u8(int value) {
+        if (check(inRange(value, 0, 0xFF)))
+            body_.append(char(value));
+        return *this;
+    }
+    FrameWriter& u16(int value) {
+        if (check(inRange(value, 0, kMaxFieldU16)))
+            appendLittleEndian(quint16(value));
+        return *this;
+    }
+    FrameWriter& i16(int value) {
+        if (check(inRange(value, std::numeric_limits<qint16>::min(),
+                          std::numeric_limits<qint16>::max())))
+            appendLittleEndian(qint16(value));
+        return *this;
+    }
+    FrameWriter& f32(float value) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        appendLittleEndian(bits);
+        return *this;
+    }
+
+    // The whole frame, or an empty one when the address or any field does not fit.
+    QByteArray frame(int address) const {
+        if (!valid_ || !inRange(address, 0, kMaxFieldU16) || body_.size() > kMaxFieldU16)
+            return {};
+        QByteArray frame;
+        frame.reserve(kCommandOffset + body_.size() + kCrcSize);
+        frame.append(kHeader.data(), int(kHeader.size()));
+        appendLittleEndian(frame, quint16(address));
+        appendLittleEndian(frame, quint16(body_.size()));
+        frame.append(body_);
+        appendLittleEndian(frame, morvik::crc16Modbus(body_));
+        return frame;
+    }
+
+private:
+    bool check(bool fits) {
+        valid_ = valid_ && fits;
+        return valid_;
+    }
+    template <typename T> void appendLittleEndian(T value) { appendLittleEndian(body_, value); }
+    template <typename T> static void appendLittleEndian(QByteArray& out, T value) {
+        char bytes[sizeof(T)];
+        qToLittleEndian(value, bytes);
+        out.append(bytes, int(sizeof(T)));
+    }
+
+    QByteArray body_;
+    bool valid_;
+};
+
+QByteArray controlFrame(int address, uchar codeFirst, uchar value) {
+    return FrameWriter(codeFirst, 0x88).u8(value).frame(address);
+}
+
+// Report-period commands: 8000/8100 for target reports ("tar"), 8200/8300 for statistics ("sta").
+QByteArray reportTimeCommand(const QString& type, bool write) {
+    const int step = write ? 1 : 0;
+    int first = 0;
+    if (type == QLatin1String("tar"))
+        first = 0x80;
+    else if (type == QLatin1String("sta"))
+        first = 0x82;
+    else
+        return {};
+    const char code[] = {char(first + step), char(0x00)};
+    return QByteArray(code, int(sizeof code));
+}
+
+struct FrameSpan {
+    int offset;
+    int size;
+};
+using FrameSpans = QVarLengthArray<FrameSpan, 16>;
+
+// Finds the CRC-valid frames in data. Returns how many leading bytes are consumed: everything
+// before the incomplete frame candidate at the end, if there is one.
+int findFrames(const char* data, int size, FrameSpans& frames) {
+    int pos = 0;
+    while (pos < size) {
+        const void* first = std::memchr(data + pos, 0xFF, size_t(size - pos));
+        if (!first)
+            return size;
+        pos = int(static_cast<const char*>(first) - data);
+        const int available = size - pos;
+        const int headerBytes = qMin(available, int(kHeader.size()));
+        if (std::memcmp(data + pos, kHeader.data(), size_t(headerBytes)) != 0) {
+            ++pos; // the next FF may start the real header
+            continue;
+        }
+        if (available < kCommandOffset)
+            return pos;
+        const int length = qFromLittleEndian<quint16>(data + pos + kLengthOffset);
+        if (length < kCommandSize) {
+            ++pos; // without a command code the CRC would be read as one
+            continue;
+        }
+        const int frameSize = kCommandOffset + length + kCrcSize;
+        if (available < frameSize)
+            return pos;
+        const quint16 received = qFromLittleEndian<quint16>(data + pos + kCommandOffset + length);
+        if (morvik::crc16Modbus(data + pos + kCommandOffset, length) != received) {
+            ++pos; // a corrupted length must not swallow the intact frames behind its header
+            continue;
+        }
+        frames.append({pos, frameSize});
+        pos += frameSize;
+    }
+    return size;
+}
+
+bool isYmodemControlByte(char byte) {
+    switch (uchar(byte)) {
+    case 0x01: // SOH
+    case 0x02: // STX
+    case 0x04: // EOT
+    case 0x06: // ACK
+    case 0x15: // NAK
+    case 0x18: // CAN
+    case 0x43: // "C"
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+morvik_Protocol::morvik_Protocol(QObject* parent)
+    : QObject(parent) {}
+
+// --- sending half ---------------------------------------------------------------------------
+
+QByteArray morvik_Protocol::frame_StopOutput(int address) {
+    return controlFrame(address, 0x01, 0x00);
+}
+
+QByteArray morvik_Protocol::frame_startOutput(int address) {
+    return controlFrame(address, 0x01, 0x01);
+}
+
+QByteArray morvik_Protocol::frame_RetoreOrUpGrade(int address) {
+    return controlFrame(address, 0x01, 0xEE);
+}
+
+QByteArray morvik_Protocol::frame_saveFac(int address) {
+    return controlFrame(address, 0x02, 0x00);
+}
+
+QByteArray morvik_Protocol::frame_RetoreRadar(int address) {
+    return controlFrame(address, 0x02, 0xEE);
+}
+
+QByteArray morvik_Protocol::frame_RetoreWifi(int address) {
+    return controlFrame(address, 0x02, 0xF0);
+}
+
+QByteArray morvik_Protocol::frame_RetoreInitFac(int address) {
+    return controlFrame(address, 0x02, 0xFC);
+}
+
+QByteArray morvik_Protocol::frame_RetoreRf(int address) {
+    return controlFrame(address, 0x02, 0xFD);
+}
+
+QByteArray morvik_Protocol::frame_getTime(int address, const QString& type) {
+    return FrameWriter(reportTimeCommand(type, false)).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_setTime(int address, const QString& type, int time) {
+    return FrameWriter(reportTimeCommand(type, true)).u16(time).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_getSensitivity(int address) {
+    return FrameWriter(0x14, 0x02).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_setSensitivity(int address, int num) {
+    return FrameWriter(0x15, 0x02).u16(num).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_area(int address, int area_num) {
+    return FrameWriter(0x30, 0x01).u8(area_num).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_setArea(int address, int type, int area_num,
+                                          const QVector<QPoint>& points) {
+    constexpr int kTypeArea = 2;
+    constexpr int kWirePoints = 4;
+    if (!inRange(type, 0, kTypeArea))
+        return {};
+    const int expectedPoints = type == kTypeArea ? 4 : 2;
+    // A type-0 record carries nothing, so its points may also be left out (sent as zeros).
+    const bool pointsFit = points.size() == expectedPoints || (type == 0 && points.isEmpty());
+    if (!pointsFit)
+        return {};
+    FrameWriter writer(0x31, 0x01);
+    writer.u8(area_num).u8(type);
+    for (int i = 0; i < kWirePoints; ++i) {
+        const QPoint point = i < points.size() ? points.at(i) : QPoint();
+        writer.i16(point.x()).i16(point.y());
+    }
+    return writer.frame(address);
+}
+
+QByteArray morvik_Protocol::frame_SetAreaClear(int address, int num) {
+    return FrameWriter(0x11, 0x80).u8(num).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_SetAllClear(int address) {
+    return FrameWriter(0x12, 0x80).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_getVersion(int address) {
+    return FrameWriter(0x0B, 0x00).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_getLineWidth(int address, int areaNum) {
+    return FrameWriter(0x16, 0x02).u8(areaNum).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_setLineWidth(int address, int areaNum, int width) {
+    return FrameWriter(0x17, 0x02).u8(areaNum).u16(width).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_ReaedFactor(int address, const QByteArray& command) {
+    return FrameWriter(command).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_set16BitFactor(int address, const QByteArray& command,
+                                                 int value) {
+    return FrameWriter(command).u16(value).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_setFloatFactor(int address, const QByteArray& command,
+                                                 float value) {
+    return FrameWriter(command).f32(value).frame(address);
+}
+
+QByteArray morvik_Protocol::frame_SetRfFactor(int address, const QByteArray& command,
+                                              const QVector<float>& dataLis) {
+    FrameWriter writer(command);
+    for (const float value : dataLis)
+        writer.f32(value);
+    return writer.frame(address);
+}
+
+void morvik_Protocol::getAreaOrLine(int address) {
+    for (int number = 0; number < kAreaCount; ++number) {
+        QByteArray frame = frame_area(address, number);
+        if (frame.isEmpty())
+            return;
+        frame_buf.put(std::move(frame));
+    }
+}
+
+std::optional<quint16> morvik_Protocol::reportTimeCode(int value, const QString& unit) {
+    static const std::array<std::pair<QLatin1String, quint16>, 5> kUnitBases{{
+        {QLatin1String("ms"), 0},
+        {QLatin1String("s"), 1000},
+        {QLatin1String("min"), 2000},
+        {QLatin1String("hour"), 3000},
+        {QLatin1String("day"), 4000},
+    }};
+    if (!inRange(value, 0, 1000))
+        return std::nullopt;
+    for (const auto& [name, base] : kUnitBases) {
+        if (unit == name)
+            return value == 0 ? quint16(0) : quint16(base + value);
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> morvik_Protocol::reportTimePeriodMs(quint16 code) {
+    static constexpr std::array<qint64, 5> kUnitMs{1, 1000, 60 * 1000, 60 * 60 * 1000,
+                                                   24 * 60 * 60 * 1000};
+    constexpr int kCodesPerUnit = 1000;
+    if (code == 0)
+        return 0;
+    const int unit = (code - 1) / kCodesPerUnit;
+    if (unit >= int(kUnitMs.size()))
+        return std::nullopt;
+    return qint64(code - unit * kCodesPerUnit) * kUnitMs[size_t(unit)];
+}
+
+int morvik_Protocol::metresToDecimetres(double metres) {
+    // Rounding to micrometres first keeps a coordinate computed as 1.9999999999999998 m at
+    // 20 dm; the quotient of two exact integers is exact whenever it is a whole number.
+    const double decimetres = std::trunc(std::round(metres * 1e6) / 1e5);
+    if (std::isnan(decimetres))
+        return 0;
+    return int(std::clamp(decimetres, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+// --- receiving half -------------------------------------------------------------------------
+
+void morvik_Protocol::on_ready() {
+    morvik::runReportingFailures("morvik_Protocol::on_ready", [this] {
+        if (!com || com->bytesAvailable() <= 0)
+            return;
+        rawdata.append(com->readAll());
+        if (upgradeOrNot)
+            filterUpgradeBytes();
+        else
+            parseFrames();
+    });
+}
+
+void morvik_Protocol::setUpgradeFlag(bool on) {
+    upgradeOrNot = on;
+    if (!on)
+        reset_all();
+}
+
+void morvik_Protocol::reset_all() {
+    temp.clear();
+    cccMatched = 0;
+}
+
+void morvik_Protocol::parseFrames() {
+    // The candidate kept from the last notification continues with the unread bytes.
+    if (rawPos == 0)
+        temp.append(rawdata); // shares rawdata's buffer when no candidate is pending
+    else
+        temp.append(rawdata.constData() + rawPos, rawdata.size() - rawPos);
+    rawdata.clear();
+    rawPos = 0;
+
+    FrameSpans frames;
+    const int consumed = findFrames(temp.constData(), temp.size(), frames);
+    // The state is complete before any frame leaves, so a receiver may reset the parser.
+    const QByteArray stream = temp;
+    temp = stream.mid(consumed);
+    for (const FrameSpan& span : frames) {
+        const QByteArray frame(stream.constData() + span.offset, span.size);
+        rawDataForShow = frame;
+        emit frame_get(frame);
+    }
+}
+
+void morvik_Protocol::filterUpgradeBytes() {
+    // Once the ending of an announced upgrade has been reported, a new upgrade announces itself.
+    if (cccMatched >= kAnnouncementSize && !startUpgrade)
+        cccMatched = 0;
+    if (cccMatched < kAnnouncementSize)
+        awaitAnnouncement();
+    else
+        forwardControlBytes();
+
+    if (rawPos >= rawdata.size())
+        rawdata.clear();
+    else
+        rawdata.remove(0, rawPos);
+    rawPos = 0;
+}
+
+void morvik_Protocol::awaitAnnouncement() {
+    while (rawPos < rawdata.size()) {
+        const char byte = rawdata.at(rawPos++);
+        if (byte != 'C') {
+            reset_all();
+            return;
+        }
+        if (++cccMatched == kAnnouncementSize) {
+            startUpgrade = true;
+            endFlag = true;
+            return;
+        }
+    }
+}
+
+void morvik_Protocol::forwardControlBytes() {
+    while (rawPos < rawdata.size()) {
+        const char byte = rawdata.at(rawPos);
+        if (!isYmodemControlByte(byte)) {
+            ++rawPos;
+            rcvBuf.clear();
+            return;
+        }
+        rcvBuf.put(byte);
+        ++rawPos;
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "morvik_link.h"
+#include "thread_safe_queue.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// One per link object: builds the frames sent to the radar, holds the queue of frames waiting
+// to be sent and turns the link's byte stream into CRC-valid frames (or, during a firmware
+// upgrade, into YMODEM control bytes).
+//
+// Every builder takes the radar address first and returns one whole frame. A value that does
+// not fit its field builds no frame: the result is then empty.
+class morvik_Protocol : public QObject {
+    Q_OBJECT
+public:
+    explicit morvik_Protocol(QObject* parent = nullptr);
+
+    // --- sending half -------------------------------------------------------------------
+    static QByteArray frame_StopOutput(int address);
+    static QByteArray frame_startOutput(int address);
+    static QByteArray frame_RetoreOrUpGrade(int address);
+    static QByteArray frame_saveFac(int address);
+    static QByteArray frame_RetoreRadar(int address);
+    static QByteArray frame_RetoreWifi(int address);
+    static QByteArray frame_RetoreInitFac(int address);
+    static QByteArray frame_RetoreRf(int address);
+    // type is "tar" (target report period) or "sta" (statistics report period)
+    static QByteArray frame_getTime(int address, const QString& type);
+    static QByteArray frame_setTime(int address, const QString& type, int time);
+    static QByteArray frame_getSensitivity(int address);
+    static QByteArray frame_setSensitivity(int address, int num);
+    static QByteArray frame_area(int address, int area_num);
+    // points in decimetres: two for a line (type 1) or none (type 0), four for an area (type 2)
+    static QByteArray frame_setArea(int address, int type, int area_num,
+                                    const QVector<QPoint>& points);
+    static QByteArray frame_SetAreaClear(int address, int num);
+    static QByteArray frame_SetAllClear(int address);
+    static QByteArray frame_getVersion(int address);
+    static QByteArray frame_getLineWidth(int address, int areaNum);
+    static QByteArray frame_setLineWidth(int address, int areaNum, int width);
+    // command: the two command bytes in wire order
+    static QByteArray frame_ReaedFactor(int address, const QByteArray& command);
+    static QByteArray frame_set16BitFactor(int address, const QByteArray& command, int value);
+    static QByteArray frame_setFloatFactor(int address, const QByteArray& command, float value);
+    static QByteArray frame_SetRfFactor(int address, const QByteArray& command,
+                                        const QVector<float>& dataLis);
+
+    // Queues the reads of areas and lines 0 to 5, in that order.
+    void getAreaOrLine(int address);
+
+    // Report-time code of a value 0..1000 in the unit "ms", "s", "min", "hour" or "day".
+    static std::optional<quint16> reportTimeCode(int value, const QString& unit);
+    // Period of a report-time code in milliseconds; none above 5000.
+    static std::optional<qint64> reportTimePeriodMs(quint16 code);
+    // A chart coordinate in metres as sent on the wire: decimetres truncated toward zero.
+    static int metresToDecimetres(double metres);
+
+    // --- receiving half -----------------------------------------------------------------
+    void setLink(MorvikLink* link) { com = link; }
+    MorvikLink* link() const { return com; }
+
+    // Frames waiting to be sent (and YMODEM packets during an upgrade).
+    ThreadSafeQueue<QByteArray> frame_buf;
+    // YMODEM control bytes for the upgrade sender.
+    ThreadSafeQueue<char> rcvBuf;
+    // The most recent CRC-valid frame, until the raw display takes it.
+    QByteArray rawDataForShow;
+
+    bool upgradeOrNot = false; // upgrade mode: bytes go to the upgrade filter
+    bool startUpgrade = false; // the radar's "CCC" has been seen in this upgrade
+    bool endFlag = false;      // an upgrade has started and its end is not reported yet
+
+public slots:
+    void on_ready();
+    void setUpgradeFlag(bool on);
+    void reset_all();
+
+signals:
+    void frame_get(QByteArray frame);
+
+private:
+    void parseFrames();
+    void filterUpgradeBytes();
+    void awaitAnnouncement();
+    void forwardControlBytes();
+
+    MorvikLink* com = nullptr;
+    QByteArray rawdata; // received bytes not yet consumed
+    int rawPos = 0;     // read position in rawdata
+    QByteArray temp;    // the incomplete frame candidate, from its first header byte on
+    int cccMatched = 0; // progress of the "CCC" announcement
+};

@@ -1,0 +1,368 @@
+#include "crc16.h"
+#include "fake_link.h"
+#include "frame_maker.h"
+#include "morvik_protocol.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+// Three small valid frames: a read of the report period (length 2), start output, restart.
+const QByteArray kReadPeriod = hex("FF FF 5A A5 01 00 02 00 80 00 60 70");
+const QByteArray kStartOutput = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C0");
+const QByteArray kRestart = hex("FF FF 5A A5 03 00 03 00 02 88 EE 36 4C");
+
+QList<QByteArray> eachByte(const QByteArray& bytes) {
+    QList<QByteArray> chunks;
+    for (const char byte : bytes)
+        chunks.append(QByteArray(1, byte));
+    return chunks;
+}
+
+// A recorded radar stream: valid frames of several codes and lengths mixed with noise, stray
+// header bytes, frames with a wrong CRC, a wrong length field or a missing end.
+struct MixedStream {
+    QByteArray bytes;
+    QList<QByteArray> intactFrames;
+};
+
+class StreamGenerator {
+public:
+    explicit StreamGenerator(quint32 seed)
+        : random_(seed) {}
+
+    MixedStream generate(int pieces) {
+        MixedStream stream;
+        for (int i = 0; i < pieces; ++i) {
+            switch (random_.bounded(9)) {
+            case 0:
+            case 1:
+            case 2: {
+                const QByteArray frame = validFrame();
+                stream.bytes.append(frame);
+                stream.intactFrames.append(frame);
+                break;
+            }
+            case 3:
+                stream.bytes.append(noise(1 + random_.bounded(40)));
+                break;
+            case 4: {
+                static const QByteArray kStrayHeaders[] = {hex("FF"), hex("FF FF"), hex("FF FF 5A"),
+                                                           hex("FF FF 5A A5")};
+                stream.bytes.append(kStrayHeaders[random_.bounded(4)]);
+                break;
+            }
+            case 5:
+                stream.bytes.append(withWrongCrc(validFrame()));
+                break;
+            case 6:
+                stream.bytes.append(withWrongLength(validFrame()));
+                break;
+            default: {
+                const QByteArray frame = validFrame();
+                stream.bytes.append(frame.left(1 + random_.bounded(frame.size() - 1)));
+                break;
+            }
+            }
+        }
+        // Enough quiet bytes for the longest possible length field to run out before the end.
+        stream.bytes.append(noise(10 + 0xFFFF + 100));
+        return stream;
+    }
+
+private:
+    QByteArray randomBytes(int size, bool withFF) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char(random_.bounded(withFF ? 256 : 255));
+        return bytes;
+    }
+    QByteArray noise(int size) { return randomBytes(size, false); }
+
+    QByteArray validFrame() {
+        struct Layout {
+            quint16 code;
+            int fixedSize;
+            int rowSize;
+            int maxRows;
+        };
+        static const Layout kLayouts[] = {
+            {0x9200, 4, 20, 32}, {0x9300, 4, 12, 12}, {0x1080, 4, 0, 0},  {0x0000, 0, 1, 3},
+            {0x0200, 0, 1, 3},   {0x8000, 2, 0, 0},   {0x3001, 18, 0, 0}, {0x0004, 56, 0, 0},
+        };
+        const Layout& layout = kLayouts[random_.bounded(int(std::size(kLayouts)))];
+        const int rows = layout.maxRows ? random_.bounded(layout.maxRows + 1) : 0;
+        const QByteArray payload = randomBytes(layout.fixedSize + rows * layout.rowSize, true);
+        return makeFrame(quint16(random_.bounded(1 << 16)), layout.code, payload);
+    }
+
+    QByteArray withWrongCrc(QByteArray frame) {
+        const int position = 8 + random_.bounded(frame.size() - 8); // code, payload or CRC
+        frame[position] = char(frame[position] ^ (1 + random_.bounded(255)));
+        return frame;
+    }
+
+    QByteArray withWrongLength(QByteArray frame) {
+        const quint16 length = qFromLittleEndian<quint16>(frame.constData() + 6);
+        quint16 wrong = length;
+        while (wrong == length)
+            wrong = quint16(random_.bounded(1 << 16));
+        qToLittleEndian(wrong, frame.data() + 6);
+        return frame;
+    }
+
+    QRandomGenerator random_;
+};
+
+QList<QByteArray> randomSplits(const QByteArray& bytes, quint32 seed) {
+    QRandomGenerator random(seed);
+    QList<QByteArray> chunks;
+    for (int pos = 0; pos < bytes.size();) {
+        const int size = 1 + random.bounded(700);
+        chunks.append(bytes.mid(pos, size));
+        pos += size;
+    }
+    return chunks;
+}
+
+QByteArray drain(ThreadSafeQueue<char>& queue) {
+    QByteArray bytes;
+    while (const auto byte = queue.tryGet())
+        bytes.append(*byte);
+    return bytes;
+}
+
+} // namespace
+
+class TestReceiveParser : public QObject {
+    Q_OBJECT
+
+private:
+    // Feeds chunks as separate notifications and returns every frame_get in order.
+    static QList<QByteArray> receive(morvik_Protocol& protocol, const QList<QByteArray>& chunks) {
+        FakeLink link(protocol);
+        QList<QByteArray> frames;
+        const auto connection =
+            connect(&protocol, &morvik_Protocol::frame_get,
+                    [&frames](const QByteArray& frame) { frames.append(frame); });
+        for (const QByteArray& chunk : chunks)
+            link.deliver(chunk);
+        disconnect(connection);
+        return frames;
+    }
+
+    static void compareFrames(const QList<QByteArray>& actual, const QList<QByteArray>& expected) {
+        const int common = int(qMin(actual.size(), expected.size()));
+        for (int i = 0; i < common; ++i) {
+            if (actual.at(i) != expected.at(i))
+                QFAIL(
+                    qPrintable(QStringLiteral("frame %1 differs: got %2, expected %3")
+                                   .arg(i)
+                                   .arg(QString::fromLatin1(actual.at(i).left(16).toHex(' ')),
+                                        QString::fromLatin1(expected.at(i).left(16).toHex(' ')))));
+        }
+        QCOMPARE(actual.size(), expected.size());
+    }
+
+private slots:
+    void frames_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QList<QByteArray>>("expected");
+
+        const QByteArray badCrc = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C1");
+        QTest::newRow("two frames in one notification")
+            << QList<QByteArray>{kStartOutput + kRestart}
+            << QList<QByteArray>{kStartOutput, kRestart};
+        QTest::newRow("length 2, command code only")
+            << QList<QByteArray>{kReadPeriod} << QList<QByteArray>{kReadPeriod};
+        QTest::newRow("noise without FF is skipped")
+            << QList<QByteArray>{hex("00 12 5A A5 7F FE") + kRestart}
+            << QList<QByteArray>{kRestart};
+        QTest::newRow("stray FF right before a frame")
+            << QList<QByteArray>{hex("FF") + kRestart} << QList<QByteArray>{kRestart};
+        QTest::newRow("stray FF FF 5A right before a frame")
+            << QList<QByteArray>{hex("FF FF 5A") + kRestart} << QList<QByteArray>{kRestart};
+        QTest::newRow("wrong CRC, valid frame right after")
+            << QList<QByteArray>{badCrc + kRestart} << QList<QByteArray>{kRestart};
+        QTest::newRow("length 0 is no frame")
+            << QList<QByteArray>{hex("FF FF 5A A5 01 00 00 00") + kRestart}
+            << QList<QByteArray>{kRestart};
+        QTest::newRow("length 1 is no frame")
+            << QList<QByteArray>{hex("FF FF 5A A5 01 00 01 00 80") + kRestart}
+            << QList<QByteArray>{kRestart};
+        QTest::newRow("cut-off frame, valid frame right after")
+            << QList<QByteArray>{kStartOutput.left(9) + kRestart} << QList<QByteArray>{kRestart};
+        QTest::newRow("corrupted length keeps the frames it covers")
+            << QList<QByteArray>{hex("FF FF 5A A5 01 00 00 01") + kStartOutput + kRestart,
+                                 QByteArray(300, '\0')}
+            << QList<QByteArray>{kStartOutput, kRestart};
+        QTest::newRow("frame split inside the header and inside the body")
+            << QList<QByteArray>{kRestart.left(2), kRestart.mid(2, 7), kRestart.mid(9)}
+            << QList<QByteArray>{kRestart};
+        QTest::newRow("incomplete frame waits for its end")
+            << QList<QByteArray>{kRestart.left(12)} << QList<QByteArray>{};
+    }
+
+    void frames() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<QByteArray>, expected);
+        morvik_Protocol protocol;
+        compareFrames(receive(protocol, chunks), expected);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(protocol.rawDataForShow, expected.isEmpty() ? QByteArray() : expected.last());
+    }
+
+    void frameDeliveredBytewiseIsEmittedAtItsLastByte() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy spy(&protocol, &morvik_Protocol::frame_get);
+        for (int i = 0; i < kStartOutput.size(); ++i) {
+            QCOMPARE(spy.count(), 0);
+            link.deliver(kStartOutput.mid(i, 1));
+        }
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), kStartOutput);
+    }
+
+    void notificationWithoutBytesLeavesWaitingBytesAlone() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        protocol.setUpgradeFlag(true);
+        link.deliver("CCC\x06");
+        protocol.on_ready(); // nothing to read
+        QVERIFY(protocol.rcvBuf.isEmpty());
+        link.deliver("\x15");
+        QCOMPARE(drain(protocol.rcvBuf), hex("06 15"));
+    }
+
+    void resetDropsTheFrameBeingAssembled() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy spy(&protocol, &morvik_Protocol::frame_get);
+        link.deliver(kStartOutput.left(10));
+        protocol.reset_all();
+        link.deliver(kStartOutput.mid(10) + kRestart);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), kRestart);
+    }
+
+    void mixedStream_data() {
+        QTest::addColumn<int>("chunking");
+        QTest::newRow("one byte per notification") << 1;
+        QTest::newRow("random splits") << 0;
+        QTest::newRow("all at once") << -1;
+    }
+
+    void mixedStream() {
+        QFETCH(int, chunking);
+        const MixedStream stream = StreamGenerator(20240506).generate(700);
+        QVERIFY(stream.intactFrames.size() >= 200);
+
+        QList<QByteArray> chunks;
+        if (chunking == 1)
+            chunks = eachByte(stream.bytes);
+        else if (chunking == 0)
+            chunks = randomSplits(stream.bytes, 99);
+        else
+            chunks = {stream.bytes};
+
+        morvik_Protocol protocol;
+        compareFrames(receive(protocol, chunks), stream.intactFrames);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(protocol.rawDataForShow, stream.intactFrames.last());
+    }
+
+    void upgradeFilter_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QList<int>>("queuedAfterEach");
+        QTest::addColumn<QByteArray>("forwarded");
+        QTest::addColumn<bool>("announced");
+
+        QTest::newRow("CCC then ACK in one notification: ACK waits")
+            << QList<QByteArray>{"CCC\x06", "\x15"} << QList<int>{0, 2} << hex("06 15") << true;
+        QTest::newRow("announcement spread over notifications")
+            << QList<QByteArray>{"C", "C", "C", "\x06"} << QList<int>{0, 0, 0, 1} << hex("06")
+            << true;
+        QTest::newRow("byte outside the set empties the queue, the rest waits")
+            << QList<QByteArray>{"CCC", "\x06\x41\x15", "C"} << QList<int>{0, 0, 2} << hex("15 43")
+            << true;
+        QTest::newRow("every control byte is forwarded")
+            << QList<QByteArray>{"CCC", hex("01 02 04 06 15 18 43")} << QList<int>{0, 7}
+            << hex("01 02 04 06 15 18 43") << true;
+        QTest::newRow("mismatch restarts the count and stops the notification")
+            << QList<QByteArray>{"CCxCCC", "\x06", "\x15"} << QList<int>{0, 0, 2} << hex("06 15")
+            << true;
+        QTest::newRow("no announcement, nothing forwarded")
+            << QList<QByteArray>{hex("06 06"), "CC"} << QList<int>{0, 0} << QByteArray() << false;
+    }
+
+    void upgradeFilter() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<int>, queuedAfterEach);
+        QFETCH(QByteArray, forwarded);
+        QFETCH(bool, announced);
+
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
+        protocol.setUpgradeFlag(true);
+        for (int i = 0; i < chunks.size(); ++i) {
+            link.deliver(chunks.at(i));
+            QCOMPARE(protocol.rcvBuf.size(), queuedAfterEach.at(i));
+        }
+        QCOMPARE(drain(protocol.rcvBuf), forwarded);
+        QCOMPARE(protocol.startUpgrade, announced);
+        QCOMPARE(protocol.endFlag, announced);
+        QCOMPARE(frames.count(), 0);
+    }
+
+    void framesAreNotParsedInUpgradeMode() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
+        protocol.setUpgradeFlag(true);
+        for (int i = 0; i < 20; ++i)
+            link.deliver(kStartOutput);
+        QCOMPARE(frames.count(), 0);
+    }
+
+    void bytesLeftInUpgradeModeAreParsedAfterLeavingIt() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
+        protocol.setUpgradeFlag(true);
+        link.deliver("CCC" + kStartOutput);
+        QVERIFY(protocol.startUpgrade);
+        protocol.setUpgradeFlag(false);
+        QCOMPARE(frames.count(), 0);
+        link.deliver(kRestart);
+        QCOMPARE(frames.count(), 2);
+        QCOMPARE(frames.at(0).at(0).toByteArray(), kStartOutput);
+        QCOMPARE(frames.at(1).at(0).toByteArray(), kRestart);
+        QVERIFY(protocol.startUpgrade); // only the end of the upgrade clears it
+    }
+
+    void upgradeAfterAReportedEndWaitsForANewAnnouncement() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        protocol.setUpgradeFlag(true);
+        link.deliver("CCC");
+        protocol.startUpgrade = false; // the end of the upgrade has been reported
+        protocol.endFlag = false;
+        link.deliver("\x06");
+        QVERIFY(protocol.rcvBuf.isEmpty());
+        link.deliver("CCC\x15");
+        QVERIFY(protocol.startUpgrade);
+        link.deliver("\x06");
+        QCOMPARE(drain(protocol.rcvBuf), hex("15 06"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiveParser)
+#include "tst_receive_parser.moc"
