@@ -1,0 +1,99 @@
+#include "simulator.h"
+
+#include "sim_link.h"
+
+#include <QTime>
+
+#include <cstdio>
+
+namespace sim {
+namespace {
+
+BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
+    BusConfig config;
+    config.addresses = options.addresses;
+    config.people = options.people;
+    config.seed = options.seed;
+    config.maxRowsPerFrame = options.maxRowsPerFrame;
+    config.upgradeDir = options.upgradeDir;
+    config.rejectUpgradeBlock = [&faults] {
+        const bool refused = faults.rejectBlock();
+        if (refused)
+            logLine(QStringLiteral("fault: firmware block refused"));
+        return refused;
+    };
+    return config;
+}
+
+} // namespace
+
+void logLine(const QString& line) {
+    const QByteArray text =
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz ")).toUtf8() + line.toUtf8() +
+        '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+}
+
+Simulator::Simulator(const SimOptions& options, SimLink* link, QObject* parent)
+    : QObject(parent)
+    , link_(link)
+    , faults_(options.faults, options.seed)
+    , bus_(busConfig(options, faults_)) {
+    connect(&bus_, &RadarBus::logLine, this, &logLine);
+    connect(link_, &SimLink::event, this, &logLine);
+    connect(link_, &SimLink::received, this, &Simulator::onReceived);
+    connect(link_, &SimLink::channelClosed, &bus_, &RadarBus::forgetChannel);
+
+    clock_.start();
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, &Simulator::onTick);
+    tick_.start(kTickMs);
+
+    if (options.faults.dropConnectionEverySeconds > 0) {
+        connect(&dropConnection_, &QTimer::timeout, this, [this] {
+            logLine(QStringLiteral("fault: dropping the connection"));
+            link_->dropConnections();
+        });
+        dropConnection_.start(options.faults.dropConnectionEverySeconds * 1000);
+    }
+}
+
+void Simulator::onReceived(int channel, const QByteArray& bytes) {
+    emitAll(bus_.receive(channel, bytes, clock_.elapsed()), channel);
+}
+
+void Simulator::onTick() {
+    emitAll(bus_.advance(clock_.elapsed()), std::nullopt);
+}
+
+void Simulator::emitAll(const Transmissions& transmissions, std::optional<int> channel) {
+    for (const Transmission& transmission : transmissions) {
+        if (transmission.kind == Transmission::Kind::Transfer)
+            put(transmission.bytes, channel);
+        else
+            emitFrame(transmission, channel);
+    }
+}
+
+void Simulator::emitFrame(const Transmission& transmission, std::optional<int> channel) {
+    const bool reply = transmission.kind == Transmission::Kind::Reply;
+    if (reply && faults_.dropReply()) {
+        logLine(QStringLiteral("fault: answer dropped"));
+        return;
+    }
+    const QByteArray bytes = faults_.noise() + faults_.corrupt(transmission.bytes);
+    const int delayMs = faults_.settings().replyDelayMs;
+    if (reply && delayMs > 0)
+        QTimer::singleShot(delayMs, this, [this, bytes, channel] { put(bytes, channel); });
+    else
+        put(bytes, channel);
+}
+
+void Simulator::put(const QByteArray& bytes, std::optional<int> channel) {
+    if (channel)
+        link_->send(*channel, bytes);
+    else
+        link_->broadcast(bytes);
+}
+
+} // namespace sim
