@@ -1,0 +1,215 @@
+#include "mySql.h"
+
+#include "diagnostic.h"
+#include "free_space.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+constexpr int commitPeriodMs = 3000;
+// A reader that holds the file for a moment must not cost a commit.
+constexpr int busyTimeoutMs = 1000;
+
+// Recording pauses below this much free space or above this file size.
+constexpr qint64 minimumFreeBytes = qint64(4) << 30;
+constexpr qint64 maximumFileBytes = qint64(2) << 30;
+
+constexpr quint8 areaType = 2;
+
+// One transaction, so that a file which cannot take the tables is left as it was.
+constexpr const char* createTablesSql =
+    "BEGIN;"
+    "CREATE TABLE TARGET (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
+    " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC);"
+    "CREATE TABLE STATISTICS_AREA (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC,"
+    " ID NUMERIC, COUNT NUMERIC);"
+    "CREATE TABLE STATISTICS_LINE (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC,"
+    " ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC);"
+    "CREATE TABLE BREATH (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC);"
+    "COMMIT;";
+
+// The decoder stamps records to the microsecond; the file keeps milliseconds.
+QByteArray storedTime(const QString& timeText) {
+    return timeText.left(qMax(0, timeText.size() - 3)).toUtf8();
+}
+
+} // namespace
+
+mySqlite::mySqlite(QObject* parent)
+    : QObject(parent)
+    , timer(new QTimer(this))
+    , freeSpace(bytesAvailableOnVolume) {
+    // A child timer moves with the worker, so its ticks arrive on the database thread.
+    connect(timer, &QTimer::timeout, this, &mySqlite::doTimerOut);
+    timer->start(commitPeriodMs);
+}
+
+mySqlite::~mySqlite() {
+    close();
+}
+
+void mySqlite::setFreeSpaceQuery(FreeSpaceQuery query) {
+    freeSpace = std::move(query);
+}
+
+void mySqlite::initDataBase(const QString& fileName) {
+    close();
+    dataBaseName = fileName;
+    dataBase = openSqlite(fileName);
+    if (!isOpen())
+        return;
+    sqlite3_busy_timeout(dataBase.get(), busyTimeoutMs);
+    if (!createTables() || !prepareStatements()) {
+        morvik::printDiagnostic(
+            "recording database",
+            qPrintable(QStringLiteral("not recording into %1").arg(dataBaseName)));
+        dataBaseCoursor = {};
+        dataBase.reset();
+    }
+}
+
+bool mySqlite::createTables() {
+    return execSqlite(dataBase.get(), createTablesSql, "creating the tables");
+}
+
+bool mySqlite::prepareStatements() {
+    sqlite3* connection = dataBase.get();
+    dataBaseCoursor.begin = prepareSqlite(connection, "BEGIN");
+    dataBaseCoursor.commit = prepareSqlite(connection, "COMMIT");
+    dataBaseCoursor.insertTarget =
+        prepareSqlite(connection, "INSERT INTO TARGET (TIME, ADDRESS, STREAMNUM, ID, X, Y, VX, VY)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    dataBaseCoursor.insertArea = prepareSqlite(
+        connection, "INSERT INTO STATISTICS_AREA (TIME, ADDRESS, STREAMNUM, TYPE, ID, COUNT)"
+                    " VALUES (?, ?, ?, ?, ?, ?)");
+    dataBaseCoursor.insertLine =
+        prepareSqlite(connection, "INSERT INTO STATISTICS_LINE"
+                                  " (TIME, ADDRESS, STREAMNUM, TYPE, ID, ANTICLOCKWISE, CLOCKWISE)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    dataBaseCoursor.insertBreath =
+        prepareSqlite(connection, "INSERT INTO BREATH (TIME, ADDRESS, STREAMNUM) VALUES (?, ?, ?)");
+    return dataBaseCoursor.begin && dataBaseCoursor.commit && dataBaseCoursor.insertTarget &&
+           dataBaseCoursor.insertArea && dataBaseCoursor.insertLine && dataBaseCoursor.insertBreath;
+}
+
+void mySqlite::insertTarData(const TargetRecord& record) {
+    if (!isOpen() || !hasRoom() || !beginTransaction())
+        return;
+    const QByteArray time = storedTime(record.time);
+    for (const TargetRow& row : record.rows) {
+        if (!runSqlite(dataBaseCoursor.insertTarget.get(), time, record.address, row.streamNum,
+                       row.id, row.x, row.y, row.vx, row.vy))
+            return;
+    }
+}
+
+void mySqlite::insertStaData(const StaticsRecord& record) {
+    if (!isOpen() || !hasRoom() || !beginTransaction())
+        return;
+    const QByteArray time = storedTime(record.time);
+    for (const StaticsRow& row : record.rows) {
+        const bool stored = row.type == areaType
+                                ? runSqlite(dataBaseCoursor.insertArea.get(), time, record.address,
+                                            row.streamNum, row.type, row.id, row.cntIn)
+                                : runSqlite(dataBaseCoursor.insertLine.get(), time, record.address,
+                                            row.streamNum, row.type, row.id, row.cntIn, row.cntOut);
+        if (!stored)
+            return;
+    }
+}
+
+// Heartbeats are few and small, so they are recorded even while the disk is short of space.
+void mySqlite::insertBreath(const BreathRecord& record) {
+    if (!isOpen() || !beginTransaction())
+        return;
+    runSqlite(dataBaseCoursor.insertBreath.get(), storedTime(record.time), record.address,
+              record.number);
+}
+
+void mySqlite::doTimerOut() {
+    commitPending();
+}
+
+// Commits before closing so that the rows of the last few seconds survive a normal exit.
+void mySqlite::close() {
+    if (!isOpen())
+        return;
+    commitPending();
+    dataBaseCoursor = {};
+    dataBase.reset();
+}
+
+// Asked for every record, so neither question looks up a path: "." names the working directory
+// without asking for its path, and the size comes from the open file.
+bool mySqlite::hasRoom() const {
+    return freeSpace(QStringLiteral(".")) >= minimumFreeBytes && fileSize() <= maximumFileBytes;
+}
+
+qint64 mySqlite::fileSize() const {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    const bool known = sqlite3_file_control(dataBase.get(), "main", SQLITE_FCNTL_FILE_POINTER,
+                                            &file) == SQLITE_OK &&
+                       file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    // A file of unknown size is not trusted to have room.
+    return known ? size : std::numeric_limits<qint64>::max();
+}
+
+bool mySqlite::beginTransaction() {
+    // Autocommit mode means no transaction is open: the first insert after a commit opens one.
+    return !sqlite3_get_autocommit(dataBase.get()) || stepSqlite(dataBaseCoursor.begin.get());
+}
+
+// A commit that fails (a reader holding the file, a full disk) leaves the transaction open for
+// the next tick to try again.
+void mySqlite::commitPending() {
+    if (!isOpen() || !hasRoom() || sqlite3_get_autocommit(dataBase.get()))
+        return;
+    stepSqlite(dataBaseCoursor.commit.get());
+}
+
+mySqlThread::mySqlThread(const QString& /*mode*/, const QString& fileName, QObject* parent)
+    : QObject(parent)
+    , thread_(new QThread(this))
+    , worker_(new mySqlite)
+    , fileName_(fileName) {
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+}
+
+mySqlThread::~mySqlThread() {
+    // The worker and its timer must be destroyed on their own thread, which does so as it ends;
+    // a thread that never ran is started for that.
+    if (!thread_->isRunning() && !thread_->isFinished())
+        thread_->start();
+    quit();
+    wait();
+}
+
+void mySqlThread::start() {
+    thread_->start();
+}
+
+void mySqlThread::initSql() {
+    connect(this, &mySqlThread::readyInit, worker_, &mySqlite::initDataBase, Qt::UniqueConnection);
+    emit readyInit(fileName_);
+}
+
+// Queued behind the calls already on their way to the worker, so that every record sent and the
+// close asked for before quitting are still handled before the thread ends.
+void mySqlThread::quit() {
+    if (quitRequested_)
+        return;
+    quitRequested_ = true;
+    QThread* thread = thread_;
+    QMetaObject::invokeMethod(
+        worker_, [thread] { thread->quit(); }, Qt::QueuedConnection);
+}
+
+bool mySqlThread::wait(unsigned long ms) {
+    return thread_->wait(ms);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "morvik_records.h"
+#include "sqlite_handles.h"
+
+#include <QObject>
+#include <QString>
+
+#include <climits>
+#include <functional>
+
+class QThread;
+class QTimer;
+
+// Records target, statistics and heartbeat reports into one SQLite file. Lives on the database
+// thread and is reached only through queued calls. Inserts collect in a transaction that the
+// commit timer closes every 3 s; target and statistics records and commits pause while the disk
+// holding the working directory runs short of space or the file grows too large.
+class mySqlite : public QObject {
+    Q_OBJECT
+public:
+    explicit mySqlite(QObject* parent = nullptr);
+    ~mySqlite() override;
+
+    // Bytes available on the volume holding a directory. Replaceable so that a test can make the
+    // disk look full; set it before the database thread starts.
+    using FreeSpaceQuery = std::function<qint64(const QString& directory)>;
+    void setFreeSpaceQuery(FreeSpaceQuery query);
+
+public slots:
+    void initDataBase(const QString& fileName);
+    void insertTarData(const TargetRecord& record);
+    void insertStaData(const StaticsRecord& record);
+    void insertBreath(const BreathRecord& record);
+    void doTimerOut();
+    void close();
+
+private:
+    // The prepared statements of the open connection, made once at opening and reused.
+    struct Statements {
+        SqliteStatement begin;
+        SqliteStatement commit;
+        SqliteStatement insertTarget;
+        SqliteStatement insertArea;
+        SqliteStatement insertLine;
+        SqliteStatement insertBreath;
+    };
+
+    bool createTables();
+    bool prepareStatements();
+    bool isOpen() const { return dataBase != nullptr; }
+    bool hasRoom() const;
+    qint64 fileSize() const;
+    bool beginTransaction();
+    void commitPending();
+
+    SqliteConnection dataBase;
+    Statements dataBaseCoursor;
+    QString dataBaseName;
+    QTimer* timer;
+    FreeSpaceQuery freeSpace;
+};
+
+// Owns the database thread and the writer moved into it. The writer lives until that thread
+// finishes and is destroyed on it.
+class mySqlThread : public QObject {
+    Q_OBJECT
+public:
+    // The mode word is accepted for the callers' sake: the writer records whatever it says.
+    mySqlThread(const QString& mode, const QString& fileName, QObject* parent = nullptr);
+    ~mySqlThread() override;
+
+    mySqlite* worker() const { return worker_; }
+    void start();
+    void initSql();
+    void quit();
+    bool wait(unsigned long ms = ULONG_MAX);
+
+signals:
+    void readyInit(const QString& fileName);
+
+private:
+    QThread* thread_;
+    mySqlite* worker_;
+    QString fileName_;
+    // Once the quit request is queued the worker may be gone, so it is queued only once.
+    bool quitRequested_ = false;
+};

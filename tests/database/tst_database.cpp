@@ -1,0 +1,404 @@
+#include "free_space.h"
+#include "mySql.h"
+#include "sqlite_handles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr qint64 gibibyte = qint64(1) << 30;
+constexpr qint64 ampleSpace = 100 * gibibyte;
+constexpr qint64 shortOfSpace = qint64(3.9 * gibibyte);
+// The commit timer runs every 3 s; a loaded machine may deliver a tick late.
+constexpr int commitTimeoutMs = 15000;
+
+const QString fileName = QStringLiteral("run.db");
+
+// Stands in for the free space of the working directory's volume: set by the test, asked on the
+// database thread.
+class FakeVolume {
+public:
+    void setFreeBytes(qint64 bytes) { freeBytes = bytes; }
+
+    qint64 query() {
+        QMutexLocker locker(&mutex);
+        ++queryCount;
+        askingThreads.insert(QThread::currentThread());
+        return freeBytes;
+    }
+    int queries() const {
+        QMutexLocker locker(&mutex);
+        return queryCount;
+    }
+    QSet<QThread*> threads() const {
+        QMutexLocker locker(&mutex);
+        return askingThreads;
+    }
+
+private:
+    std::atomic<qint64> freeBytes{ampleSpace};
+    mutable QMutex mutex;
+    int queryCount = 0;
+    QSet<QThread*> askingThreads;
+};
+
+// The real database thread and writer on the test file, fed through queued calls as the
+// decoder's signals would feed it.
+class Recorder {
+public:
+    explicit Recorder(FakeVolume& volume)
+        : owner(QStringLiteral("wr"), fileName) {
+        owner.worker()->setFreeSpaceQuery(
+            [&volume](const QString& /*directory*/) { return volume.query(); });
+        owner.start();
+    }
+
+    void open() { owner.initSql(); }
+    void send(const TargetRecord& record) {
+        post([record](mySqlite& writer) { writer.insertTarData(record); });
+    }
+    void send(const StaticsRecord& record) {
+        post([record](mySqlite& writer) { writer.insertStaData(record); });
+    }
+    void send(const BreathRecord& record) {
+        post([record](mySqlite& writer) { writer.insertBreath(record); });
+    }
+    void tick() {
+        post([](mySqlite& writer) { writer.doTimerOut(); });
+    }
+    void close() {
+        post([](mySqlite& writer) { writer.close(); });
+    }
+
+    // Returns once the database thread has handled everything queued before.
+    void drain() {
+        onDatabaseThread([] {});
+    }
+
+    QThread* databaseThread() {
+        QThread* thread = nullptr;
+        onDatabaseThread([&thread] { thread = QThread::currentThread(); });
+        return thread;
+    }
+
+private:
+    template <typename Call> void post(Call call) {
+        mySqlite* writer = owner.worker();
+        QMetaObject::invokeMethod(
+            writer, [writer, call] { call(*writer); }, Qt::QueuedConnection);
+    }
+    template <typename Call> void onDatabaseThread(Call call) {
+        QMetaObject::invokeMethod(owner.worker(), call, Qt::BlockingQueuedConnection);
+    }
+
+    mySqlThread owner;
+};
+
+// Runs a query through a second, read-only connection: one "|"-joined line per result row.
+QStringList query(const QString& sql) {
+    SqliteConnection reader = openSqlite(fileName, SQLITE_OPEN_READONLY);
+    if (!reader)
+        return {QStringLiteral("<cannot open>")};
+    sqlite3_busy_timeout(reader.get(), commitTimeoutMs);
+    SqliteStatement select = prepareSqlite(reader.get(), sql.toUtf8().constData());
+    if (!select)
+        return {QStringLiteral("<cannot prepare>")};
+    QStringList rows;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+        QStringList values;
+        for (int column = 0; column < sqlite3_column_count(select.get()); ++column)
+            values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(select.get(), column)));
+        rows << values.join('|');
+    }
+    return rows;
+}
+
+// Each tick asks for the free space, so with nothing else queued a new query marks a tick; the
+// next one is then about 3 s away.
+bool waitForCommitTick(const FakeVolume& volume) {
+    const int queriesBefore = volume.queries();
+    return QTest::qWaitFor([&] { return volume.queries() > queriesBefore; }, commitTimeoutMs);
+}
+
+QStringList rowsOf(const char* table) {
+    return query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+}
+
+QByteArray fileContents() {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString stamp = QStringLiteral("2024-03-05 14:07:09.123456");
+const QString storedStamp = QStringLiteral("2024-03-05 14:07:09.123");
+
+TargetRecord threeTargets(quint16 address) {
+    return {address,
+            stamp,
+            {{7, 3, 0.5f, -0.75f, 1.5f, 2.25f},
+             {7, 9, -1.25f, 0.25f, -3.5f, 4.75f},
+             {7, 1, 0.0f, 8.5f, 0.125f, 30.0f}}};
+}
+
+StaticsRecord areaAndLine() {
+    return {2, stamp, {{8, 2, 4, 12, 99}, {8, 1, 5, 6, 7}}};
+}
+
+} // namespace
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freeSpaceIsThatOfTheWorkingDirectorysVolume();
+    void storesEachValueInItsColumn();
+    void rowsAppearAtTheNextCommitTick();
+    void ignoresRecordsBeforeOpening();
+    void spaceGuardDecidesEachRecord_data();
+    void spaceGuardDecidesEachRecord();
+    void pausedRecordingResumesWithItsHeartbeats();
+    void closingKeepsPendingRows_data();
+    void closingKeepsPendingRows();
+    void leavesAnExistingFileUntouched_data();
+    void leavesAnExistingFileUntouched();
+    void ownerThatNeverStartedStillEndsItsWorker();
+
+private:
+    std::unique_ptr<QTemporaryDir> workingDirectory;
+    QString previousDirectory;
+    std::unique_ptr<FakeVolume> volume;
+};
+
+void DatabaseTest::init() {
+    workingDirectory = std::make_unique<QTemporaryDir>();
+    QVERIFY(workingDirectory->isValid());
+    previousDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDirectory->path()));
+    volume = std::make_unique<FakeVolume>();
+}
+
+void DatabaseTest::cleanup() {
+    QDir::setCurrent(previousDirectory);
+    workingDirectory.reset();
+    volume.reset();
+}
+
+void DatabaseTest::freeSpaceIsThatOfTheWorkingDirectorysVolume() {
+    // Other processes write meanwhile, so the two answers may differ a little.
+    const qint64 tolerance = qint64(256) << 20;
+    const qint64 expected = QStorageInfo(QDir::currentPath()).bytesAvailable();
+    QVERIFY(expected > 0);
+    QVERIFY(qAbs(bytesAvailableOnVolume(QStringLiteral(".")) - expected) < tolerance);
+}
+
+void DatabaseTest::storesEachValueInItsColumn() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.send(threeTargets(1));
+    recorder.send(StaticsRecord{2, stamp, {{8, 2, 4, 12, 99}, {8, 1, 5, 6, 7}, {8, 0, 0, 3, 1}}});
+    recorder.send(BreathRecord{stamp, 1, 7});
+    recorder.drain();
+
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf("BREATH"), QStringList{storedStamp + "|1|7"}, commitTimeoutMs);
+    QCOMPARE(rowsOf("TARGET"), (QStringList{storedStamp + "|1|7|3|1.5|2.25|0.5|-0.75",
+                                            storedStamp + "|1|7|9|-3.5|4.75|-1.25|0.25",
+                                            storedStamp + "|1|7|1|0.125|30|0|8.5"}));
+    QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList{storedStamp + "|2|8|2|4|12"});
+    QCOMPARE(rowsOf("STATISTICS_LINE"),
+             (QStringList{storedStamp + "|2|8|1|5|6|7", storedStamp + "|2|8|0|0|3|1"}));
+    QCOMPARE(query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
+                   " FROM sqlite_master m, pragma_table_info(m.name) p"
+                   " GROUP BY m.rowid ORDER BY m.rowid"),
+             (QStringList{"TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
+                          " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC",
+                          "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
+                          " TYPE NUMERIC, ID NUMERIC, COUNT NUMERIC",
+                          "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
+                          " TYPE NUMERIC, ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
+                          "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC"}));
+}
+
+void DatabaseTest::rowsAppearAtTheNextCommitTick() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+    QVERIFY(waitForCommitTick(*volume));
+
+    recorder.send(BreathRecord{stamp, 1, 7});
+    recorder.drain();
+    QCOMPARE(rowsOf("BREATH"), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf("BREATH").size(), 1, commitTimeoutMs);
+
+    QCOMPARE(volume->threads(), QSet<QThread*>{recorder.databaseThread()});
+}
+
+void DatabaseTest::ignoresRecordsBeforeOpening() {
+    Recorder recorder(*volume);
+    recorder.send(threeTargets(1));
+    recorder.send(areaAndLine());
+    recorder.send(BreathRecord{stamp, 1, 1});
+    recorder.tick();
+    recorder.open();
+    recorder.send(BreathRecord{stamp, 1, 42});
+    recorder.tick();
+    recorder.drain();
+
+    QCOMPARE(rowsOf("BREATH"), QStringList{storedStamp + "|1|42"});
+    QCOMPARE(rowsOf("TARGET"), QStringList());
+    QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList());
+    QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList());
+}
+
+void DatabaseTest::spaceGuardDecidesEachRecord_data() {
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<qint64>("fileBytes"); // 0 leaves the file as the writer made it
+    QTest::addColumn<bool>("recorded");
+
+    QTest::newRow("3.9 GiB free") << shortOfSpace << qint64(0) << false;
+    QTest::newRow("a byte short of 4 GiB free") << 4 * gibibyte - 1 << qint64(0) << false;
+    QTest::newRow("exactly 4 GiB free") << 4 * gibibyte << qint64(0) << true;
+    QTest::newRow("file of exactly 2 GiB") << ampleSpace << 2 * gibibyte << true;
+    QTest::newRow("file a byte over 2 GiB") << ampleSpace << 2 * gibibyte + 1 << false;
+}
+
+void DatabaseTest::spaceGuardDecidesEachRecord() {
+    QFETCH(qint64, freeBytes);
+    QFETCH(qint64, fileBytes);
+    QFETCH(bool, recorded);
+
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+    // A sparse extension: SQLite keeps to the page count in its header.
+    if (fileBytes > 0)
+        QVERIFY(QFile::resize(fileName, fileBytes));
+    volume->setFreeBytes(freeBytes);
+    recorder.send(threeTargets(1));
+    recorder.send(areaAndLine());
+    recorder.tick();
+    recorder.drain();
+
+    QCOMPARE(rowsOf("TARGET").size(), recorded ? 3 : 0);
+    QCOMPARE(rowsOf("STATISTICS_AREA").size(), recorded ? 1 : 0);
+    QCOMPARE(rowsOf("STATISTICS_LINE").size(), recorded ? 1 : 0);
+}
+
+void DatabaseTest::pausedRecordingResumesWithItsHeartbeats() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+
+    volume->setFreeBytes(shortOfSpace);
+    recorder.send(threeTargets(1));
+    recorder.send(areaAndLine());
+    recorder.send(BreathRecord{stamp, 1, 7});
+    recorder.tick();
+    recorder.drain();
+    QCOMPARE(rowsOf("BREATH"), QStringList());
+
+    volume->setFreeBytes(ampleSpace);
+    recorder.send(TargetRecord{2, stamp, {{5, 4, 0, 0, 1, 1}}});
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf("TARGET"), QStringList{storedStamp + "|2|5|4|1|1|0|0"},
+                              commitTimeoutMs);
+    QCOMPARE(rowsOf("BREATH"), QStringList{storedStamp + "|1|7"});
+    QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList());
+    QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList());
+}
+
+void DatabaseTest::closingKeepsPendingRows_data() {
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<qint64>("freeBytesAtClose");
+    QTest::addColumn<int>("keptRows");
+
+    QTest::newRow("close") << true << ampleSpace << 1;
+    QTest::newRow("database thread ends") << false << ampleSpace << 1;
+    QTest::newRow("close on a disk short of space") << true << shortOfSpace << 0;
+}
+
+void DatabaseTest::closingKeepsPendingRows() {
+    QFETCH(bool, closeFirst);
+    QFETCH(qint64, freeBytesAtClose);
+    QFETCH(int, keptRows);
+
+    auto recorder = std::make_unique<Recorder>(*volume);
+    recorder->open();
+    recorder->drain();
+    QVERIFY(waitForCommitTick(*volume));
+    recorder->send(threeTargets(1));
+    recorder->send(BreathRecord{stamp, 1, 7});
+    recorder->drain();
+    volume->setFreeBytes(freeBytesAtClose);
+    if (closeFirst) {
+        recorder->close();
+        recorder->drain();
+        volume->setFreeBytes(ampleSpace);
+        // A closed writer records nothing more.
+        recorder->send(threeTargets(2));
+        recorder->send(BreathRecord{stamp, 2, 8});
+        recorder->tick();
+    }
+    recorder.reset();
+
+    QCOMPARE(rowsOf("TARGET").size(), 3 * keptRows);
+    QCOMPARE(rowsOf("BREATH").size(), keptRows);
+}
+
+void DatabaseTest::leavesAnExistingFileUntouched_data() {
+    QTest::addColumn<bool>("previousRecording");
+
+    QTest::newRow("a previous recording") << true;
+    QTest::newRow("not a database") << false;
+}
+
+void DatabaseTest::leavesAnExistingFileUntouched() {
+    QFETCH(bool, previousRecording);
+
+    if (previousRecording) {
+        Recorder recorder(*volume);
+        recorder.open();
+        recorder.send(threeTargets(1));
+    } else {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("notes, not a database\n");
+    }
+    const QByteArray before = fileContents();
+    QVERIFY(!before.isEmpty());
+
+    {
+        Recorder recorder(*volume);
+        recorder.open();
+        recorder.send(threeTargets(2));
+        recorder.send(areaAndLine());
+        recorder.send(BreathRecord{stamp, 2, 8});
+        recorder.tick();
+    }
+
+    QCOMPARE(fileContents(), before);
+}
+
+void DatabaseTest::ownerThatNeverStartedStillEndsItsWorker() {
+    std::atomic<bool> workerDestroyed{false};
+    {
+        mySqlThread owner(QStringLiteral("wr"), fileName);
+        QObject::connect(owner.worker(), &QObject::destroyed,
+                         [&workerDestroyed] { workerDestroyed = true; });
+    }
+    QVERIFY(workerDestroyed);
+}
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"
