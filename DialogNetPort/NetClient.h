@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ReceiveBuffer.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// The GUI thread's stand-in for one connection that the TCP server accepted (the connection
+// itself lives on the network thread). It holds what the connection delivers while it is the
+// selected client, for the parser of its protocol object, and it names the connection in the
+// registry. It stays until the server closes, so a registry entry naming it stays valid.
+class NetClient : public ReceiveBuffer {
+    Q_OBJECT
+public:
+    NetClient(int id, const QString& ipAndPort, QObject* parent = nullptr)
+        : ReceiveBuffer(parent)
+        , id(id)
+        , ipAndPort(ipAndPort) {}
+
+    // The client a registry value names, or null.
+    static NetClient* fromVariant(const QVariant& value) {
+        return qobject_cast<NetClient*>(value.value<QObject*>());
+    }
+    QVariant toVariant() { return QVariant::fromValue<QObject*>(this); }
+
+    const int id;            // the connection's number on the network thread
+    const QString ipAndPort; // peer address, colon, peer port
+};

@@ -1,0 +1,181 @@
+#include "NetHelper.h"
+
+#include "NetClient.h"
+#include "NetSocket.h"
+#include "ReceiveBuffer.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int kKeepAliveMs = 1000;
+
+} // namespace
+
+NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+                     QObject* parent)
+    : QObject(parent)
+    , sock_type(sock_type)
+    , ip(ip)
+    , port(port)
+    , received(new ReceiveBuffer(this)) {
+    createSocket(socketThread);
+    openSocket();
+    if (!opened) {
+        releaseSocket();
+        return;
+    }
+    if (sock_type == NetMode::TcpClient) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &NetHelper::keepAlive);
+        timer->start(kKeepAliveMs);
+    }
+}
+
+void NetHelper::createSocket(QThread* socketThread) {
+    auto* socket = new NetSocket(sock_type);
+    socket->moveToThread(socketThread);
+    // The socket ends on its own thread: when the link closes, or else as the thread ends.
+    connect(socketThread, &QThread::finished, socket, &QObject::deleteLater);
+    connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
+    connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
+    connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
+    connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
+    connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
+    sock = socket;
+}
+
+void NetHelper::openSocket() {
+    NetSocket* socket = sock;
+    // The GUI waits for the outcome: at most the 100 ms a TCP client waits for its connection.
+    QMetaObject::invokeMethod(
+        socket,
+        [this, socket] {
+            opened = socket->open(ip, port);
+            localAddressText = socket->localAddress().toString();
+            localPortNumber = socket->localPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+NetHelper::~NetHelper() {
+    close();
+}
+
+qint64 NetHelper::bytesAvailable() const {
+    const ReceiveBuffer* source = readSource();
+    return source ? source->bytesAvailable() : 0;
+}
+
+QByteArray NetHelper::readAll() {
+    ReceiveBuffer* source = readSource();
+    return source ? source->readAll() : QByteArray();
+}
+
+ReceiveBuffer* NetHelper::readSource() const {
+    if (sock_type == NetMode::TcpServer)
+        return NetClient::fromVariant(globalVarManeger::instance().selectedClient);
+    return received;
+}
+
+void NetHelper::readyReadConnect(morvik_Protocol* parser) {
+    if (sock_type != NetMode::TcpServer)
+        connect(received, &ReceiveBuffer::readyRead, parser, &morvik_Protocol::on_ready);
+}
+
+template <typename Call> void NetHelper::onSocketThread(Call call) {
+    if (sock)
+        QMetaObject::invokeMethod(sock, std::move(call), Qt::QueuedConnection);
+}
+
+void NetHelper::send(const QByteArray& bytes) {
+    NetSocket* socket = sock;
+    switch (sock_type) {
+    case NetMode::TcpClient:
+        onSocketThread([socket, bytes] { socket->write(bytes); });
+        return;
+    case NetMode::TcpServer:
+        if (NetClient* client =
+                NetClient::fromVariant(globalVarManeger::instance().selectedClient)) {
+            const int clientId = client->id;
+            onSocketThread([socket, clientId, bytes] { socket->writeTo(clientId, bytes); });
+        }
+        return;
+    case NetMode::Udp:
+        sendToSelectedPeer(bytes);
+        return;
+    }
+}
+
+void NetHelper::sendToSelectedPeer(const QByteArray& datagram) {
+    const QString peer = globalVarManeger::instance().selectedClient.toString();
+    const int colon = peer.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const QHostAddress host(peer.left(colon));
+    const quint16 peerPort = peer.mid(colon + 1).toUShort();
+    NetSocket* socket = sock;
+    onSocketThread(
+        [socket, datagram, host, peerPort] { socket->writeDatagram(datagram, host, peerPort); });
+}
+
+void NetHelper::keepAlive() {
+    if (closeOrNot)
+        return;
+    const morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    if (!protocol || !protocol->frame_buf.isEmpty() || protocol->upgradeOrNot)
+        return;
+    NetSocket* socket = sock;
+    onSocketThread([socket] { socket->keepAlive(); });
+}
+
+void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) {
+    auto& registry = globalVarManeger::instance();
+    if (!registry.clients.contains(sender)) {
+        registry.clients.append(sender);
+        emit udpClientCon({QStringLiteral("add"), sender});
+    }
+    // An empty datagram still makes its sender known but gives the parser nothing to read.
+    if (!datagram.isEmpty() && registry.selectedClient.toString() == sender)
+        received->append(datagram);
+}
+
+void NetHelper::acceptClient(int clientId, const QString& ipAndPort) {
+    auto* client = new NetClient(clientId, ipAndPort, this);
+    clients.insert(clientId, client);
+    emit newConnection(client);
+}
+
+void NetHelper::takeClientBytes(int clientId, const QByteArray& bytes) {
+    // Only the selected client's bytes reach a parser; the others' are not kept, so that an old
+    // answer cannot pass for the reply to a command sent after the client is chosen again.
+    NetClient* client = clients.value(clientId);
+    if (client && client == NetClient::fromVariant(globalVarManeger::instance().selectedClient))
+        client->append(bytes);
+}
+
+void NetHelper::dropClient(int clientId) {
+    if (NetClient* client = clients.take(clientId))
+        emit clientExit(client);
+}
+
+void NetHelper::close() {
+    closeOrNot = true;
+    if (timer)
+        timer->stop();
+    releaseSocket();
+}
+
+void NetHelper::releaseSocket() {
+    if (!sock)
+        return;
+    NetSocket* socket = sock;
+    // Waits for the close, so that the address and port are free again when this returns.
+    QMetaObject::invokeMethod(
+        socket, [socket] { socket->close(); }, Qt::BlockingQueuedConnection);
+    socket->deleteLater();
+    sock = nullptr;
+}

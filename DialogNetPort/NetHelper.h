@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ClientEvent.h"
+#include "NetMode.h"
+#include "morvik_link.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class NetClient;
+class NetSocket;
+class QThread;
+class QTimer;
+class ReceiveBuffer;
+class morvik_Protocol;
+
+// The network link of one opening, as the GUI thread sees it, in one of the three modes. Its
+// socket lives on the network thread; what the socket receives comes back here by queued calls
+// and is read by the receive parser through this object, whatever the mode: a TCP client's
+// stream, the datagrams of the selected UDP peer, or the stream of the selected TCP-server
+// client. Writes go to the network thread as queued calls, in the order they were made.
+class NetHelper : public QObject, public MorvikLink {
+    Q_OBJECT
+public:
+    // Opens the socket on socketThread, which must be running; state() tells whether it opened.
+    NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+              QObject* parent = nullptr);
+    ~NetHelper() override;
+
+    qint64 bytesAvailable() const override;
+    QByteArray readAll() override;
+    // TCP client: to the radar; TCP server: to the selected client; UDP: one datagram to the
+    // selected peer. Without a selected client or peer nothing is sent.
+    void send(const QByteArray& bytes);
+    // Lets the parser know when there is something to read (TCP client and UDP; a TCP-server
+    // client is wired to its parser when it is selected).
+    void readyReadConnect(morvik_Protocol* parser);
+    void close();
+
+    bool state() const { return opened; }
+    QString localAddress() const { return localAddressText; }
+    quint16 localPort() const { return localPortNumber; }
+    // TCP client only, once connected: the one-second keep-alive.
+    const QTimer* keepAliveTimer() const { return timer; }
+
+    const NetMode sock_type;
+    const QString ip;
+    const quint16 port;
+
+signals:
+    // A UDP peer was heard for the first time.
+    void udpClientCon(const ClientEvent& event);
+    // The TCP server accepted a connection, or one of its connections left.
+    void newConnection(NetClient* client);
+    void clientExit(NetClient* client);
+
+private:
+    void keepAlive();
+    void takeDatagram(const QByteArray& datagram, const QString& sender);
+    void acceptClient(int clientId, const QString& ipAndPort);
+    void takeClientBytes(int clientId, const QByteArray& bytes);
+    void dropClient(int clientId);
+    void sendToSelectedPeer(const QByteArray& datagram);
+    // The bytes the parser reads: the link's own, or those of the selected TCP-server client.
+    ReceiveBuffer* readSource() const;
+    void createSocket(QThread* socketThread);
+    void openSocket();
+    template <typename Call> void onSocketThread(Call call);
+    void releaseSocket();
+
+    QPointer<NetSocket> sock;
+    ReceiveBuffer* received;
+    QTimer* timer = nullptr;
+    QHash<int, NetClient*> clients; // the server's connections that have not left, by id
+    bool opened = false;
+    bool closeOrNot = false; // after close the keep-alive does nothing
+    QString localAddressText;
+    quint16 localPortNumber = 0;
+};

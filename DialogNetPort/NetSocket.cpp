@@ -1,0 +1,151 @@
+#include "NetSocket.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+namespace {
+
+constexpr int kConnectWaitMs = 100;
+
+// Dotted address, colon, decimal port; an IPv4 peer seen through a dual-stack socket is shown
+// as the IPv4 address it is.
+QString ipAndPort(const QHostAddress& address, quint16 port) {
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    const QString host = isIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+} // namespace
+
+NetSocket::NetSocket(NetMode mode, QObject* parent)
+    : QObject(parent)
+    , mode(mode) {}
+
+bool NetSocket::open(const QString& ip, quint16 port) {
+    hostText = ip;
+    hostPort = port;
+    switch (mode) {
+    case NetMode::TcpClient:
+        return openTcpClient();
+    case NetMode::TcpServer:
+        return openTcpServer();
+    case NetMode::Udp:
+        return openUdp();
+    }
+    return false;
+}
+
+QHostAddress NetSocket::localAddress() const {
+    return tcpSocket ? tcpSocket->localAddress() : QHostAddress();
+}
+
+quint16 NetSocket::localPort() const {
+    return tcpSocket ? tcpSocket->localPort() : 0;
+}
+
+bool NetSocket::openTcpClient() {
+    tcpSocket = new QTcpSocket(this);
+    connect(tcpSocket, &QTcpSocket::readyRead, this,
+            [this] { emit received(tcpSocket->readAll()); });
+    return connectToHost();
+}
+
+bool NetSocket::openTcpServer() {
+    server = new QTcpServer(this);
+    connect(server, &QTcpServer::newConnection, this, &NetSocket::acceptClients);
+    return server->listen(QHostAddress(hostText), hostPort);
+}
+
+bool NetSocket::openUdp() {
+    udpSocket = new QUdpSocket(this);
+    connect(udpSocket, &QUdpSocket::readyRead, this, &NetSocket::readDatagrams);
+    return udpSocket->bind(QHostAddress(hostText), hostPort);
+}
+
+bool NetSocket::connectToHost() {
+    // An attempt still under way (a slow network) is waited for again rather than restarted.
+    if (tcpSocket->state() == QAbstractSocket::UnconnectedState)
+        tcpSocket->connectToHost(hostText, hostPort);
+    return tcpSocket->waitForConnected(kConnectWaitMs);
+}
+
+qint64 NetSocket::writeToHost(const QByteArray& bytes) {
+    if (!tcpSocket || tcpSocket->state() != QAbstractSocket::ConnectedState)
+        return -1;
+    return tcpSocket->write(bytes);
+}
+
+void NetSocket::write(const QByteArray& bytes) {
+    writeToHost(bytes);
+}
+
+void NetSocket::writeTo(int clientId, const QByteArray& bytes) {
+    if (QTcpSocket* client = clients.value(clientId))
+        client->write(bytes);
+}
+
+void NetSocket::writeDatagram(const QByteArray& datagram, const QHostAddress& host, quint16 port) {
+    if (udpSocket)
+        udpSocket->writeDatagram(datagram, host, port);
+}
+
+void NetSocket::keepAlive() {
+    if (tcpSocket && writeToHost(QByteArrayLiteral("a")) == -1)
+        connectToHost();
+}
+
+void NetSocket::readDatagrams() {
+    // Every pending datagram is taken, an empty one too, so none can block those behind it.
+    while (udpSocket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = udpSocket->receiveDatagram();
+        emit datagramReceived(datagram.data(),
+                              ipAndPort(datagram.senderAddress(), quint16(datagram.senderPort())));
+    }
+}
+
+void NetSocket::acceptClients() {
+    while (QTcpSocket* client = server->nextPendingConnection()) {
+        const int clientId = nextClientId++;
+        clients.insert(clientId, client);
+        connect(client, &QTcpSocket::readyRead, this,
+                [this, clientId, client] { emit clientReceived(clientId, client->readAll()); });
+        connect(client, &QTcpSocket::disconnected, this,
+                [this, clientId] { dropClient(clientId); });
+        connect(client, &QTcpSocket::errorOccurred, this,
+                [this, clientId] { dropClient(clientId); });
+        emit clientArrived(clientId, ipAndPort(client->peerAddress(), client->peerPort()));
+    }
+}
+
+void NetSocket::dropClient(int clientId) {
+    // An error and the disconnection usually both fire; the first one ends the client.
+    QTcpSocket* client = clients.take(clientId);
+    if (!client)
+        return;
+    client->disconnect(this);
+    client->close();
+    client->deleteLater();
+    emit clientLeft(clientId);
+}
+
+void NetSocket::close() {
+    for (QTcpSocket* client : qAsConst(clients)) {
+        client->disconnect(this);
+        client->close();
+    }
+    clients.clear();
+    // The sockets end with this object, which is deleted right after it has been closed.
+    for (QAbstractSocket* socket :
+         {static_cast<QAbstractSocket*>(tcpSocket), static_cast<QAbstractSocket*>(udpSocket)}) {
+        if (socket)
+            socket->close();
+    }
+    if (server)
+        server->close();
+    tcpSocket = nullptr;
+    udpSocket = nullptr;
+    server = nullptr;
+}

@@ -1,0 +1,49 @@
+#include "DialogSerial.h"
+
+#include "SerialLink.h"
+#include "appResources.h"
+#include "ui_QW_DialogSerial.h"
+
+QmyDialogSerial::QmyDialogSerial(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::DialogSerial) {
+    initAppResources();
+    ui->setupUi(this);
+}
+
+QmyDialogSerial::~QmyDialogSerial() {
+    delete ui;
+}
+
+void QmyDialogSerial::get_com_name(const QStringList& names) {
+    ui->comb_SerialPort->clear();
+    ui->comb_SerialPort->addItems(names);
+}
+
+QStringList QmyDialogSerial::get_parm() const {
+    return {ui->comb_SerialPort->currentText(), ui->comb_BraudRate->currentText(),
+            ui->combParityBits->currentText(), ui->comb_DataBits->currentText(),
+            ui->comb_StopBits->currentText()};
+}
+
+void QmyDialogSerial::selectPort(const QString& name) {
+    ui->comb_SerialPort->setCurrentText(name);
+}
+
+void QmyDialogSerial::setLinkOpen(bool open) {
+    ui->Btn_Connect->setText(open ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"));
+    const QList<QWidget*> settings{ui->comb_SerialPort, ui->comb_BraudRate,
+                                   ui->combParityBits,  ui->comb_DataBits,
+                                   ui->comb_StopBits,   ui->spinBox_radarAddress};
+    for (QWidget* setting : settings)
+        setting->setEnabled(!open);
+}
+
+QSpinBox* QmyDialogSerial::spinBox_radarAddress() const {
+    return ui->spinBox_radarAddress;
+}
+
+void QmyDialogSerial::on_Btn_Connect_clicked() {
+    if (serial)
+        serial->open_com(get_parm());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QSpinBox;
+class SerialLink;
+
+namespace Ui {
+class DialogSerial;
+}
+
+// The modal dialog in which the user picks the port, the line settings and the radar address
+// and opens or closes the serial link with one button.
+class QmyDialogSerial : public QDialog {
+    Q_OBJECT
+public:
+    explicit QmyDialogSerial(QWidget* parent = nullptr);
+    ~QmyDialogSerial() override;
+
+    // Replaces the port list by these names, in this order.
+    void get_com_name(const QStringList& names);
+    // Port name, baud rate, parity, data bits and stop bits, as the combo boxes show them.
+    QStringList get_parm() const;
+    void selectPort(const QString& name);
+    // Locks the settings while the link is open and names what the button does next.
+    void setLinkOpen(bool open);
+    QSpinBox* spinBox_radarAddress() const;
+
+    SerialLink* serial = nullptr;
+
+private slots:
+    void on_Btn_Connect_clicked();
+
+private:
+    Ui::DialogSerial* ui;
+};

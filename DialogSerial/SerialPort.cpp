@@ -1,0 +1,114 @@
+#include "SerialPort.h"
+
+#include "diagnostic.h"
+
+#include <QHash>
+#include <QMutexLocker>
+
+namespace {
+
+template <typename Setting>
+std::optional<Setting> lookUp(const QHash<QString, Setting>& table, const QString& text) {
+    const auto found = table.constFind(text);
+    if (found == table.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+std::optional<SerialSettings> SerialSettings::fromParameterList(const QStringList& parms) {
+    static const QHash<QString, QSerialPort::Parity> parities{
+        {QStringLiteral("No"), QSerialPort::NoParity},
+        {QStringLiteral("Odd"), QSerialPort::OddParity},
+        {QStringLiteral("Even"), QSerialPort::EvenParity}};
+    static const QHash<QString, QSerialPort::DataBits> dataBits{
+        {QStringLiteral("8"), QSerialPort::Data8},
+        {QStringLiteral("7"), QSerialPort::Data7},
+        {QStringLiteral("6"), QSerialPort::Data6}};
+    static const QHash<QString, QSerialPort::StopBits> stopBits{
+        {QStringLiteral("1"), QSerialPort::OneStop}, {QStringLiteral("2"), QSerialPort::TwoStop}};
+
+    if (parms.size() != 5)
+        return std::nullopt;
+    bool baudIsNumber = false;
+    const qint32 baudRate = parms[1].toInt(&baudIsNumber, 10);
+    const auto parity = lookUp(parities, parms[2]);
+    const auto data = lookUp(dataBits, parms[3]);
+    const auto stop = lookUp(stopBits, parms[4]);
+    if (!baudIsNumber || !parity || !data || !stop)
+        return std::nullopt;
+    return SerialSettings{parms[0], baudRate, *parity, *data, *stop};
+}
+
+serial_port::serial_port(QObject* parent)
+    : QObject(parent)
+    , com(new QSerialPort(this)) {
+    connect(com, &QSerialPort::readyRead, this, &serial_port::forwardReceived);
+    connect(com, &QSerialPort::errorOccurred, this, &serial_port::dropVanishedDevice);
+}
+
+bool serial_port::openPort(const SerialSettings& settings) {
+    com->setPortName(settings.portName);
+    com->setBaudRate(settings.baudRate, QSerialPort::AllDirections);
+    com->setParity(settings.parity);
+    com->setDataBits(settings.dataBits);
+    com->setStopBits(settings.stopBits);
+    com->setFlowControl(QSerialPort::NoFlowControl);
+    if (com->open(QIODevice::ReadWrite))
+        return true;
+    morvik::printDiagnostic(
+        "serial port", qPrintable(settings.portName + QStringLiteral(": ") + com->errorString()));
+    return false;
+}
+
+void serial_port::closePort() {
+    com->close();
+}
+
+void serial_port::send(const QByteArray& frame) {
+    QMutexLocker lock(&muxtex);
+    // A frame still on its way when the link closes has nowhere to go.
+    if (com->isOpen())
+        com->write(frame);
+}
+
+void serial_port::forwardReceived() {
+    emit received(com->readAll());
+}
+
+void serial_port::dropVanishedDevice(QSerialPort::SerialPortError error) {
+    // A device that went away keeps failing every read notification; closing it here stops
+    // that. The link stays open for the user, who closes it with the dialog's button.
+    if (error == QSerialPort::ResourceError)
+        com->close();
+}
+
+thread_serial::thread_serial(QObject* parent)
+    : QObject(parent)
+    , thread_(new QThread(this))
+    , worker_(new serial_port) {
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+}
+
+thread_serial::~thread_serial() {
+    if (!thread_->isRunning() && !thread_->isFinished()) {
+        delete worker_; // it never ran anywhere
+        return;
+    }
+    quit();
+    wait();
+}
+
+void thread_serial::onStart() {
+    thread_->start();
+}
+
+void thread_serial::quit() {
+    thread_->quit();
+}
+
+bool thread_serial::wait(unsigned long ms) {
+    return thread_->wait(ms);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <climits>
+#include <optional>
+
+// The line settings chosen in the serial dialog.
+struct SerialSettings {
+    QString portName;
+    qint32 baudRate = 115200;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+
+    // From the dialog's five texts: port name, baud rate, parity ("No", "Odd", "Even"), data
+    // bits ("8", "7", "6") and stop bits ("1", "2"). None if a text names no setting.
+    static std::optional<SerialSettings> fromParameterList(const QStringList& parms);
+};
+
+// Owns the serial port and does all of its I/O on the serial thread: opening, closing, reading
+// and writing, so the port is never used from two threads and writes go out in the order in
+// which they were asked for.
+class serial_port : public QObject {
+    Q_OBJECT
+public:
+    explicit serial_port(QObject* parent = nullptr);
+
+    // Both run on the serial thread. A failed open is reported on the diagnostic output.
+    bool openPort(const SerialSettings& settings);
+    void closePort();
+
+public slots:
+    void send(const QByteArray& frame);
+
+signals:
+    void received(const QByteArray& bytes);
+
+private:
+    void forwardReceived();
+    void dropVanishedDevice(QSerialPort::SerialPortError error);
+
+    QSerialPort* com;
+    QMutex muxtex;
+};
+
+// Owns the serial thread and the worker moved into it. The worker, and with it the port, is
+// destroyed on that thread as the thread ends.
+class thread_serial : public QObject {
+    Q_OBJECT
+public:
+    explicit thread_serial(QObject* parent = nullptr);
+    ~thread_serial() override;
+
+    serial_port* worker() const { return worker_; }
+    void onStart();
+    void quit();
+    bool wait(unsigned long ms = ULONG_MAX);
+
+private:
+    QThread* thread_;
+    serial_port* worker_;
+};

@@ -1,0 +1,67 @@
+#include "myMainWindow.h"
+
+#include "MessageBoxes.h"
+#include "anlyMorvikData.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+
+void myMainWindow::do_portTypeChange() {
+    auto& registry = globalVarManeger::instance();
+    processMorvikData* decoder = anlyMorvikThread->worker();
+    if (morvik_Protocol* previous = registry.lastProtocol) {
+        previous->frame_buf.clear();
+        disconnect(previous, &morvik_Protocol::frame_get, decoder, &processMorvikData::data_anly);
+    }
+    morvik_Protocol* current = registry.curProtocol;
+    if (current)
+        connect(current, &morvik_Protocol::frame_get, decoder, &processMorvikData::data_anly,
+                Qt::UniqueConnection);
+    if (_paramDialog)
+        _paramDialog->setLink(current, registry.radarAddressUi);
+    if (_upgradeDialog)
+        attachUpgradeWindow(current);
+    if (_optionDialog)
+        _optionDialog->setLink(current, registry.radarAddressUi);
+
+    disconnect(registry.lastReadySendSlot);
+    registry.lastReadySendSlot = {};
+    if (registry.curSendFun.isSet())
+        registry.lastReadySendSlot = connect(
+            this, &myMainWindow::readySend, registry.curSendFun.receiver, registry.curSendFun.send);
+    getRadarInfo();
+}
+
+void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
+    auto& registry = globalVarManeger::instance();
+    disconnect(registry.lastUpgradeModeSlot);
+    registry.lastUpgradeModeSlot = {};
+    if (protocol)
+        registry.lastUpgradeModeSlot = _upgradeDialog->connectUpgradeMode(protocol);
+    _upgradeDialog->setProtocol(protocol);
+}
+
+void myMainWindow::getRadarInfo() {
+    if (!requireOpenLink())
+        return;
+    const int address = currentAddress();
+    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
+    protocol->frame_buf.put(morvik_Protocol::frame_getTime(address, QStringLiteral("tar")));
+    protocol->getAreaOrLine(address);
+}
+
+bool myMainWindow::linkIsOpen() const {
+    const auto& registry = globalVarManeger::instance();
+    return registry.isPortOpen && registry.curProtocol && registry.radarAddressUi;
+}
+
+bool myMainWindow::requireOpenLink() {
+    if (linkIsOpen())
+        return true;
+    MessageBoxes::critical(this, QStringLiteral("操作错误"), QStringLiteral("通讯口未打开"));
+    return false;
+}
+
+int myMainWindow::currentAddress() const {
+    return globalVarManeger::instance().radarAddressUi->value();
+}

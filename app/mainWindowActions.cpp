@@ -1,0 +1,122 @@
+#include "myMainWindow.h"
+
+#include "DialogSerial.h"
+#include "MessageBoxes.h"
+#include "NetAssistant.h"
+#include "NetThread.h"
+#include "SerialLink.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+#include "myDialogNetPort.h"
+#include "myOption.h"
+#include "plot_view.h"
+#include "ui_QW_Mainwindow.h"
+
+#include <QPushButton>
+#include <QSerialPortInfo>
+
+void myMainWindow::on_act_Net_triggered() {
+    if (!_NetDialog)
+        createNetDialog();
+    _NetDialog->exec();
+}
+
+void myMainWindow::createNetDialog() {
+    _NetDialog = new QmyNetPortDialog(this);
+    NetAssistant* worker = netThread->worker();
+    _NetDialog->NetPort = worker;
+    worker->Dialog = _NetDialog;
+    worker->ui = _NetDialog->form();
+    worker->infoLabel = deviceLabel;
+    worker->actPlot = ui->act_Plot;
+    worker->actUpgrade = ui->act_Upgrade;
+    worker->actParm = ui->act_SetParm;
+    worker->actSerial = ui->act_Serial;
+    connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
+    // The shapes on the chart belong to the radar of the link or peer that was in use.
+    connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
+            &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
+    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
+            &myMainWindow::do_main_clearWall);
+    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this, &myMainWindow::getRadarInfo);
+    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_main_clearWall);
+    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_portTypeChange);
+    _NetDialog->initUI();
+}
+
+void myMainWindow::on_act_Serial_triggered() {
+    if (!_SerialDialog)
+        createSerialDialog();
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.portName();
+    _SerialDialog->get_com_name(names);
+    if (serialLink->isOpen())
+        _SerialDialog->selectPort(serialLink->portName());
+    _SerialDialog->exec();
+}
+
+void myMainWindow::createSerialDialog() {
+    _SerialDialog = new QmyDialogSerial(this);
+    _SerialDialog->serial = serialLink;
+    serialLink->Dialog = _SerialDialog;
+    serialLink->infoLabel = deviceLabel;
+    serialLink->actPlot = ui->act_Plot;
+    serialLink->actUpgrade = ui->act_Upgrade;
+    serialLink->actParm = ui->act_SetParm;
+    serialLink->actNet = ui->act_Net;
+    connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
+            &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
+}
+
+void myMainWindow::on_act_Plot_triggered() {
+    if (!_optionDialog)
+        createOptionWindow();
+    _optionDialog->widget()->show();
+}
+
+void myMainWindow::createOptionWindow() {
+    const auto& registry = globalVarManeger::instance();
+    auto* options = new QmyOption(Plot_View, &wall_dict, this);
+    options->setLink(registry.curProtocol, registry.radarAddressUi);
+    options->initUi();
+    connect(options, &QmyOption::setChartPress, this, &myMainWindow::do_changeWallLabelPos);
+    _optionDialog = options;
+}
+
+void myMainWindow::on_act_Upgrade_triggered() {
+    if (!queueAfterStopOutput(QStringLiteral("升级"), QStringLiteral("是否确定升级"),
+                              &morvik_Protocol::frame_RetoreOrUpGrade))
+        return;
+    if (_upgradeDialog) {
+        _upgradeDialog->enableFileButton();
+        _upgradeDialog->showModally();
+    }
+}
+
+void myMainWindow::on_act_GetVersion_triggered() {
+    MessageBoxes::information(this, QStringLiteral("关于"),
+                              windowTitle() + QStringLiteral("\n版本 ") +
+                                  QStringLiteral(MORVIK_VERSION));
+}
+
+void myMainWindow::on_reStoreRadar_clicked() {
+    queueAfterStopOutput(QStringLiteral("重启雷达"), QStringLiteral("是否重启雷达"),
+                         &morvik_Protocol::frame_RetoreRadar);
+}
+
+void myMainWindow::on_reStoreWIFi_clicked() {
+    queueAfterStopOutput(QStringLiteral("重置Wifi"), QStringLiteral("是否重置Wifi"),
+                         &morvik_Protocol::frame_RetoreWifi);
+}
+
+bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& question,
+                                        QByteArray (*build)(int address)) {
+    if (!MessageBoxes::question(this, title, question) || !requireOpenLink())
+        return false;
+    const int address = currentAddress();
+    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
+    protocol->frame_buf.put(build(address));
+    return true;
+}

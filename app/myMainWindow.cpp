@@ -1,0 +1,188 @@
+#include "myMainWindow.h"
+
+#include "NetThread.h"
+#include "SerialLink.h"
+#include "SerialPort.h"
+#include "anlyMorvikData.h"
+#include "appResources.h"
+#include "globalVarManeger.h"
+#include "morvik_records.h"
+#include "mySql.h"
+#include "plot_view.h"
+#include "ui_QW_Mainwindow.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kSchedulerTickMs = 100;
+
+} // namespace
+
+myMainWindow::myMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow) {
+    initAppResources();
+    registerMorvikMetaTypes();
+    ui->setupUi(this);
+
+    dataBaseFile = QDir::current().absoluteFilePath(makeDataBaseName());
+    sqlThread = new mySqlThread(QStringLiteral("wr"), dataBaseFile, this);
+    com_thread = new thread_serial(this);
+    anlyMorvikThread = new thread_Morvik(this);
+    netThread = new NetThread(this);
+    serialLink = new SerialLink(com_thread->worker(), this);
+
+    auto& registry = globalVarManeger::instance();
+    registry._init();
+
+    labelList = {ui->label_area1, ui->label_area2, ui->label_area3,
+                 ui->label_area4, ui->label_area5, ui->label_area6};
+    timer2 = new QTimer(this);
+    timer3 = new QTimer(this);
+    timer = new QTimer(this);
+
+    ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);
+    set_StatusBar();
+    set_Chart();
+    set_TargetTable();
+
+    startThreads();
+    connectWorkers();
+    timer2->start(kDisplayTickMs);
+    timer3->start(kSchedulerTickMs);
+
+    registry.closeWindows = [window = QPointer<myMainWindow>(this)] {
+        if (window)
+            window->closeWindows();
+    };
+}
+
+myMainWindow::~myMainWindow() {
+    stopThreads();
+    delete ui;
+}
+
+QString myMainWindow::makeDataBaseName() {
+    using namespace std::chrono;
+    const qint64 sinceEpoch =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    constexpr qint64 kMicrosecondsPerSecond = 1000000;
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(sinceEpoch / kMicrosecondsPerSecond);
+    return QLocale::c().toString(local, QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
+           QStringLiteral(".%1 data.db")
+               .arg(sinceEpoch % kMicrosecondsPerSecond, 6, 10, QLatin1Char('0'));
+}
+
+void myMainWindow::set_StatusBar() {
+    deviceLabel = new QLabel(QStringLiteral("设备："), this);
+    deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
+    deviceLabel->setMinimumWidth(200);
+    ui->statusBar->addWidget(deviceLabel);
+
+    const QStringList counterTexts{QStringLiteral("目标包："), QStringLiteral("统计包："),
+                                   QStringLiteral("心跳包："), QStringLiteral("总包：")};
+    for (std::size_t i = 0; i < statusLabel.size(); ++i) {
+        statusLabel[i] = new QLabel(counterTexts[int(i)], this);
+        statusLabel[i]->setMinimumWidth(100);
+        ui->statusBar->addWidget(statusLabel[i]);
+    }
+
+    auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setMaximumWidth(maximumWidth);
+        ui->statusBar->addWidget(button);
+        return button;
+    };
+    connect(addButton(QStringLiteral("BtnClear"), QStringLiteral("清空"), 50),
+            &QPushButton::clicked, this, &myMainWindow::on_BtnClear_clicked);
+    connect(addButton(QStringLiteral("reStoreWIFi"), QStringLiteral("恢复WiFi"), 70),
+            &QPushButton::clicked, this, &myMainWindow::on_reStoreWIFi_clicked);
+    connect(addButton(QStringLiteral("reStoreRadar"), QStringLiteral("重启雷达"), 70),
+            &QPushButton::clicked, this, &myMainWindow::on_reStoreRadar_clicked);
+}
+
+void myMainWindow::startThreads() {
+    com_thread->onStart();
+    anlyMorvikThread->start();
+    netThread->start();
+    sqlThread->start();
+    sqlThread->initSql();
+}
+
+void myMainWindow::connectWorkers() {
+    processMorvikData* decoder = anlyMorvikThread->worker();
+    mySqlite* recorder = sqlThread->worker();
+    connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
+    connect(timer3, &QTimer::timeout, this, &myMainWindow::do_timer3_out);
+    connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
+    connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
+    connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
+    connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
+    connect(decoder, &processMorvikData::targetRcvAll, recorder, &mySqlite::insertTarData);
+    connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
+    connect(decoder, &processMorvikData::staticsRcvAll, recorder, &mySqlite::insertStaData);
+    connect(decoder, &processMorvikData::breath, recorder, &mySqlite::insertBreath);
+    connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
+    connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
+    connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
+    connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);
+    connect(this, &myMainWindow::bufEmpty, this, &myMainWindow::do_bufEmpty);
+    connect(timer, &QTimer::timeout, this, &myMainWindow::do_timer_out);
+    // Blocking, so that the file is closed before the database thread is told to quit: a quit
+    // can end the thread's event loop with a queued call still unhandled.
+    connect(this, &myMainWindow::closeSql, recorder, &mySqlite::close,
+            Qt::BlockingQueuedConnection);
+}
+
+void myMainWindow::stopThreads() {
+    if (threadsStopped)
+        return;
+    threadsStopped = true;
+    timer2->stop();
+    timer3->stop();
+    timer->stop();
+    com_thread->quit();
+    netThread->stop();
+    anlyMorvikThread->quit();
+    emit closeSql();
+    sqlThread->quit();
+    com_thread->wait();
+    netThread->wait();
+    anlyMorvikThread->wait();
+    sqlThread->wait();
+}
+
+void myMainWindow::closeEvent(QCloseEvent* event) {
+    stopThreads();
+    event->accept();
+}
+
+void myMainWindow::resizeEvent(QResizeEvent* event) {
+    do_changeWallLabelPos();
+    QMainWindow::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    ui->groupBox_Plot->setGeometry(10, 10, 2 * w / 3, h - 70);
+    ui->groupBox_ShowData->setGeometry(5 + 2 * w / 3, 10, w / 3 - 5, h - 70);
+}
+
+void myMainWindow::closeWindows() {
+    for (QWidget* window : {_paramDialog ? _paramDialog->widget() : nullptr,
+                            _optionDialog ? _optionDialog->widget() : nullptr,
+                            _upgradeDialog ? _upgradeDialog->widget() : nullptr}) {
+        if (window)
+            window->close();
+    }
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "morvik_records.h"
+#include "trackSlot.h"
+#include "wallDict.h"
+#include "windowInterfaces.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+class NetThread;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QStandardItemModel;
+class QTimer;
+class QmyDialogSerial;
+class QmyNetPortDialog;
+class SerialLink;
+class morvik_Protocol;
+class mySqlThread;
+class plot_view;
+class thread_Morvik;
+class thread_serial;
+
+namespace Ui {
+class MainWindow;
+}
+namespace QtCharts {
+class QAbstractSeries;
+class QChart;
+class QValueAxis;
+} // namespace QtCharts
+
+// The only top-level window. It owns the worker threads for the whole run, switches the decoder
+// and the command sender over to whichever link opens, sends the queued commands to the radar
+// one at a time and shows what the radar answers.
+class myMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit myMainWindow(QWidget* parent = nullptr);
+    ~myMainWindow() override;
+
+    // Hides the windows that only make sense with an open link; they keep their state.
+    void closeWindows();
+    QString dataBaseName() const { return dataBaseFile; }
+    qint64 msCount() const { return msCnt; }
+
+    static constexpr int kDisplayTickMs = 5;
+    // The text with a space after every pair of characters.
+    static QString formHex(const QString& text);
+    // Which side of the line a-b the point c lies on (the z of (b - a) x (c - a)).
+    static double cross(const QPointF& a, const QPointF& b, const QPointF& c);
+    // 1 when the segments p1-p2 and p3-p4 cross or touch, else 0.
+    static int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
+                                const QPointF& p4);
+    // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
+    void adjust_point(QPointF& point, const WallEntry& entry) const;
+
+public slots:
+    // Rewires the decoder and readySend to the link that has just been published.
+    void do_portTypeChange();
+    // Queues the reads of the radar's basic settings.
+    void getRadarInfo();
+    // The 100 ms scheduler tick.
+    void do_timer3_out();
+    void do_setReplyToF(bool success);
+    void do_bufEmpty();
+    void do_timer_out();
+
+    // The live view of targets and counts.
+    void do_plot_radars(const TargetRecord& record);
+    void do_statics_updata(const StaticsRecord& record);
+    void do_getTarTime(const ReportTimeRecord& record);
+    // Takes the refresh time from the target report period shown in the parameter dialog.
+    void getRealTime();
+    void do_upgradeDeltaTime(bool up);
+    // The 5 ms display tick.
+    void do_timer2_out();
+
+    // Areas and trigger lines on the chart.
+    void add_wall(const AreaLineKey& key);
+    void plotRcvedWall(const AreaLineRecord& record);
+    void do_changeWallLabelPos();
+    void do_plot_point(const QPointF& point);
+    void do_plot_wall2(const QPointF& cursor);
+    void do_restoreSeriesPen(const AreaLineKey& key);
+    void wallScatterPressed(const QPointF& point);
+    void wallLinePressed(const QPointF& point);
+    void do_main_clearWall();
+
+signals:
+    void readySend(const QByteArray& frame);
+    void bufEmpty();
+    void RadarWallSet(bool restore);
+    void closeSql();
+    // The radar has accepted a new target report period set in the parameter dialog.
+    void targetReportTimeConfirmed();
+    // A shape on the chart has been pressed.
+    void XYseriesPressd(const AreaLineKey& key);
+    // The vertices of the shape being drawn followed by the cursor.
+    void pointsSend(const QVector<QPointF>& points);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Echoes the last valid frame into the parameter dialog's log.
+    void showRawdata();
+    // The 32 track slots of a radar.
+    void addRadarPath(quint16 address);
+
+    Ui::MainWindow* ui;
+    QLabel* deviceLabel = nullptr;
+    std::array<QLabel*, 4> statusLabel{};
+    QList<QLabel*> labelList;
+
+    mySqlThread* sqlThread;
+    thread_serial* com_thread;
+    thread_Morvik* anlyMorvikThread;
+    NetThread* netThread;
+    SerialLink* serialLink;
+
+    QTimer* timer2; // display tick
+    QTimer* timer3; // scheduler tick
+    QTimer* timer;  // delayed start of output after a burst
+
+    // Created on first use and kept until exit.
+    QmyNetPortDialog* _NetDialog = nullptr;
+    QmyDialogSerial* _SerialDialog = nullptr;
+    PlotOptionsWindow* _optionDialog = nullptr;
+    ParameterWindow* _paramDialog = nullptr;
+    UpgradeWindow* _upgradeDialog = nullptr;
+
+    // Scheduler state.
+    qint64 msCnt = 0;                 // advances by 100 per tick while a link is open
+    bool replyToF = true;             // no command outstanding
+    QByteArray lastFrame;             // the frame last taken from the queue
+    QByteArray lastCommand;           // its command code
+    QByteArray lastValue;             // its command code and first payload byte
+    qint64 timeStamp = 0;             // msCnt at its latest transmission
+    int retry = 0;                    // resends of lastFrame so far
+    int maxTime = 0;                  // reply time-out of lastFrame in ms
+    bool InOptionSettingMode = false; // setting mode as the radar has confirmed it
+
+    // The chart; every series is attached to Xaix and Yaix.
+    QtCharts::QChart* chart = nullptr;
+    QtCharts::QValueAxis* Xaix = nullptr;
+    QtCharts::QValueAxis* Yaix = nullptr;
+    plot_view* Plot_View = nullptr;
+    QStandardItemModel* itemModel = nullptr; // the target table
+    QMap<quint16, QVector<TrackSlot>> radar_path;
+    WallDict wall_dict;
+    PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
+
+    // Display state.
+    qint64 freshTime = 750; // refresh time in ms, never below 50
+    int freshDelta = 0;     // extra delay in ms, in steps of 100
+    qint64 tarCntTemp = 0;  // the decoder's target counter at the previous tick
+    qint64 tarCntStamp = 0; // msCnt when that counter last changed
+    qint64 total = 0;       // the three counters added up, as last shown
+    bool tableBlank = true; // every cell of the target table is empty
+
+private slots:
+    void on_act_Net_triggered();
+    void on_act_Serial_triggered();
+    void on_act_Upgrade_triggered();
+    void on_act_GetVersion_triggered();
+    void on_act_Plot_triggered();
+
+private:
+    static QString makeDataBaseName();
+    void set_StatusBar();
+    void startThreads();
+    void connectWorkers();
+    void stopThreads();
+    void createNetDialog();
+    void createSerialDialog();
+    void createOptionWindow();
+
+    void set_Chart();
+    void set_TargetTable();
+    void addToChart(QtCharts::QAbstractSeries* series);
+    // A label above every series, in the bold 12-point font of the chart's labels.
+    QGraphicsSimpleTextItem* newChartLabel(const QString& text);
+
+    // The status bar's buttons; not slots, because they are made after the form connected its
+    // handlers by name.
+    void on_reStoreRadar_clicked();
+    void on_reStoreWIFi_clicked();
+    void on_BtnClear_clicked();
+
+    bool linkIsOpen() const;
+    // Shows "通讯口未打开" when no link is open.
+    bool requireOpenLink();
+    int currentAddress() const;
+    // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
+    bool queueAfterStopOutput(const QString& title, const QString& question,
+                              QByteArray (*build)(int address));
+    void attachUpgradeWindow(morvik_Protocol* protocol);
+
+    bool resendOrGiveUp();
+    void sendNextFrame(morvik_Protocol* protocol);
+    bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
+
+    void logOutcome(bool success);
+    void showOutcomeBox(bool success);
+    void applyUpgradeRule();
+    void completeSettingModeSwitch();
+
+    void showTableRowsOf(const QVector<quint8>& ids);
+    void blankTableRows(int firstRow);
+    void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
+    void fillTableRow(int tableRow, const TargetRow& row);
+    // Shows the decoder's packet counters and returns its target counter.
+    qint64 showPacketCounters();
+    void blankTableWhenReportsStop();
+    void noteTargetCount(qint64 targetCount);
+    void fadeTracks();
+
+    WallEntry* wallEntry(const AreaLineKey& key);
+    // The entry that the parameter dialog's plot mode draws, if any.
+    WallEntry* drawnEntry();
+    void placeAreaCorner(WallEntry& entry, QPointF corner);
+    void placeLineEnd(WallEntry& entry, const QPointF& end);
+    void addVertex(WallEntry& entry, const QPointF& vertex);
+    void emitPressedShape(const QObject* series);
+
+    QString dataBaseFile;
+    bool threadsStopped = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the main window needs of the windows that work on the open link: the parameter dialog,
+// the plot options window and the upgrade dialog implement these. The main window holds each
+// as a null pointer until the window is created and reads it only while it exists.
+
+#include "wallDict.h"
+
+#include <QMetaObject>
+#include <QString>
+
+class QSpinBox;
+class QWidget;
+class morvik_Protocol;
+
+class PlotOptionsWindow {
+public:
+    virtual ~PlotOptionsWindow() = default;
+    virtual QWidget* widget() = 0;
+    // The open link's protocol object and the address box of the dialog that opened it.
+    virtual void setLink(morvik_Protocol* protocol, QSpinBox* addressUi) = 0;
+
+    // "显示附加信息": target labels also carry position and velocity.
+    virtual bool showsMoreInfo() const = 0;
+    // The two mirror boxes, which decide on which vertex the area labels sit.
+    virtual bool isXMirrored() const = 0;
+    virtual bool isYMirrored() const = 0;
+};
+
+class ParameterWindow {
+public:
+    virtual ~ParameterWindow() = default;
+    virtual QWidget* widget() = 0;
+    virtual void setLink(morvik_Protocol* protocol, QSpinBox* addressUi) = 0;
+
+    // Setting mode as last requested by the user, before the radar has confirmed it.
+    virtual bool isSettingMode() const = 0;
+    virtual bool isPlotMode() const = 0;
+    virtual void appendLog(const QString& line) = 0;
+    virtual void setEnterButtonText(const QString& text) = 0;
+    virtual void setAllTab(bool enabled) = 0;
+    virtual void readCurrentPage() = 0;
+    virtual void leavePlotMode() = 0;
+
+    // The shape that plot mode draws: the current radar address and area/line number.
+    virtual AreaLineKey areaOrLine_info() const = 0;
+    // plotAreaOrNot: an area is drawn (true) or a trigger line (false).
+    virtual bool isPlotArea() const = 0;
+    // Received frames are echoed as hex byte pairs rather than as text.
+    virtual bool isHexEcho() const = 0;
+    // The target report period as the dialog shows it: the value and its unit text.
+    virtual int targetTimeValue() const = 0;
+    virtual QString targetTimeUnit() const = 0;
+};
+
+class UpgradeWindow {
+public:
+    virtual ~UpgradeWindow() = default;
+    virtual QWidget* widget() = 0;
+    virtual void setProtocol(morvik_Protocol* protocol) = 0;
+    // Connects the dialog's upgrade-mode signal to the protocol object's setUpgradeFlag.
+    virtual QMetaObject::Connection connectUpgradeMode(morvik_Protocol* protocol) = 0;
+    virtual void appendText(const QString& line) = 0;
+    virtual void enableFileButton() = 0;
+    virtual void showModally() = 0;
+};

@@ -1,0 +1,367 @@
+// Targets, tracks and the target table fed with decoded records; the display tick stepped by
+// hand; the refresh time; the count labels; the echo of the last frame and the counters.
+
+#include "ReceiveBuffer.h"
+#include "anlyMorvikData.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+#include "myOption.h"
+#include "plot_view.h"
+#include "viewTestSupport.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QValueAxis>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+TargetRow target(quint8 id, float x, float y, float vx = 0, float vy = 0) {
+    TargetRow row;
+    row.streamNum = 1;
+    row.id = id;
+    row.x = x;
+    row.y = y;
+    row.vx = vx;
+    row.vy = vy;
+    return row;
+}
+
+TargetRecord report(const QVector<TargetRow>& rows, quint16 address = 1) {
+    return {address, QStringLiteral("2024-05-06 07:08:09.123456"), rows};
+}
+
+QStringList rowNamesStartingWith(const QStringList& first) {
+    QStringList names = first;
+    while (names.size() < 32)
+        names << QString();
+    return names;
+}
+
+// A radar's heartbeat, written out byte by byte.
+const QByteArray kHeartbeat = QByteArray::fromHex("FFFF5AA50100060010802A0000000B4D");
+
+} // namespace
+
+class tst_target_view : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture.init(); }
+    void cleanup() { fixture.cleanup(); }
+
+    void chartAndTableAtStart();
+    void aTrackKeepsItsLatest90Points();
+    void tableRowsFollowTheSortedIdentifiers();
+    void anIdentifierOf32EndsTheReport();
+    void labelTextFollowsTheOptionsWindow();
+    void reportsThatStop_data();
+    void reportsThatStop();
+    void refreshTimeFromReportTimeCodes_data();
+    void refreshTimeFromReportTimeCodes();
+    void refreshTimeFromTheRadarsReply();
+    void refreshTimeFromTheParameterDialog_data();
+    void refreshTimeFromTheParameterDialog();
+    void extraDelayIsNeverNegative();
+    void countLabels();
+    void echoOfTheLastFrame();
+    void clearRestartsTheCounters();
+
+private:
+    ViewWindow& window() { return *fixture.window; }
+    TrackSlot& slot(quint16 address, int id) { return window().radar_path[address][id]; }
+
+    ViewFixture fixture;
+};
+
+void tst_target_view::chartAndTableAtStart() {
+    ViewWindow& w = window();
+    QCOMPARE(w.Plot_View->parentWidget(), w.findChild<QGroupBox*>(QStringLiteral("groupBox_Plot")));
+    QVERIFY(w.Plot_View->renderHints().testFlag(QPainter::Antialiasing));
+    QCOMPARE(w.chart->legend()->isVisible(), false);
+    QCOMPARE(std::make_pair(w.Xaix->min(), w.Xaix->max()), std::make_pair(-20.0, 20.0));
+    QCOMPARE(std::make_pair(w.Yaix->min(), w.Yaix->max()), std::make_pair(0.0, 31.0));
+    QCOMPARE(w.Xaix->tickCount(), 10);
+    QCOMPARE(w.Yaix->tickCount(), 10);
+    auto* base = qobject_cast<QScatterSeries*>(w.chart->series().value(0));
+    QVERIFY(base);
+    QCOMPARE(base->count(), 0);
+    QCOMPARE(base->attachedAxes().size(), 2);
+
+    QCOMPARE(w.itemModel->rowCount(), 32);
+    QCOMPARE(w.itemModel->columnCount(), 4);
+    QStringList columns;
+    for (int column = 0; column < 4; ++column)
+        columns << w.itemModel->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(columns, (QStringList{"X", "Y", "Vx", "Vy"}));
+    QCOMPARE(w.rowNames().first(), QStringLiteral("0"));
+    QCOMPARE(w.rowNames().last(), QStringLiteral("31"));
+    auto* table = w.findChild<QTableView*>(QStringLiteral("tableView"));
+    QCOMPARE(table->columnWidth(3), 52);
+    QCOMPARE(table->rowHeight(31), 10);
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectItems);
+    QVERIFY(table->alternatingRowColors());
+}
+
+void tst_target_view::aTrackKeepsItsLatest90Points() {
+    for (int step = 0; step <= 90; ++step)
+        window().do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
+
+    const TrackSlot& seen = slot(1, 5);
+    const QVector<QPointF> track = seen.track->pointsVector();
+    QCOMPARE(track.size(), 90);
+    QCOMPARE(track.first(), QPointF(0.125, 1.0));
+    QCOMPARE(track.last(), QPointF(11.25, 1.0));
+    QCOMPARE(seen.marker->pointsVector(), QVector<QPointF>{QPointF(11.25, 1.0)});
+    QCOMPARE(seen.label->text(), QStringLiteral("5"));
+    QVERIFY(seen.label->isVisible());
+    QCOMPARE(seen.label->pos(),
+             window().chart->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
+    QCOMPARE(window().radar_path.size(), 1);
+    QCOMPARE(window().radar_path[1].size(), 32);
+    QCOMPARE(slot(1, 4).track->count(), 0);
+}
+
+void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
+    window().do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
+    // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38.
+    window().do_plot_radars(
+        report({target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, 0)}));
+
+    QCOMPARE(window().rowNames(), rowNamesStartingWith({"2", "7"}));
+    const QStringList row0{window().cell(0, 0), window().cell(0, 1), window().cell(0, 2),
+                           window().cell(0, 3)};
+    const QStringList row1{window().cell(1, 0), window().cell(1, 1), window().cell(1, 2),
+                           window().cell(1, 3)};
+    QCOMPARE(row0, (QStringList{"2.67", "10.0", "-0.25", "0.0"}));
+    QCOMPARE(row1, (QStringList{"3.0", "-1.5", "0.12", "0.38"}));
+    QCOMPARE(window().cell(2, 0), QString()); // the third target of the earlier report
+}
+
+void tst_target_view::anIdentifierOf32EndsTheReport() {
+    window().do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
+
+    QCOMPARE(slot(1, 3).marker->count(), 1);
+    QCOMPARE(slot(1, 4).marker->count(), 0);
+    QCOMPARE(window().radar_path[1].size(), 32);
+    QCOMPARE(window().rowNames(), rowNamesStartingWith({"3", "4", "32"}));
+    QCOMPARE(window().cell(0, 0), QStringLiteral("1.0"));
+    QCOMPARE(window().cell(1, 0), QString());
+    QCOMPARE(window().cell(2, 0), QString());
+}
+
+void tst_target_view::labelTextFollowsTheOptionsWindow() {
+    const TargetRow seen = target(5, 1.0f, 2.5f, 0.5f, -0.25f);
+    window().do_plot_radars(report({seen}));
+    QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
+
+    QmyOption* options = window().openOptions();
+    auto* showMore = options->findChild<QCheckBox*>(QStringLiteral("checkBox_showMore"));
+    QVERIFY(!showMore->isChecked());
+    window().do_plot_radars(report({seen}));
+    QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
+
+    showMore->click();
+    QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5")); // until the next report
+    window().do_plot_radars(report({seen}));
+    QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5 (1.0,2.5) (0.5,-0.2)"));
+}
+
+void tst_target_view::reportsThatStop_data() {
+    QTest::addColumn<int>("delaySteps");
+    QTest::addColumn<int>("fadeTick"); // the tick after the report at which the track goes
+    QTest::addColumn<int>("blankAfterMs");
+    QTest::newRow("default refresh time") << 0 << 205 << 1500;
+    QTest::newRow("extra delay raised once") << 1 << 225 << 1600;
+}
+
+void tst_target_view::reportsThatStop() {
+    QFETCH(int, delaySteps);
+    QFETCH(int, fadeTick);
+    QFETCH(int, blankAfterMs);
+    ViewWindow& w = window();
+    for (int step = 0; step < delaySteps; ++step)
+        w.do_upgradeDeltaTime(true);
+    w.decode(targetReport(1, 1, 5, 1.0f, 2.0f));
+    QTRY_VERIFY_WITH_TIMEOUT(w.radar_path.contains(1) && slot(1, 5).marker->count() == 1,
+                             kTimeoutMs);
+
+    for (int tick = 1; tick < fadeTick; ++tick)
+        w.do_timer2_out();
+    QCOMPARE(slot(1, 5).track->count(), 1);
+    QVERIFY(slot(1, 5).label->isVisible());
+    w.do_timer2_out();
+    QCOMPARE(slot(1, 5).track->count(), 0);
+    QCOMPARE(slot(1, 5).marker->count(), 0);
+    QVERIFY(!slot(1, 5).label->isVisible());
+
+    w.msCnt = blankAfterMs; // of scheduler time since the report, which came at 0
+    w.do_timer2_out();
+    QCOMPARE(w.cell(0, 0), QStringLiteral("1.0"));
+    w.msCnt += 100;
+    w.do_timer2_out();
+    QCOMPARE(w.cell(0, 0), QString());
+    QCOMPARE(w.cell(0, 1), QString());
+    QCOMPARE(w.rowNames().first(), QStringLiteral("5"));
+
+    // A new report brings the slot back with a track that starts afresh.
+    w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
+    QCOMPARE(slot(1, 5).track->pointsVector(), QVector<QPointF>{QPointF(4, 4)});
+    QVERIFY(slot(1, 5).label->isVisible());
+}
+
+void tst_target_view::refreshTimeFromReportTimeCodes_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<qint64>("freshTime");
+    QTest::newRow("0 is raised to 50 ms") << 0 << qint64(50);
+    QTest::newRow("30 ms is raised to 50 ms") << 30 << qint64(50);
+    QTest::newRow("1000 ms") << 1000 << qint64(1000);
+    QTest::newRow("5 s") << 1005 << qint64(5000);
+    QTest::newRow("1 min") << 2001 << qint64(60000);
+    QTest::newRow("1 hour") << 3001 << qint64(3600000);
+    QTest::newRow("1 day") << 4001 << qint64(86400000);
+    QTest::newRow("above 5000: unchanged") << 5001 << qint64(750);
+}
+
+void tst_target_view::refreshTimeFromReportTimeCodes() {
+    QFETCH(int, code);
+    QFETCH(qint64, freshTime);
+    window().do_getTarTime({1, QStringLiteral("tar"), quint16(code)});
+    QCOMPARE(window().freshTime, freshTime);
+}
+
+void tst_target_view::refreshTimeFromTheRadarsReply() {
+    window().decode(radarFrame(1, QByteArray::fromHex("8000ED03"))); // 1005: 5 s
+    QTRY_COMPARE_WITH_TIMEOUT(window().freshTime, qint64(5000), kTimeoutMs);
+}
+
+void tst_target_view::refreshTimeFromTheParameterDialog_data() {
+    QTest::addColumn<bool>("dialogExists");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<qint64>("freshTime");
+    QTest::newRow("5 s") << true << 5 << "s" << qint64(5000);
+    QTest::newRow("2 min") << true << 2 << "min" << qint64(120000);
+    QTest::newRow("3 hour") << true << 3 << "hour" << qint64(10800000);
+    QTest::newRow("1 day") << true << 1 << "day" << qint64(86400000);
+    QTest::newRow("0 ms is raised to 50") << true << 0 << "ms" << qint64(50);
+    QTest::newRow("unknown unit: unchanged") << true << 3 << "week" << qint64(750);
+    QTest::newRow("no dialog: unchanged") << false << 5 << "s" << qint64(750);
+}
+
+void tst_target_view::refreshTimeFromTheParameterDialog() {
+    QFETCH(bool, dialogExists);
+    QFETCH(int, value);
+    QFETCH(QString, unit);
+    QFETCH(qint64, freshTime);
+    FakeParameterWindow dialog;
+    dialog.targetTime = value;
+    dialog.targetTimeUnitText = unit;
+    if (dialogExists)
+        window()._paramDialog = &dialog;
+
+    emit window().targetReportTimeConfirmed(); // the radar has accepted the dialog's period
+
+    QCOMPARE(window().freshTime, freshTime);
+    window()._paramDialog = nullptr;
+}
+
+void tst_target_view::extraDelayIsNeverNegative() {
+    FakeParameterWindow dialog;
+    window()._paramDialog = &dialog;
+    window().do_upgradeDeltaTime(false);
+    window().do_upgradeDeltaTime(true);
+    window().do_upgradeDeltaTime(true);
+    QCOMPARE(dialog.log,
+             (QStringList{"延迟时间为：0 ms", "延迟时间为：100 ms", "延迟时间为：200 ms"}));
+    QCOMPARE(window().freshDelta, 200);
+    window()._paramDialog = nullptr;
+}
+
+void tst_target_view::countLabels() {
+    ViewWindow& w = window();
+    w.decode(statisticsReport(1, {{1, 2, 3, 4}, {2, 0, 7, 9}, {2, 6, 5, 5}}));
+    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), QStringLiteral("逆时针: 3 \n\r顺时针: 4"),
+                              kTimeoutMs);
+    QCOMPARE(w.labelList[0]->text(), QStringLiteral("7"));
+    for (int untouched : {1, 3, 4, 5})
+        QCOMPARE(w.labelList[untouched]->text(), QString());
+
+    // The labels are shared by all radars; rows already shown are never shown again.
+    w.decode(statisticsReport(2, {{2, 0, 8, 0}}));
+    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[0]->text(), QStringLiteral("8"), kTimeoutMs);
+    w.decode(statisticsReport(1, {{2, 1, 9, 0}}));
+    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[1]->text(), QStringLiteral("9"), kTimeoutMs);
+    QCOMPARE(w.labelList[0]->text(), QStringLiteral("8"));
+    QVERIFY(w.decoder()->takeStatics(1).isEmpty());
+}
+
+void tst_target_view::echoOfTheLastFrame() {
+    ReceiveBuffer received;
+    morvik_Protocol protocol;
+    protocol.setLink(&received);
+    connect(&received, &ReceiveBuffer::readyRead, &protocol, &morvik_Protocol::on_ready);
+    globalVarManeger::instance().curProtocol = &protocol;
+    FakeParameterWindow dialog;
+
+    received.append(kHeartbeat);
+    window().do_timer2_out();
+    QCOMPARE(protocol.rawDataForShow, kHeartbeat); // kept while the dialog does not exist
+
+    window()._paramDialog = &dialog;
+    window().do_timer2_out();
+    window().do_timer2_out();
+    QCOMPARE(dialog.log,
+             QStringList{"FF FF 5A A5 01 00 06 00 10 80 2A 00 00 00 0B 4D "}); // shown once
+
+    dialog.log.clear();
+    dialog.hexEcho = false;
+    received.append(targetReport(1, 1, 5, 1.0f, 2.0f));
+    received.append(kHeartbeat); // within one tick only the last frame is shown
+    window().do_timer2_out();
+    const char text[] = "Z\x01\x00\x06\x00\x10*\x00\x00\x00\x0BM";
+    QCOMPARE(dialog.log, QStringList{QString::fromLatin1(text, sizeof text - 1)});
+    window()._paramDialog = nullptr;
+}
+
+void tst_target_view::clearRestartsTheCounters() {
+    ViewWindow& w = window();
+    auto labelTexts = [&w] {
+        QStringList texts;
+        for (QLabel* label : w.statusLabel)
+            texts << label->text();
+        return texts;
+    };
+    QCOMPARE(labelTexts(), (QStringList{"目标包：", "统计包：", "心跳包：", "总包："}));
+    w.decode(kHeartbeat);
+    w.decode(targetReport(1, 1, 5, 1.0f, 2.0f));
+    QTRY_COMPARE_WITH_TIMEOUT(w.decoder()->tarCnt.loadAcquire(), qint64(1), kTimeoutMs);
+    w.do_timer2_out();
+    QCOMPARE(labelTexts(), (QStringList{"目标包:1", "统计包:0", "心跳包:1", "总包:2"}));
+
+    w.findChild<QPushButton*>(QStringLiteral("BtnClear"))->click();
+    QCOMPARE(labelTexts().last(), QStringLiteral("总包:2")); // until the next tick
+    w.do_timer2_out();
+    QCOMPARE(labelTexts(), (QStringList{"目标包:0", "统计包:0", "心跳包:0", "总包:0"}));
+
+    w.decode(kHeartbeat);
+    QTRY_COMPARE_WITH_TIMEOUT(w.decoder()->endCnt.loadAcquire(), qint64(1), kTimeoutMs);
+    w.do_timer2_out();
+    QCOMPARE(labelTexts(), (QStringList{"目标包:0", "统计包:0", "心跳包:1", "总包:1"}));
+}
+
+QTEST_MAIN(tst_target_view)
+#include "tst_target_view.moc"

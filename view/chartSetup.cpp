@@ -1,0 +1,95 @@
+// The chart with its axes and the target table, built once while the main window is built.
+
+#include "myMainWindow.h"
+
+#include "plot_view.h"
+#include "ui_QW_Mainwindow.h"
+
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
+#include <QScatterSeries>
+#include <QStandardItemModel>
+#include <QValueAxis>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr int kColumnWidth = 52;
+constexpr int kRowHeight = 10;
+constexpr qreal kLabelZ = 999; // above every series
+
+} // namespace
+
+void myMainWindow::set_Chart() {
+    chart = new QChart;
+    chart->legend()->hide();
+    Xaix = new QValueAxis(chart);
+    Xaix->setRange(-20, 20);
+    Xaix->setTickCount(10);
+    Yaix = new QValueAxis(chart);
+    Yaix->setRange(0, 31);
+    Yaix->setTickCount(10);
+    chart->addAxis(Xaix, Qt::AlignBottom);
+    chart->addAxis(Yaix, Qt::AlignLeft);
+
+    // QChart converts between pixels and values through its first series, so the first series
+    // is one that never changes and carries the axes.
+    auto* base = new QScatterSeries;
+    base->setColor(Qt::black);
+    base->setBorderColor(Qt::black);
+    base->setMarkerSize(2);
+    base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    addToChart(base);
+
+    Plot_View = new plot_view(chart, ui->groupBox_Plot);
+    Plot_View->setRenderHint(QPainter::Antialiasing);
+    Plot_View->setAutoFillBackground(true);
+    // Markers, tracks and labels move with every report; a spatial index of them would be
+    // rebuilt at every paint.
+    Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    ui->horizontalLayout_2->addWidget(Plot_View);
+    Plot_View->show();
+}
+
+void myMainWindow::addToChart(QAbstractSeries* series) {
+    chart->addSeries(series);
+    series->attachAxis(Xaix);
+    series->attachAxis(Yaix);
+}
+
+QGraphicsSimpleTextItem* myMainWindow::newChartLabel(const QString& text) {
+    auto* label = new QGraphicsSimpleTextItem(text, chart);
+    QFont font = label->font();
+    font.setPointSize(12);
+    font.setBold(true);
+    label->setFont(font);
+    label->setZValue(kLabelZ);
+    return label;
+}
+
+void myMainWindow::set_TargetTable() {
+    itemModel = new QStandardItemModel(kSlotsPerRadar, 4, this);
+    itemModel->setHorizontalHeaderLabels(
+        {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Vx"), QStringLiteral("Vy")});
+    QStringList rowNames;
+    for (int row = 0; row < kSlotsPerRadar; ++row) {
+        rowNames << QString::number(row);
+        for (int column = 0; column < itemModel->columnCount(); ++column)
+            itemModel->setItem(row, column, new QStandardItem);
+    }
+    itemModel->setVerticalHeaderLabels(rowNames);
+
+    QTableView* table = ui->tableView;
+    table->setModel(itemModel); // which gives the table a selection model of its own
+    table->setAlternatingRowColors(true);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    for (int column = 0; column < itemModel->columnCount(); ++column)
+        table->setColumnWidth(column, kColumnWidth);
+    // The header keeps its rows as high as its font unless allowed lower.
+    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+}

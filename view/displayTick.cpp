@@ -1,0 +1,112 @@
+// The 5 ms display tick: the echo of the last frame, the packet counters, and the table and the
+// tracks that fade when the reports stop.
+
+#include "myMainWindow.h"
+
+#include "anlyMorvikData.h"
+#include "diagnostic.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+
+#include <utility>
+
+using namespace QtCharts;
+
+namespace {
+
+// The frame's 7-bit bytes as text; the others are dropped.
+QString asciiText(const QByteArray& frame) {
+    QString text;
+    for (const char byte : frame) {
+        if (uchar(byte) < 0x80)
+            text += QLatin1Char(byte);
+    }
+    return text;
+}
+
+} // namespace
+
+void myMainWindow::do_timer2_out() {
+    morvik::runReportingFailures("myMainWindow::do_timer2_out", [this] {
+        showRawdata();
+        const qint64 targetCount = showPacketCounters();
+        blankTableWhenReportsStop();
+        noteTargetCount(targetCount);
+        fadeTracks();
+    });
+}
+
+void myMainWindow::showRawdata() {
+    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    // Without the dialog the frame stays for a later tick, until a newer frame replaces it.
+    if (!protocol || protocol->rawDataForShow.isEmpty() || !_paramDialog)
+        return;
+    const QByteArray frame = std::exchange(protocol->rawDataForShow, QByteArray());
+    _paramDialog->appendLog(_paramDialog->isHexEcho()
+                                ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
+                                : asciiText(frame));
+}
+
+QString myMainWindow::formHex(const QString& text) {
+    QString spaced;
+    spaced.reserve(text.size() * 3 / 2 + 1);
+    for (int pair = 0; pair < text.size(); pair += 2) {
+        spaced += text.midRef(pair, 2);
+        spaced += QLatin1Char(' ');
+    }
+    return spaced;
+}
+
+qint64 myMainWindow::showPacketCounters() {
+    const processMorvikData* decoder = anlyMorvikThread->worker();
+    const qint64 targets = decoder->tarCnt.loadRelaxed();
+    const qint64 statistics = decoder->staCnt.loadRelaxed();
+    const qint64 heartbeats = decoder->endCnt.loadRelaxed();
+    total = targets + statistics + heartbeats;
+    statusLabel[0]->setText(QStringLiteral("目标包:") + QString::number(targets));
+    statusLabel[1]->setText(QStringLiteral("统计包:") + QString::number(statistics));
+    statusLabel[2]->setText(QStringLiteral("心跳包:") + QString::number(heartbeats));
+    statusLabel[3]->setText(QStringLiteral("总包:") + QString::number(total));
+    return targets;
+}
+
+void myMainWindow::blankTableWhenReportsStop() {
+    if (!tableBlank && msCnt - tarCntStamp > 2 * freshTime + freshDelta) {
+        blankTableRows(0);
+        tableBlank = true;
+    }
+}
+
+void myMainWindow::noteTargetCount(qint64 targetCount) {
+    if (targetCount != tarCntTemp) {
+        tarCntTemp = targetCount;
+        tarCntStamp = msCnt;
+    }
+}
+
+void myMainWindow::fadeTracks() {
+    const double holdTime = freshTime + 50 + (0.3 * freshTime + freshDelta);
+    for (QVector<TrackSlot>& trackSlots : radar_path) {
+        for (TrackSlot& slot : trackSlots) {
+            if (slot.faded)
+                continue;
+            slot.age += kDisplayTickMs;
+            if (slot.age >= holdTime) {
+                slot.marker->clear();
+                slot.track->clear();
+                slot.label->hide();
+                slot.faded = true;
+            }
+        }
+    }
+}
+
+void myMainWindow::on_BtnClear_clicked() {
+    total = 0;
+    anlyMorvikThread->worker()->resetCounters();
+}

@@ -1,0 +1,142 @@
+// Targets on the chart and in the table, and the area and line counts.
+
+#include "myMainWindow.h"
+
+#include "anlyMorvikData.h"
+#include "colorTable.h"
+#include "diagnostic.h"
+#include "numberText.h"
+
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr int kTrackPoints = 90;
+constexpr int kMarkerSize = 18;
+constexpr int kSlotPenWidth = 2;
+constexpr QPointF kLabelOffset(-5, -25); // pixels: the label sits left of and above the target
+constexpr quint8 kLineType = 1;
+
+QString labelText(const TargetRow& row, bool moreInfo) {
+    const QString id = QString::number(row.id);
+    if (!moreInfo)
+        return id;
+    return QStringLiteral("%1 (%2,%3) (%4,%5)")
+        .arg(id, morvik::decimalText(row.x, 1), morvik::decimalText(row.y, 1),
+             morvik::decimalText(row.vx, 1), morvik::decimalText(row.vy, 1));
+}
+
+} // namespace
+
+void myMainWindow::addRadarPath(quint16 address) {
+    QVector<TrackSlot> trackSlots(kSlotsPerRadar);
+    for (int id = 0; id < kSlotsPerRadar; ++id) {
+        const QPen pen(QColor(color_list[size_t(id)]), kSlotPenWidth);
+        TrackSlot& slot = trackSlots[id];
+        slot.marker = new QScatterSeries;
+        slot.marker->setPen(pen);
+        slot.marker->setBrush(Qt::white);
+        slot.marker->setMarkerSize(kMarkerSize);
+        slot.marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        addToChart(slot.marker);
+        slot.track = new QLineSeries;
+        slot.track->setPen(pen);
+        addToChart(slot.track);
+        slot.label = newChartLabel(QString());
+        // Nothing to show yet: the slot starts as a faded one, which costs nothing.
+        slot.label->hide();
+        slot.faded = true;
+    }
+    radar_path.insert(address, trackSlots);
+}
+
+void myMainWindow::do_plot_radars(const TargetRecord& record) {
+    morvik::runReportingFailures("myMainWindow::do_plot_radars", [&] {
+        if (!radar_path.contains(record.address))
+            addRadarPath(record.address);
+        if (record.rows.isEmpty())
+            return;
+        QVector<TrackSlot>& trackSlots = radar_path[record.address];
+        QVector<quint8> ids;
+        for (const TargetRow& row : record.rows)
+            ids << row.id;
+        std::sort(ids.begin(), ids.end());
+        showTableRowsOf(ids);
+        const bool moreInfo = _optionDialog && _optionDialog->showsMoreInfo();
+        for (const TargetRow& row : record.rows) {
+            const int tableRow = ids.indexOf(row.id);
+            if (row.id >= kSlotsPerRadar || tableRow >= kSlotsPerRadar) {
+                // The rows before stay drawn; the rest of the report is dropped.
+                morvik::printDiagnostic("myMainWindow::do_plot_radars",
+                                        qPrintable(QStringLiteral("target %1 has no track slot "
+                                                                  "or table row")
+                                                       .arg(row.id)));
+                return;
+            }
+            moveTarget(trackSlots[row.id], row, moreInfo);
+            fillTableRow(tableRow, row);
+        }
+    });
+}
+
+void myMainWindow::showTableRowsOf(const QVector<quint8>& ids) {
+    for (int row = 0; row < kSlotsPerRadar; ++row) {
+        const QString name = row < ids.size() ? QString::number(ids[row]) : QString();
+        if (itemModel->headerData(row, Qt::Vertical).toString() != name)
+            itemModel->setHeaderData(row, Qt::Vertical, name);
+    }
+    blankTableRows(int(ids.size()));
+}
+
+void myMainWindow::blankTableRows(int firstRow) {
+    for (int row = firstRow; row < kSlotsPerRadar; ++row) {
+        for (int column = 0; column < itemModel->columnCount(); ++column)
+            itemModel->item(row, column)->setText(QString());
+    }
+}
+
+void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo) {
+    const QPointF position(row.x, row.y);
+    // One replace() is one update of the series; append() and remove() would be one each.
+    QVector<QPointF> track = slot.track->pointsVector();
+    track.append(position);
+    if (track.size() > kTrackPoints)
+        track.removeFirst();
+    slot.track->replace(track);
+    slot.marker->replace(QVector<QPointF>{position});
+    slot.age = 0;
+    slot.faded = false;
+    slot.label->setPos(chart->mapToPosition(position) + kLabelOffset);
+    slot.label->setText(labelText(row, moreInfo));
+    slot.label->show();
+}
+
+void myMainWindow::fillTableRow(int tableRow, const TargetRow& row) {
+    const float values[] = {row.x, row.y, row.vx, row.vy};
+    for (int column = 0; column < 4; ++column)
+        itemModel->item(tableRow, column)->setText(morvik::decimalText(values[column], 2));
+    tableBlank = false;
+}
+
+void myMainWindow::do_statics_updata(const StaticsRecord& record) {
+    // Records queue up behind the decoder, which may have collected more rows since this one
+    // was sent. Taking what it holds in one locked step shows every row exactly once.
+    const QVector<StaticsRow> rows = anlyMorvikThread->worker()->takeStatics(record.address);
+    for (const StaticsRow& row : rows) {
+        if (row.id >= labelList.size())
+            continue;
+        labelList[row.id]->setText(
+            row.type == kLineType
+                ? QStringLiteral("逆时针: %1 \n\r顺时针: %2").arg(row.cntIn).arg(row.cntOut)
+                : QString::number(row.cntIn));
+    }
+}

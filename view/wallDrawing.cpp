@@ -1,0 +1,148 @@
+// Drawing an area or a trigger line with the mouse while the parameter dialog is in plot mode:
+// rounding, snapping, the refusal of self-crossing areas, the rubber band and the drawing pen.
+
+#include "myMainWindow.h"
+
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr int kAreaCorners = 4;
+constexpr int kLineEnds = 2;
+// A corner snaps to a neighbour within this share of the axes' maxima.
+constexpr double kSnapShare = 0.06;
+
+QPointF roundedToDecimetre(const QPointF& point) {
+    return {std::round(point.x() * 10) / 10, std::round(point.y() * 10) / 10};
+}
+
+} // namespace
+
+WallEntry* myMainWindow::drawnEntry() {
+    if (!_paramDialog || !_paramDialog->isPlotMode())
+        return nullptr;
+    return wallEntry(_paramDialog->areaOrLine_info());
+}
+
+void myMainWindow::do_plot_point(const QPointF& point) {
+    WallEntry* entry = drawnEntry();
+    if (!entry)
+        return;
+    if (_paramDialog->isPlotArea())
+        placeAreaCorner(*entry, point);
+    else
+        placeLineEnd(*entry, roundedToDecimetre(point));
+}
+
+void myMainWindow::placeAreaCorner(WallEntry& entry, QPointF corner) {
+    adjust_point(corner, entry);
+    QVector<QPointF> corners = entry.points->pointsVector();
+    if (corners.size() < kAreaCorners - 1) {
+        addVertex(entry, corner);
+        return;
+    }
+    if (corners.size() >= kAreaCorners)
+        return;
+    // A-B-C-P is simple only if neither pair of opposite sides meets.
+    const QPointF &a = corners[0], &b = corners[1], &c = corners[2];
+    if (line_corss_check(a, b, c, corner) || line_corss_check(a, corner, b, c))
+        return;
+    corners.append(corner);
+    entry.points->replace(corners);
+    entry.outline->replace(corners + QVector<QPointF>{corners.first()});
+}
+
+void myMainWindow::placeLineEnd(WallEntry& entry, const QPointF& end) {
+    if (entry.points->count() < kLineEnds)
+        addVertex(entry, end);
+}
+
+void myMainWindow::addVertex(WallEntry& entry, const QPointF& vertex) {
+    QVector<QPointF> vertices = entry.points->pointsVector();
+    if (vertices.isEmpty()) {
+        tempPen[0] = entry.outline->pen();
+        entry.outline->setPen(tempPen[1]);
+    }
+    vertices.append(vertex);
+    entry.points->replace(vertices);
+    entry.outline->replace(vertices);
+}
+
+void myMainWindow::do_plot_wall2(const QPointF& cursor) {
+    WallEntry* entry = drawnEntry();
+    if (!entry)
+        return;
+    const QVector<QPointF> vertices = entry->points->pointsVector();
+    QVector<QPointF> band = vertices;
+    band.append(cursor);
+    emit pointsSend(band);
+    const bool area = _paramDialog->isPlotArea();
+    if (vertices.size() >= (area ? kAreaCorners : kLineEnds))
+        return;
+    if (area && vertices.size() == kAreaCorners - 1)
+        band.append(vertices.first());
+    entry->outline->replace(band);
+}
+
+void myMainWindow::do_restoreSeriesPen(const AreaLineKey& key) {
+    if (WallEntry* entry = wallEntry(key))
+        entry->outline->setPen(tempPen[0]);
+}
+
+void myMainWindow::adjust_point(QPointF& point, const WallEntry& entry) const {
+    point = roundedToDecimetre(point);
+    const QVector<QPointF> vertices = entry.points->pointsVector();
+    if (vertices.isEmpty())
+        return;
+    const double mX = kSnapShare * Xaix->max();
+    const double mY = kSnapShare * Yaix->max();
+    // A click close to a corner in both directions is meant where it is.
+    const bool nearCorner = std::any_of(vertices.cbegin(), vertices.cend(), [&](const QPointF& v) {
+        return std::abs(point.x() - v.x()) <= mX && std::abs(point.y() - v.y()) <= mY;
+    });
+    if (nearCorner)
+        return;
+    const QPointF rounded = point;
+    auto lineUpWith = [&](const QPointF& vertex) {
+        if (std::abs(rounded.x() - vertex.x()) < mX)
+            point.setX(vertex.x());
+        if (std::abs(rounded.y() - vertex.y()) < mY)
+            point.setY(vertex.y());
+    };
+    switch (vertices.size()) {
+    case 1:
+        lineUpWith(vertices.first());
+        break;
+    case 2:
+        lineUpWith(vertices.last());
+        break;
+    case 3: // the last corner wins where both apply
+        lineUpWith(vertices.first());
+        lineUpWith(vertices.last());
+        break;
+    default:
+        break;
+    }
+}
+
+double myMainWindow::cross(const QPointF& a, const QPointF& b, const QPointF& c) {
+    return (b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y());
+}
+
+int myMainWindow::line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
+                                   const QPointF& p4) {
+    const bool boxesOverlap = std::max(p1.x(), p2.x()) >= std::min(p3.x(), p4.x()) &&
+                              std::max(p3.x(), p4.x()) >= std::min(p1.x(), p2.x()) &&
+                              std::max(p1.y(), p2.y()) >= std::min(p3.y(), p4.y()) &&
+                              std::max(p3.y(), p4.y()) >= std::min(p1.y(), p2.y());
+    const bool straddle =
+        cross(p1, p2, p3) * cross(p1, p2, p4) <= 0 && cross(p3, p4, p1) * cross(p3, p4, p2) <= 0;
+    return boxesOverlap && straddle ? 1 : 0;
+}

@@ -1,0 +1,121 @@
+// The areas and trigger lines of every radar on the chart: their entries, the shapes the radar
+// reports, their number labels, selection by pressing, and clearing.
+
+#include "myMainWindow.h"
+
+#include "colorTable.h"
+#include "diagnostic.h"
+
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
+#include <QScatterSeries>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr quint8 kLineType = 1;
+constexpr quint8 kAreaType = 2;
+constexpr int kPointMarkerSize = 8;
+
+} // namespace
+
+WallEntry* myMainWindow::wallEntry(const AreaLineKey& key) {
+    const auto radar = wall_dict.find(key.address);
+    if (radar == wall_dict.end())
+        return nullptr;
+    const auto entry = radar->find(key.number);
+    return entry == radar->end() ? nullptr : &*entry;
+}
+
+void myMainWindow::add_wall(const AreaLineKey& key) {
+    if (wallEntry(key))
+        return;
+    if (key.number < 0 || key.number >= int(color_list.size())) {
+        morvik::printDiagnostic(
+            "myMainWindow::add_wall",
+            qPrintable(QStringLiteral("area/line number %1 has no colour").arg(key.number)));
+        return;
+    }
+    WallEntry entry;
+    entry.outline = new QLineSeries;
+    entry.outline->setPen(QPen(QColor(color_list[size_t(key.number)]), 1, Qt::DotLine));
+    entry.points = new QScatterSeries;
+    entry.points->setMarkerSize(kPointMarkerSize);
+    addToChart(entry.outline);
+    addToChart(entry.points);
+    connect(entry.outline, &QLineSeries::pressed, this, &myMainWindow::wallLinePressed);
+    connect(entry.points, &QScatterSeries::pressed, this, &myMainWindow::wallScatterPressed);
+    entry.label = newChartLabel(QStringLiteral("区域%1").arg(key.number));
+    entry.label->hide();
+    wall_dict[key.address].insert(key.number, entry);
+}
+
+void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
+    // A shape being drawn must not be overwritten by the radar's answer.
+    if (_paramDialog && _paramDialog->isPlotMode())
+        return;
+    const AreaLineKey key{record.address, record.number};
+    add_wall(key);
+    WallEntry* entry = wallEntry(key);
+    if (!entry)
+        return;
+    const auto& p = record.points;
+    if (record.type == kAreaType) {
+        entry->points->replace(QVector<QPointF>{p[0], p[1], p[2], p[3]});
+        entry->outline->replace(QVector<QPointF>{p[0], p[1], p[2], p[3], p[0]});
+    } else {
+        entry->points->replace(QVector<QPointF>{p[0], p[1]});
+        entry->outline->replace(QVector<QPointF>{p[0], p[1]});
+    }
+    entry->label->setPos(chart->mapToPosition(p[0]));
+    entry->label->setText(record.type == kLineType ? QStringLiteral("线%1").arg(record.number)
+                                                   : QStringLiteral("区域%1").arg(record.number));
+    entry->label->show();
+    do_changeWallLabelPos();
+}
+
+void myMainWindow::do_changeWallLabelPos() {
+    if (!_optionDialog)
+        return;
+    const int anchor = _optionDialog->isXMirrored() != _optionDialog->isYMirrored() ? 1 : 0;
+    for (const auto& numbers : qAsConst(wall_dict)) {
+        for (const WallEntry& entry : numbers) {
+            const int vertices = entry.points->count();
+            if (vertices == 0)
+                continue;
+            entry.label->setPos(chart->mapToPosition(entry.points->at(vertices > 1 ? anchor : 0)));
+            entry.label->show();
+        }
+    }
+}
+
+void myMainWindow::wallScatterPressed(const QPointF&) {
+    emitPressedShape(sender());
+}
+
+void myMainWindow::wallLinePressed(const QPointF&) {
+    emitPressedShape(sender());
+}
+
+void myMainWindow::emitPressedShape(const QObject* series) {
+    for (auto radar = wall_dict.cbegin(); radar != wall_dict.cend(); ++radar) {
+        for (auto entry = radar->cbegin(); entry != radar->cend(); ++entry) {
+            if (entry->outline == series || entry->points == series) {
+                emit XYseriesPressd({radar.key(), entry.key()});
+                return;
+            }
+        }
+    }
+}
+
+void myMainWindow::do_main_clearWall() {
+    for (const auto& numbers : qAsConst(wall_dict)) {
+        for (const WallEntry& entry : numbers) {
+            entry.outline->clear();
+            entry.points->clear();
+            entry.label->hide();
+        }
+    }
+}
