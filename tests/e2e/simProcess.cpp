@@ -1,0 +1,78 @@
+#include "simProcess.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kStopTimeoutMs = 10000;
+
+} // namespace
+
+void SimProcess::ChildProcess::setupChildProcess() {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+SimProcess::~SimProcess() {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(kStopTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kStopTimeoutMs);
+    }
+}
+
+bool SimProcess::start(const QStringList& options) {
+    connect(&process, &QProcess::readyReadStandardOutput, this, &SimProcess::readAnnouncement);
+    connect(&process, &QProcess::readyReadStandardError, this, &SimProcess::readLog);
+    process.start(QStringLiteral(MORVIK_SIM_EXECUTABLE),
+                  options + QStringList{QStringLiteral("--seed"), QStringLiteral("1")});
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (announcement.isEmpty() && process.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return !announcement.isEmpty();
+}
+
+void SimProcess::readAnnouncement() {
+    pendingOutput += process.readAllStandardOutput();
+    const int end = pendingOutput.indexOf('\n');
+    if (announcement.isEmpty() && end >= 0)
+        announcement = QString::fromUtf8(pendingOutput.left(end));
+}
+
+void SimProcess::readLog() {
+    pendingLog += process.readAllStandardError();
+    for (int end = pendingLog.indexOf('\n'); end >= 0; end = pendingLog.indexOf('\n')) {
+        errorLines << QString::fromUtf8(pendingLog.left(end));
+        pendingLog.remove(0, end + 1);
+    }
+}
+
+quint16 SimProcess::port() const {
+    static const QRegularExpression where(QStringLiteral(R"(127\.0\.0\.1:(\d+))"));
+    return quint16(where.match(announcement).captured(1).toUInt());
+}
+
+QStringList SimProcess::receivedCommands() const {
+    static const QRegularExpression request(
+        QStringLiteral(R"(radar \d+ <- ([0-9A-F]{4}(?: [0-9a-f]{2})*)(?: ->|:))"));
+    QStringList commands;
+    for (const QString& line : errorLines) {
+        const QString command = request.match(line).captured(1);
+        if (!command.isEmpty() && (commands.isEmpty() || commands.last() != command))
+            commands << command;
+    }
+    return commands;
+}
+
+int SimProcess::logLinesWith(const QString& text) const {
+    return int(std::count_if(errorLines.cbegin(), errorLines.cend(),
+                             [&text](const QString& line) { return line.contains(text); }));
+}

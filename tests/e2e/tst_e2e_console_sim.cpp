@@ -1,0 +1,287 @@
+// The console end to end: its real main window, offscreen, against the simulated radar run as a
+// process, over each kind of link, from the first commands to the recorded run.
+
+#include "DialogSerial.h"
+#include "NetMode.h"
+#include "SerialLink.h"
+#include "anlyMorvikData.h"
+#include "globalVarManeger.h"
+#include "netTestSupport.h"
+#include "numberText.h"
+#include "simProcess.h"
+#include "ui_QW_DialogNetPort.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProcess>
+#include <QPushButton>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QScatterSeries>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+constexpr quint16 kRadarAddress = 1;
+
+// What the console sends when a link becomes current, as the simulator logs it: stop output,
+// read the target report period, read areas and lines 0 to 5, start output.
+const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
+                                    "3001 03", "3001 04", "3001 05", "0188 01"};
+
+// Where the simulated people walk: the room and the doorways just outside it, in metres.
+const QRectF kFloor(QPointF(-6.0, 0.0), QPointF(6.0, 11.0));
+
+// The main window with its view in reach of the tests.
+class ConsoleWindow : public NetWindow {
+public:
+    using myMainWindow::itemModel;
+    using myMainWindow::labelList;
+    using myMainWindow::radar_path;
+    using myMainWindow::wall_dict;
+};
+
+QString queryDatabase(const QString& file, const QString& sql) {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, sql});
+    sqlite.waitForFinished(kTimeoutMs);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class tst_e2e_console_sim : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aRunOverEachLink_data();
+    void aRunOverEachLink();
+    void carriesOnAfterTheRadarDropsTheLink_data();
+    void carriesOnAfterTheRadarDropsTheLink();
+
+private:
+    // Starts the simulator, with these extra options, and connects the console to it over the
+    // link; true once the link is open.
+    bool connectOver(const QString& link, const QStringList& simOptions = {});
+    bool openNetworkLink(const QString& mode, const QString& ip, quint16 port);
+    bool openSerialLink(const QString& path);
+
+    void verifyAreasOnTheChart();
+    void verifyTargetsOnTheChartAndInTheTable();
+    void verifyCountLabels();
+    void verifyRecordedRun();
+
+    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
+    std::unique_ptr<ExpectedBoxes> boxes;
+    std::unique_ptr<ConsoleWindow> window;
+    std::unique_ptr<SimProcess> radar;
+};
+
+void tst_e2e_console_sim::initTestCase() {
+    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
+}
+
+void tst_e2e_console_sim::init() {
+    boxes = std::make_unique<ExpectedBoxes>();
+    window = std::make_unique<ConsoleWindow>();
+    radar = std::make_unique<SimProcess>();
+}
+
+void tst_e2e_console_sim::cleanup() {
+    window.reset();
+    radar.reset();
+    boxes.reset();
+}
+
+bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& simOptions) {
+    const QString loopback = QStringLiteral("127.0.0.1");
+    if (link == netModeText(NetMode::TcpClient)) {
+        return radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} +
+                            simOptions) &&
+               openNetworkLink(link, loopback, radar->port());
+    }
+    if (link == netModeText(NetMode::TcpServer)) {
+        const quint16 consolePort = unusedTcpPort();
+        return openNetworkLink(link, loopback, consolePort) &&
+               radar->start(
+                   QStringList{QStringLiteral("--tcp-connect"), loopbackText(consolePort)} +
+                   simOptions);
+    }
+    if (link == netModeText(NetMode::Udp)) {
+        const quint16 consolePort = unusedUdpPort();
+        return openNetworkLink(link, loopback, consolePort) &&
+               radar->start(QStringList{QStringLiteral("--udp"), loopback + ":0",
+                                        QStringLiteral("--udp-peer"), loopbackText(consolePort)} +
+                            simOptions);
+    }
+    // The serial link, to the pseudo-terminal the simulator makes.
+    const QString path = workingDirectory->path() + QStringLiteral("/radar-pty");
+    return radar->start(QStringList{QStringLiteral("--pty"), path} + simOptions) &&
+           openSerialLink(path);
+}
+
+bool tst_e2e_console_sim::openNetworkLink(const QString& mode, const QString& ip, quint16 port) {
+    Ui::Dialog* form = window->showNetDialog();
+    form->cmb_net_type->setCurrentText(mode);
+    const bool remote = mode == netModeText(NetMode::TcpClient);
+    (remote ? form->cmb_remote_IP : form->cmb_local_IP)->setEditText(ip);
+    (remote ? form->cmb_remote_port : form->cmb_local_port)->setEditText(QString::number(port));
+    form->spinBox_radarAddress->setValue(kRadarAddress);
+    form->Btn_connect->click();
+    return form->Btn_connect->text() == QStringLiteral("关闭");
+}
+
+bool tst_e2e_console_sim::openSerialLink(const QString& path) {
+    useSerialDialog(window->action("act_Serial"), [&path](QmyDialogSerial* dialog) {
+        dialog->get_com_name({path});
+        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
+    });
+    return window->serialLink->isOpen();
+}
+
+void tst_e2e_console_sim::aRunOverEachLink_data() {
+    QTest::addColumn<QString>("link");
+    for (const NetMode mode : {NetMode::TcpClient, NetMode::TcpServer, NetMode::Udp})
+        QTest::newRow(qPrintable(netModeText(mode))) << netModeText(mode);
+    QTest::newRow("serial over a pseudo-terminal") << QStringLiteral("serial");
+}
+
+void tst_e2e_console_sim::aRunOverEachLink() {
+    QFETCH(QString, link);
+    QVERIFY(connectOver(link));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    for (const auto verify :
+         {&tst_e2e_console_sim::verifyAreasOnTheChart,
+          &tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable,
+          &tst_e2e_console_sim::verifyCountLabels, &tst_e2e_console_sim::verifyRecordedRun}) {
+        (this->*verify)();
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_e2e_console_sim::verifyAreasOnTheChart() {
+    // The simulator's factory zones: area 0 and trigger line 1; the other numbers are unused.
+    QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict.value(kRadarAddress).keys(), (QList<int>{0, 1}),
+                              kTimeoutMs);
+    const QMap<int, WallEntry> shapes = window->wall_dict.value(kRadarAddress);
+    QCOMPARE(shapes[0].outline->pointsVector(),
+             (QVector<QPointF>{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}, {-2.5, 2.0}}));
+    QCOMPARE(shapes[0].label->text(), QStringLiteral("区域0"));
+    QCOMPARE(shapes[1].outline->pointsVector(), (QVector<QPointF>{{-5.0, 7.0}, {5.0, 7.0}}));
+    QCOMPARE(shapes[1].label->text(), QStringLiteral("线1"));
+}
+
+void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
+    // A track grows by one position with every report, ten a second.
+    constexpr int kTrackPositions = 5;
+    const auto hasTrack = [this] {
+        const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
+        return std::any_of(trackSlots.cbegin(), trackSlots.cend(), [](const TrackSlot& slot) {
+            return slot.track->count() >= kTrackPositions;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hasTrack(), kTimeoutMs);
+    const QStandardItemModel* table = window->itemModel;
+    const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
+    QVERIFY(!table->item(0, 0)->text().isEmpty());
+    // Every filled row of the table shows where the marker of its target stands.
+    for (int row = 0; row < table->rowCount() && !table->item(row, 0)->text().isEmpty(); ++row) {
+        const int id = table->headerData(row, Qt::Vertical).toInt();
+        QVERIFY(id >= 0 && id < trackSlots.size());
+        const QtCharts::QScatterSeries* marker = trackSlots[id].marker;
+        QCOMPARE(marker->count(), 1);
+        const QPointF position = marker->at(0);
+        QVERIFY2(
+            kFloor.contains(position),
+            qPrintable(
+                QStringLiteral("target %1 at %2, %3").arg(id).arg(position.x()).arg(position.y())));
+        QCOMPARE(table->item(row, 0)->text(), morvik::decimalText(position.x(), 2));
+        QCOMPARE(table->item(row, 1)->text(), morvik::decimalText(position.y(), 2));
+    }
+}
+
+void tst_e2e_console_sim::verifyCountLabels() {
+    // Area 0 shows the people inside it, line 1 its crossings each way; the others stay empty.
+    static const QRegularExpression crossings(QStringLiteral("^逆时针: \\d+ \n\r顺时针: \\d+$"));
+    const QList<QLabel*>& labels = window->labelList;
+    QTRY_VERIFY_WITH_TIMEOUT(crossings.match(labels[1]->text()).hasMatch(), kTimeoutMs);
+    bool isNumber = false;
+    labels[0]->text().toUInt(&isNumber);
+    QVERIFY2(isNumber, qPrintable(labels[0]->text()));
+    for (int unused = 2; unused < labels.size(); ++unused)
+        QCOMPARE(labels[unused]->text(), QString());
+}
+
+void tst_e2e_console_sim::verifyRecordedRun() {
+    const QString file = window->dataBaseName();
+    // A heartbeat comes every 5 s, and the file is committed every 3 s.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM BREATH WHERE ADDRESS = 1"))
+                .toInt() > 0,
+        kTimeoutMs);
+    QVERIFY(queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM TARGET WHERE ADDRESS = 1"))
+                .toInt() > 0);
+    QCOMPARE(
+        queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM TARGET WHERE "
+                                           "X NOT BETWEEN -6 AND 6 OR Y NOT BETWEEN 0 AND 11")),
+        QStringLiteral("0"));
+    QCOMPARE(queryDatabase(file, QStringLiteral("SELECT DISTINCT ADDRESS || ':' || ID "
+                                                "FROM STATISTICS_AREA")),
+             QStringLiteral("1:0"));
+    QCOMPARE(queryDatabase(file, QStringLiteral("SELECT DISTINCT ADDRESS || ':' || ID "
+                                                "FROM STATISTICS_LINE")),
+             QStringLiteral("1:1"));
+}
+
+void tst_e2e_console_sim::carriesOnAfterTheRadarDropsTheLink_data() {
+    QTest::addColumn<QString>("link");
+    // What the simulator logs for each new connection.
+    QTest::addColumn<QString>("connected");
+    // How often the console reads the radar: again when it is handed a new TCP-server client,
+    // not when its TCP client connects its socket again.
+    QTest::addColumn<int>("bursts");
+    QTest::newRow("TCP Client: the console reconnects")
+        << netModeText(NetMode::TcpClient) << QStringLiteral("console connected from") << 1;
+    QTest::newRow("TCP Server: the radar reconnects")
+        << netModeText(NetMode::TcpServer) << QStringLiteral("connected to the console at") << 2;
+}
+
+void tst_e2e_console_sim::carriesOnAfterTheRadarDropsTheLink() {
+    QFETCH(QString, link);
+    QFETCH(QString, connected);
+    QFETCH(int, bursts);
+    QVERIFY(connectOver(link, {QStringLiteral("--drop-connection-every"), QStringLiteral("6")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->logLinesWith(connected) >= 2, qPrintable(radar->log()),
+                              kTimeoutMs);
+    QVERIFY(radar->logLinesWith(QStringLiteral("fault: dropping the connection")) >= 1);
+
+    // Reports flow again.
+    const processMorvikData* decoder = window->anlyMorvikThread->worker();
+    const qint64 targetsAtReconnection = decoder->tarCnt.loadAcquire();
+    constexpr int kReportsPerSecond = 10;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        decoder->tarCnt.loadAcquire() >= targetsAtReconnection + kReportsPerSecond, kTimeoutMs);
+    QVERIFY(globalVarManeger::instance().isPortOpen);
+    QStringList expected;
+    for (int burst = 0; burst < bursts; ++burst)
+        expected += kInformationBurst;
+    // One more command would be the start of a burst too many.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().mid(0, expected.size() + 1), expected,
+                              kTimeoutMs);
+}
+
+QTEST_MAIN(tst_e2e_console_sim)
+#include "tst_e2e_console_sim.moc"
