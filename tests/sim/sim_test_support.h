@@ -12,6 +12,13 @@ inline QByteArray hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));
 }
 
+// Frames of radar 1 that several tests send or expect, written out byte for byte.
+inline const QByteArray kAck = hex("FF FF 5A A5 01 00 02 00 00 00 01 B0");
+inline const QByteArray kStopOutput = hex("FF FF 5A A5 01 00 03 00 01 88 00 46 00");
+inline const QByteArray kStartOutput = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C0");
+inline const QByteArray kReadTargetPeriod = hex("FF FF 5A A5 01 00 02 00 80 00 60 70");
+inline const QByteArray kTargetPeriodIs100 = hex("FF FF 5A A5 01 00 04 00 80 00 64 00 03 24");
+
 inline quint16 referenceModbusCrc(const QByteArray& bytes) {
     quint16 crc = 0xFFFF;
     for (const char byte : bytes) {

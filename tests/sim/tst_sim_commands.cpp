@@ -8,6 +8,11 @@
 
 using namespace sim;
 using simtest::hex;
+using simtest::kAck;
+using simtest::kReadTargetPeriod;
+using simtest::kStartOutput;
+using simtest::kStopOutput;
+using simtest::kTargetPeriodIs100;
 using simtest::requestFrame;
 using simtest::SeenFrame;
 using simtest::u16;
@@ -71,12 +76,7 @@ int reportCount(const QVector<SeenFrame>& frames, const char* code) {
     return streams.size();
 }
 
-const QByteArray kAck = hex("FF FF 5A A5 01 00 02 00 00 00 01 B0");
 const QByteArray kNak = hex("FF FF 5A A5 01 00 02 00 02 00 00 D0");
-const QByteArray kStopOutput = hex("FF FF 5A A5 01 00 03 00 01 88 00 46 00");
-const QByteArray kStartOutput = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C0");
-const QByteArray kReadTargetPeriod = hex("FF FF 5A A5 01 00 02 00 80 00 60 70");
-const QByteArray kTargetPeriodIs100 = hex("FF FF 5A A5 01 00 04 00 80 00 64 00 03 24");
 const QByteArray kWriteTargetPeriod1005 = hex("FF FF 5A A5 01 00 04 00 81 00 ED 03 25 49");
 
 } // namespace

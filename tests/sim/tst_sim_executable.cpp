@@ -15,18 +15,18 @@
 #include <csignal>
 
 using simtest::hex;
+using simtest::kAck;
+using simtest::kReadTargetPeriod;
+using simtest::kStartOutput;
+using simtest::kStopOutput;
+using simtest::kTargetPeriodIs100;
 using simtest::SeenFrame;
 
 namespace {
 
 constexpr int kTimeoutMs = 30000; // a loaded two-core machine, possibly under sanitizers
 
-const QByteArray kAck = hex("FF FF 5A A5 01 00 02 00 00 00 01 B0");
-const QByteArray kStopOutput = hex("FF FF 5A A5 01 00 03 00 01 88 00 46 00");
-const QByteArray kStartOutput = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C0");
 const QByteArray kUpgrade = hex("FF FF 5A A5 01 00 03 00 01 88 EE C6 4C");
-const QByteArray kReadTargetPeriod = hex("FF FF 5A A5 01 00 02 00 80 00 60 70");
-const QByteArray kTargetPeriodIs100 = hex("FF FF 5A A5 01 00 04 00 80 00 64 00 03 24");
 
 // The simulator as a child process; it is stopped with SIGTERM when the test ends, and its log
 // is shown then.
@@ -98,6 +98,15 @@ private:
     int frameBytes_ = 0;
 };
 
+// Connects a stand-in console to the simulator's TCP port; what arrives goes to `received`.
+bool connectConsole(QTcpSocket& console, Receiver& received, quint16 port) {
+    // The bindings refer to the caller's objects, which outlive this call.
+    QObject::connect(&console, &QTcpSocket::readyRead,
+                     [&socket = console, &sink = received] { sink.add(socket.readAll()); });
+    console.connectToHost(QHostAddress::LocalHost, port);
+    return console.waitForConnected(kTimeoutMs);
+}
+
 } // namespace
 
 class TestSimExecutable : public QObject {
@@ -123,9 +132,7 @@ void TestSimExecutable::servesTheConsoleOverTcp() {
 
     QTcpSocket console;
     Receiver received;
-    QObject::connect(&console, &QTcpSocket::readyRead, [&] { received.add(console.readAll()); });
-    console.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(console.waitForConnected(kTimeoutMs));
+    QVERIFY(connectConsole(console, received, port));
     console.write(QByteArray("a") + kStopOutput + "a" + kStartOutput);
 
     QTRY_VERIFY_WITH_TIMEOUT(received.count("9200") >= 5, kTimeoutMs);
@@ -293,9 +300,7 @@ void TestSimExecutable::injectsFaults() {
     QVERIFY2(port != 0, qPrintable(simulator.whereabouts()));
     QTcpSocket console;
     Receiver received;
-    QObject::connect(&console, &QTcpSocket::readyRead, [&] { received.add(console.readAll()); });
-    console.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(console.waitForConnected(kTimeoutMs));
+    QVERIFY(connectConsole(console, received, port));
     console.write(kReadTargetPeriod);
 
     // Twenty target reports' worth of traffic after the request: long enough for any answer.
