@@ -5,9 +5,11 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
+#include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
+#include "myDialogParm.h"
 #include "myOption.h"
 #include "plot_view.h"
 #include "ui_QW_Mainwindow.h"
@@ -82,6 +84,33 @@ void myMainWindow::createOptionWindow() {
     options->initUi();
     connect(options, &QmyOption::setChartPress, this, &myMainWindow::do_changeWallLabelPos);
     _optionDialog = options;
+}
+
+void myMainWindow::on_act_SetParm_triggered() {
+    if (!_paramDialog)
+        createParameterDialog();
+    _paramDialog->widget()->show();
+}
+
+void myMainWindow::createParameterDialog() {
+    const auto& registry = globalVarManeger::instance();
+    auto* dialog = new QmyParmDialog(this);
+    dialog->setWallDict(&wall_dict);
+    dialog->setLink(registry.curProtocol, registry.radarAddressUi);
+    dialog->setTempPen(&tempPen);
+    dialog->initUi();
+    connect(dialog, &QmyParmDialog::increaseTime, this, &myMainWindow::do_upgradeDeltaTime);
+    // The new shape must exist before the dialog goes on.
+    connect(dialog, &QmyParmDialog::enterPlotMode, this, &myMainWindow::add_wall,
+            Qt::DirectConnection);
+    connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::do_restoreSeriesPen);
+    connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::getRadarInfo);
+    connect(this, &myMainWindow::XYseriesPressd, dialog, &QmyParmDialog::do_changeNumBySeries);
+    connect(this, &myMainWindow::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
+    connect(this, &myMainWindow::RadarWallSet, dialog, &QmyParmDialog::do_SetRestoreFlag);
+    connect(anlyMorvikThread->worker(), &processMorvikData::factorRcv, dialog,
+            &QmyParmDialog::do_updataUi);
+    _paramDialog = dialog;
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {

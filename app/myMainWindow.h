@@ -173,6 +173,7 @@ private slots:
     void on_act_Upgrade_triggered();
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
+    void on_act_SetParm_triggered();
 
 private:
     static QString makeDataBaseName();
@@ -183,6 +184,7 @@ private:
     void createNetDialog();
     void createSerialDialog();
     void createOptionWindow();
+    void createParameterDialog();
 
     void set_Chart();
     void set_TargetTable();

@@ -1,0 +1,374 @@
+// The area and trigger-line editor of the parameter dialog: the current number and kind,
+// selection on the chart, plot mode with its roll-back, typed and nudged vertices, deleting, and
+// writing a shape to the radar in decimetres.
+
+#include "myDialogParm.h"
+
+#include "MessageBoxes.h"
+#include "morvik_protocol.h"
+#include "numberText.h"
+#include "ui_QW_DialogParm.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
+#include <QScatterSeries>
+
+#include <limits>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr int kAreaVertices = 4;
+constexpr int kLineVertices = 2;
+constexpr int kTypeNone = 0;
+constexpr int kTypeLine = 1;
+constexpr int kTypeArea = 2;
+constexpr int kShownDecimals = 2;
+constexpr int kMouseDecimals = 1;
+
+QVector<QPointF> closed(QVector<QPointF> vertices) {
+    if (!vertices.isEmpty())
+        vertices.append(vertices.first());
+    return vertices;
+}
+
+bool fitsOnTheWire(int decimetres) {
+    return decimetres >= std::numeric_limits<qint16>::min() &&
+           decimetres <= std::numeric_limits<qint16>::max();
+}
+
+void refuse(QWidget* parent, const QString& text) {
+    MessageBoxes::critical(parent, QStringLiteral("错误"), text);
+}
+
+} // namespace
+
+WallEntry* QmyParmDialog::shape(const AreaLineKey& key) const {
+    if (!wall_dict)
+        return nullptr;
+    const auto radar = wall_dict->find(key.address);
+    if (radar == wall_dict->end())
+        return nullptr;
+    const auto entry = radar->find(key.number);
+    return entry == radar->end() ? nullptr : &*entry;
+}
+
+AreaLineKey QmyParmDialog::currentShapeKey() const {
+    return {quint16(currentAddress()), ui->spinBox_AreaNum->value()};
+}
+
+AreaLineKey QmyParmDialog::areaOrLine_info() const {
+    // Plot mode keeps to the shape it started with, also when the radar address changes
+    // meanwhile: drawing, editing, writing and leaving all concern that one shape.
+    return plotKey.value_or(currentShapeKey());
+}
+
+bool QmyParmDialog::isPlotArea() const {
+    return ui->checkBox_plotArea->isChecked();
+}
+
+void QmyParmDialog::setPen() {
+    last_info.highlightPen = QPen(QColor(0, 0, 0), 2, Qt::DotLine);
+}
+
+// --- browsing ---------------------------------------------------------------------------
+
+void QmyParmDialog::setPlotIcon(bool plotting) {
+    ui->checkBox_plotArea->setEnabled(!plotting);
+    ui->spinBox_AreaNum->setEnabled(!plotting);
+    ui->checkBox_plotLine->setEnabled(!plotting);
+    const QWidgetList plotControls{
+        ui->spinBox_step,    ui->pushButton_Delete, ui->pushButton_SetRadarArea, ui->pushButton_Up,
+        ui->pushButton_Down, ui->pushButton_Left,   ui->pushButton_Right,        ui->groupBox_4};
+    for (QWidget* control : plotControls)
+        control->setEnabled(plotting);
+    applyNumberZeroRule();
+}
+
+void QmyParmDialog::applyNumberZeroRule() {
+    // Number 0 is always an area.
+    if (ui->spinBox_AreaNum->value() == 0) {
+        ui->checkBox_plotArea->setChecked(true);
+        ui->checkBox_plotLine->setEnabled(false);
+    } else if (!plotMode) {
+        ui->checkBox_plotLine->setEnabled(true);
+    }
+}
+
+void QmyParmDialog::on_spinBox_AreaNum_valueChanged(int number) {
+    changeUiDate({quint16(currentAddress()), number});
+    queue(morvik_Protocol::frame_getLineWidth(currentAddress(), number));
+    applyNumberZeroRule();
+}
+
+void QmyParmDialog::on_checkBox_plotArea_clicked() {
+    changeUiDate(currentShapeKey());
+}
+
+void QmyParmDialog::on_checkBox_plotLine_clicked() {
+    changeUiDate(currentShapeKey());
+}
+
+void QmyParmDialog::changeUiDate(const AreaLineKey& key) {
+    WallEntry* entry = shape(key);
+    if (!entry) {
+        lastSeriesRestore();
+        setPointInfToBlank();
+        return;
+    }
+    fillPointsFromShape(*entry);
+    highlight(key, *entry);
+}
+
+void QmyParmDialog::fillPointsFromShape(const WallEntry& entry) {
+    const QVector<QPointF> vertices = entry.points->pointsVector();
+    if (vertices.size() >= kLineVertices) {
+        setPointText(0, vertices.at(0), kShownDecimals);
+        setPointText(1, vertices.at(1), kShownDecimals);
+    }
+    for (int pair = kLineVertices; pair < kAreaVertices; ++pair) {
+        if (vertices.size() == kAreaVertices) {
+            setPointText(pair, vertices.at(pair), kShownDecimals);
+        } else {
+            point[pair].first->clear();
+            point[pair].second->clear();
+        }
+    }
+}
+
+void QmyParmDialog::setPointInfToBlank() {
+    for (const auto& [x, y] : std::as_const(point)) {
+        x->clear();
+        y->clear();
+    }
+}
+
+void QmyParmDialog::setPointText(int pair, const QPointF& vertex, int decimals) {
+    point[pair].first->setText(morvik::decimalText(vertex.x(), decimals));
+    point[pair].second->setText(morvik::decimalText(vertex.y(), decimals));
+}
+
+// --- selection --------------------------------------------------------------------------
+
+void QmyParmDialog::do_changeNumBySeries(const AreaLineKey& key) {
+    if (plotMode)
+        return;
+    selectShape(key);
+}
+
+void QmyParmDialog::selectShape(const AreaLineKey& key) {
+    selectedFlag = true;
+    // A new number first shows and reads that number for the current radar.
+    ui->spinBox_AreaNum->setValue(key.number);
+    WallEntry* entry = shape(key);
+    if (!entry)
+        return;
+    fillPointsFromShape(*entry);
+    highlight(key, *entry);
+    (*tempPen)[0] = last_info.ownPen;
+}
+
+void QmyParmDialog::highlight(const AreaLineKey& key, WallEntry& entry) {
+    lastSeriesRestore();
+    last_info.key = key;
+    last_info.ownPen = entry.outline->pen();
+    entry.outline->setPen(last_info.highlightPen);
+}
+
+void QmyParmDialog::lastSeriesRestore() {
+    if (!last_info.key)
+        return;
+    if (WallEntry* entry = shape(*last_info.key))
+        entry->outline->setPen(last_info.ownPen);
+}
+
+void QmyParmDialog::dropSelection() {
+    if (!selectedFlag)
+        return;
+    selectedFlag = false;
+    lastSeriesRestore();
+}
+
+// --- plot mode --------------------------------------------------------------------------
+
+void QmyParmDialog::on_pushButton_PlotMode_clicked() {
+    if (plotMode)
+        leavePlotMode();
+    else
+        enterPlot();
+}
+
+void QmyParmDialog::enterPlot() {
+    const AreaLineKey key = currentShapeKey();
+    if (!wall_dict->contains(key.address))
+        wall_dict->insert(key.address, {});
+    if (WallEntry* entry = shape(key)) {
+        selectShape(key);
+        lastWallPoints = entry->points->pointsVector();
+    } else {
+        emit enterPlotMode(key);
+        lastWallPoints.clear();
+    }
+    plotKey = key;
+    ui->pushButton_PlotMode->setText(QStringLiteral("退出绘图模式"));
+    plotMode = true;
+    setPlotIcon(true);
+    ui->pushButton_readParm->setEnabled(false);
+}
+
+void QmyParmDialog::leavePlotMode() {
+    if (!plotMode)
+        return;
+    const AreaLineKey key = areaOrLine_info();
+    if (WallEntry* entry = shape(key)) {
+        const int vertices = entry->points->count();
+        const int complete = isPlotArea() ? kAreaVertices : kLineVertices;
+        if (vertices > 0 && vertices < complete) {
+            // An unfinished shape never survives.
+            restore_lastWall(*entry);
+            setPointInfToBlank();
+        } else if (vertices == 0 || vertices == complete) {
+            // A finished or emptied shape survives only once the radar has answered its write.
+            if (SetFlag)
+                SetFlag = false;
+            else
+                restore_lastWall(*entry);
+        }
+    }
+    ui->pushButton_PlotMode->setText(QStringLiteral("进入绘图模式"));
+    emit exitPlotMode(key);
+    plotMode = false;
+    plotKey.reset();
+    setPlotIcon(false);
+    ui->pushButton_readParm->setEnabled(true);
+}
+
+void QmyParmDialog::restore_lastWall(WallEntry& entry) {
+    entry.points->replace(lastWallPoints);
+    entry.outline->replace(closed(lastWallPoints));
+}
+
+void QmyParmDialog::do_SetRestoreFlag(bool restore) {
+    SetFlag = restore;
+}
+
+// --- editing the vertices ---------------------------------------------------------------
+
+void QmyParmDialog::do_UpdataXYByMouse(const QVector<QPointF>& points) {
+    const int most = isPlotArea() ? kAreaVertices : kLineVertices;
+    if (points.size() > most)
+        return;
+    for (int pair = 0; pair < points.size(); ++pair)
+        setPointText(pair, points.at(pair), kMouseDecimals);
+}
+
+void QmyParmDialog::on_pushButton_confirm_clicked() {
+    WallEntry* entry = shape(areaOrLine_info());
+    if (!entry)
+        return;
+    QVector<QPointF> typed;
+    for (const auto& [xField, yField] : std::as_const(point)) {
+        bool xOk = false;
+        bool yOk = false;
+        const double x = xField->text().trimmed().toDouble(&xOk);
+        const double y = yField->text().trimmed().toDouble(&yOk);
+        if (xOk && yOk)
+            typed.append({x, y});
+    }
+    const int needed = isPlotArea() ? kAreaVertices : kLineVertices;
+    if (typed.size() < needed)
+        return;
+    typed.resize(needed);
+    entry->points->replace(typed);
+    entry->outline->replace(closed(typed));
+}
+
+void QmyParmDialog::on_pushButton_Up_clicked() {
+    moveShape({0, ui->spinBox_step->value()});
+}
+
+void QmyParmDialog::on_pushButton_Down_clicked() {
+    moveShape({0, -ui->spinBox_step->value()});
+}
+
+void QmyParmDialog::on_pushButton_Left_clicked() {
+    moveShape({-ui->spinBox_step->value(), 0});
+}
+
+void QmyParmDialog::on_pushButton_Right_clicked() {
+    moveShape({ui->spinBox_step->value(), 0});
+}
+
+void QmyParmDialog::moveShape(const QPointF& offset) {
+    WallEntry* entry = shape(areaOrLine_info());
+    if (!entry)
+        return;
+    auto moved = [&offset](QVector<QPointF> vertices) {
+        for (QPointF& vertex : vertices)
+            vertex += offset;
+        return vertices;
+    };
+    entry->outline->replace(moved(entry->outline->pointsVector()));
+    const QVector<QPointF> vertices = moved(entry->points->pointsVector());
+    entry->points->replace(vertices);
+    for (int pair = 0; pair < qMin(int(vertices.size()), kAreaVertices); ++pair)
+        setPointText(pair, vertices.at(pair), kShownDecimals);
+}
+
+void QmyParmDialog::on_pushButton_Delete_clicked() {
+    WallEntry* entry = shape(areaOrLine_info());
+    if (!entry)
+        return;
+    setPointInfToBlank();
+    entry->outline->clear();
+    entry->points->clear();
+    entry->label->hide();
+}
+
+// --- writing to the radar ---------------------------------------------------------------
+
+void QmyParmDialog::on_pushButton_SetRadarArea_clicked() {
+    const AreaLineKey key = areaOrLine_info();
+    const WallEntry* entry = shape(key);
+    const QVector<QPointF> vertices = entry ? entry->points->pointsVector() : QVector<QPointF>();
+    const int count = vertices.size();
+    const bool area = isPlotArea();
+    if (count == 0) {
+        writeShape(key, kTypeNone, {});
+    } else if (!area && count == kLineVertices) {
+        writeShape(key, kTypeLine, vertices);
+    } else if (area && count == kAreaVertices) {
+        writeShape(key, kTypeArea, vertices);
+    } else if (!area && count < kLineVertices) {
+        refuse(this, QStringLiteral("点数小于2，无法设置触发线，请重新绘制"));
+    } else if (area && count < kAreaVertices) {
+        refuse(this, QStringLiteral("点数小于4，无法设置四边形区域，请重新绘制"));
+    } else if (!area) {
+        refuse(this, QStringLiteral("点数大于2，无法设置触发线，请重新绘制"));
+    }
+}
+
+void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<QPointF>& vertices) {
+    if (!linkOrComplain())
+        return;
+    QVector<QPoint> decimetres;
+    for (int i = 0; i < vertices.size(); ++i) {
+        const QPoint wire(morvik_Protocol::metresToDecimetres(vertices.at(i).x()),
+                          morvik_Protocol::metresToDecimetres(vertices.at(i).y()));
+        // A wrapped coordinate would put the shape somewhere else on the radar's floor.
+        if (!fitsOnTheWire(wire.x()) || !fitsOnTheWire(wire.y())) {
+            refuse(this, QStringLiteral("点%1超出范围（-3276.8 至 3276.7 米），无法设置，"
+                                        "请重新绘制")
+                             .arg(i + 1));
+            return;
+        }
+        decimetres.append(wire);
+    }
+    if (type == kTypeNone)
+        decimetres = {QPoint(0, 0), QPoint(0, 0)};
+    queue(morvik_Protocol::frame_setArea(key.address, type, key.number, decimetres));
+    if (type != kTypeNone)
+        queue(morvik_Protocol::frame_setLineWidth(key.address, key.number,
+                                                  ui->spinBox_width->value()));
+}
