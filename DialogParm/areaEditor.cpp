@@ -181,6 +181,8 @@ void QmyParmDialog::lastSeriesRestore() {
         return;
     if (WallEntry* entry = shape(*last_info.key))
         entry->outline->setPen(last_info.ownPen);
+    // Restored once: a pen the outline gets later is its own.
+    last_info.key.reset();
 }
 
 void QmyParmDialog::dropSelection() {

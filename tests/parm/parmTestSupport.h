@@ -1,5 +1,6 @@
 #pragma once
 
+#include "morvik_protocol.h"
 #include "myDialogParm.h"
 #include "viewTestSupport.h"
 
@@ -8,8 +9,6 @@
 #include <QStringList>
 
 #include <memory>
-
-class morvik_Protocol;
 
 // A radar frame as the radar reads it: its command code and payload as lower-case hex,
 // "0188 00" or "8000"; anything that is not a whole frame for radar 1 with a good CRC reads

@@ -1,0 +1,357 @@
+// The area and trigger-line editor on the real main window: the number-0 rule, writing shapes
+// in decimetres, the roll-back when plot mode ends, nudging, typed vertices, mouse coordinates
+// and selection on the chart.
+
+#include "parmTestSupport.h"
+
+#include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScatterSeries>
+#include <QTest>
+
+using namespace QtCharts;
+using Kind = MessageBoxes::Kind;
+using Points = QVector<QPointF>;
+
+namespace {
+
+const QString kZeroVertices = QStringLiteral("0000000000000000") + "0000000000000000";
+
+} // namespace
+
+class tst_area_editor : public QObject, private ParmFixture {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { ParmFixture::cleanup(); }
+
+    void numberZeroIsAlwaysAnArea();
+    void writing_data();
+    void writing();
+    void leavingPlotMode_data();
+    void leavingPlotMode();
+    void nudging_data();
+    void nudging();
+    void typedVertices();
+    void mouseCoordinates();
+    void selectionOnTheChart();
+
+private:
+    // Shows number n in the editor with the kind checked; a shape with these vertices is put on
+    // the chart first, unless there are none.
+    WallEntry* prepare(int number, bool area, const Points& vertices);
+    WallEntry* entry(int number) const;
+    Points vertices(int number) const;
+    QStringList fields() const;
+    QStringList fieldTexts(int pairs) const;
+};
+
+void tst_area_editor::init() {
+    ParmFixture::init();
+    enterSettingMode();
+}
+
+WallEntry* tst_area_editor::entry(int number) const {
+    auto& shapes = view.window->wall_dict[1];
+    return shapes.contains(number) ? &shapes[number] : nullptr;
+}
+
+Points tst_area_editor::vertices(int number) const {
+    const WallEntry* shape = entry(number);
+    return shape ? shape->points->pointsVector() : Points();
+}
+
+WallEntry* tst_area_editor::prepare(int number, bool area, const Points& shapeVertices) {
+    if (!shapeVertices.isEmpty()) {
+        view.window->add_wall({1, quint16(number)});
+        entry(number)->points->replace(shapeVertices);
+        entry(number)->outline->replace(shapeVertices + Points{shapeVertices.first()});
+    }
+    child<QSpinBox>("spinBox_AreaNum")->setValue(number);
+    child<QCheckBox>(area ? "checkBox_plotArea" : "checkBox_plotLine")->click();
+    queued();
+    return entry(number);
+}
+
+QStringList tst_area_editor::fields() const {
+    return fieldTexts(4);
+}
+
+QStringList tst_area_editor::fieldTexts(int pairs) const {
+    QStringList texts;
+    for (int pair = 1; pair <= pairs; ++pair) {
+        for (const char* axis : {"X", "Y"})
+            texts << child<QLineEdit>(
+                         qPrintable(
+                             QStringLiteral("lineEdit_P%1%2").arg(pair).arg(QLatin1String(axis))))
+                         ->text();
+    }
+    return texts;
+}
+
+void tst_area_editor::numberZeroIsAlwaysAnArea() {
+    auto* area = child<QCheckBox>("checkBox_plotArea");
+    auto* line = child<QCheckBox>("checkBox_plotLine");
+    QVERIFY(!line->isEnabled());
+    child<QSpinBox>("spinBox_AreaNum")->setValue(1);
+    QCOMPARE(queued(), QStringList{"1602 01"});
+    QVERIFY(line->isEnabled());
+    line->click();
+    QVERIFY(!dialog->isPlotArea());
+    child<QSpinBox>("spinBox_AreaNum")->setValue(0);
+    QVERIFY(area->isChecked());
+    QVERIFY(dialog->isPlotArea());
+    QVERIFY(!line->isEnabled());
+    // Plot mode and its end keep it so.
+    click("pushButton_PlotMode");
+    click("pushButton_PlotMode");
+    QVERIFY(!line->isEnabled());
+}
+
+void tst_area_editor::writing_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<Points>("shape");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("area: truncated to decimetres, then the width")
+        << 2 << true << Points{{1.25, -1.25}, {2, 0}, {0.57, 3}, {0, 0}}
+        << QStringList{"3101 0202"
+                       "0c00f4ff"
+                       "14000000"
+                       "05001e00"
+                       "00000000",
+                       "1702 020500"}
+        << "";
+    QTest::newRow("line, then the width") << 1 << false << Points{{-5, 7}, {5, 7.05}}
+                                          << QStringList{"3101 0101"
+                                                         "ceff4600"
+                                                         "32004600"
+                                                         "00000000"
+                                                         "00000000",
+                                                         "1702 010500"}
+                                          << "";
+    QTest::newRow("an emptied area clears the number, without a width")
+        << 2 << true << Points{} << QStringList{"3101 0200" + kZeroVertices} << "";
+    QTest::newRow("an emptied line too")
+        << 1 << false << Points{} << QStringList{"3101 0100" + kZeroVertices} << "";
+    QTest::newRow("the outermost decimetres that fit")
+        << 2 << true << Points{{3276.79, -3276.89}, {0, 0}, {1, 1}, {0, 1}}
+        << QStringList{"3101 0202"
+                       "ff7f0080"
+                       "00000000"
+                       "0a000a00"
+                       "00000a00",
+                       "1702 020500"}
+        << "";
+    QTest::newRow("a vertex beyond what the radar holds")
+        << 2 << true << Points{{0, 0}, {1, 0}, {3276.8, 1}, {0, 1}} << QStringList{}
+        << "点3超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制";
+    QTest::newRow("area of three vertices")
+        << 2 << true << Points{{0, 0}, {1, 0}, {1, 1}} << QStringList{}
+        << "点数小于4，无法设置四边形区域，请重新绘制";
+    QTest::newRow("line of one vertex")
+        << 1 << false << Points{{0, 0}} << QStringList{} << "点数小于2，无法设置触发线，请重新绘制";
+    QTest::newRow("line of three vertices")
+        << 1 << false << Points{{0, 0}, {1, 0}, {1, 1}} << QStringList{}
+        << "点数大于2，无法设置触发线，请重新绘制";
+    QTest::newRow("area of five vertices: nothing")
+        << 2 << true << Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}} << QStringList{} << "";
+}
+
+void tst_area_editor::writing() {
+    QFETCH(int, number);
+    QFETCH(bool, area);
+    QFETCH(Points, shape);
+    QFETCH(QStringList, frames);
+    QFETCH(QString, refusal);
+    // The shape is drawn in plot mode from an empty number, as the user does.
+    prepare(number, area, {});
+    click("pushButton_PlotMode");
+    entry(number)->points->replace(shape);
+    child<QSpinBox>("spinBox_width")->setValue(5);
+    if (!refusal.isEmpty())
+        view.boxes->expect(Kind::Critical, "错误", refusal);
+
+    click("pushButton_SetRadarArea");
+
+    QCOMPARE(queued(), frames);
+    QVERIFY2(dialog->isPlotMode(), "writing does not leave plot mode");
+    QCOMPARE(vertices(number), shape);
+}
+
+void tst_area_editor::leavingPlotMode_data() {
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<Points>("atEntry");
+    QTest::addColumn<bool>("deleteFirst");
+    QTest::addColumn<Points>("drawn");
+    QTest::addColumn<bool>("writeAndAnswer");
+    QTest::addColumn<bool>("kept");
+
+    const Points square{{-4, 4}, {4, 4}, {4, 12}, {-4, 12}};
+    const Points newSquare{{-8, 16}, {8, 16}, {8, 26}, {-8, 26}};
+    const Points segment{{-5, 7}, {5, 7}};
+    QTest::newRow("unfinished area: back as at entry")
+        << true << square << true << Points{{-8, 16}, {8, 16}} << true << false;
+    QTest::newRow("unfinished line: back as at entry")
+        << false << segment << true << Points{{-8, 16}} << true << false;
+    QTest::newRow("complete new area never written: gone")
+        << true << Points{} << false << newSquare << false << false;
+    QTest::newRow("complete new area answered by the radar: kept")
+        << true << Points{} << false << newSquare << true << true;
+    QTest::newRow("complete new line answered by the radar: kept")
+        << false << Points{} << false << segment << true << true;
+    QTest::newRow("emptied area never written: back")
+        << true << square << true << Points{} << false << false;
+    QTest::newRow("emptied area answered by the radar: stays empty")
+        << true << square << true << Points{} << true << true;
+}
+
+void tst_area_editor::leavingPlotMode() {
+    QFETCH(bool, area);
+    QFETCH(Points, atEntry);
+    QFETCH(bool, deleteFirst);
+    QFETCH(Points, drawn);
+    QFETCH(bool, writeAndAnswer);
+    QFETCH(bool, kept);
+    constexpr int kNumber = 3;
+    prepare(kNumber, area, atEntry);
+    click("pushButton_PlotMode");
+    if (deleteFirst)
+        click("pushButton_Delete");
+    for (const QPointF& vertex : drawn)
+        view.window->do_plot_point(vertex);
+    const Points beforeLeaving = vertices(kNumber);
+    const bool unfinished = !drawn.isEmpty() && drawn.size() < (area ? 4 : 2);
+    if (writeAndAnswer && unfinished) {
+        emit view.window->RadarWallSet(true); // as after an earlier write
+    } else if (writeAndAnswer) {
+        click("pushButton_SetRadarArea");
+        sendQueued(); // the answer to 3101 raises the flag
+    }
+
+    click("pushButton_PlotMode");
+
+    QVERIFY(!dialog->isPlotMode());
+    QCOMPARE(vertices(kNumber), kept ? beforeLeaving : atEntry);
+    if (unfinished)
+        QCOMPARE(fields(), QStringList(QVector<QString>(8).toList()));
+    QCOMPARE(queued().value(0), QStringLiteral("0188 00")); // the window reads the radar again
+}
+
+void tst_area_editor::nudging_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QPointF>("offset");
+    QTest::newRow("up") << "pushButton_Up" << QPointF(0, 0.25);
+    QTest::newRow("down") << "pushButton_Down" << QPointF(0, -0.25);
+    QTest::newRow("left") << "pushButton_Left" << QPointF(-0.25, 0);
+    QTest::newRow("right") << "pushButton_Right" << QPointF(0.25, 0);
+}
+
+void tst_area_editor::nudging() {
+    QFETCH(QString, button);
+    QFETCH(QPointF, offset);
+    const Points square{{0, 1}, {1, 1}, {1, 2}, {0, 2}};
+    WallEntry* shape = prepare(2, true, square);
+    shape->label->setPos(30, 40);
+    click("pushButton_PlotMode");
+    child<QDoubleSpinBox>("spinBox_step")->setValue(0.25);
+
+    click(qPrintable(button));
+
+    Points moved;
+    QStringList texts;
+    for (const QPointF& vertex : square) {
+        moved << vertex + offset;
+        texts << QString::number(vertex.x() + offset.x(), 'f', 2).remove(QRegularExpression("0$"))
+              << QString::number(vertex.y() + offset.y(), 'f', 2).remove(QRegularExpression("0$"));
+    }
+    QCOMPARE(vertices(2), moved);
+    QCOMPARE(shape->outline->pointsVector(), moved + Points{moved.first()});
+    QCOMPARE(fields(), texts);
+    QCOMPARE(shape->label->pos(), QPointF(30, 40));
+    QVERIFY(queued().isEmpty());
+}
+
+void tst_area_editor::typedVertices() {
+    prepare(4, true, {});
+    click("pushButton_PlotMode");
+    const QStringList typed{" 1.5", "2 ", "-3", "4.25", "5", "6", "-0.5", "7"};
+    for (int i = 0; i < typed.size(); ++i)
+        child<QLineEdit>(
+            qPrintable(QStringLiteral("lineEdit_P%1%2").arg(i / 2 + 1).arg(i % 2 ? 'Y' : 'X')))
+            ->setText(typed.at(i));
+    click("pushButton_confirm");
+    const Points square{{1.5, 2}, {-3, 4.25}, {5, 6}, {-0.5, 7}};
+    QCOMPARE(vertices(4), square);
+    QCOMPARE(entry(4)->outline->pointsVector(), square + Points{square.first()});
+
+    // A pair that does not read as numbers is skipped: three are too few for an area.
+    child<QLineEdit>("lineEdit_P2X")->setText("-");
+    child<QLineEdit>("lineEdit_P4Y")->setText("9");
+    click("pushButton_confirm");
+    QCOMPARE(vertices(4), square);
+    QVERIFY(queued().isEmpty());
+}
+
+void tst_area_editor::mouseCoordinates() {
+    prepare(5, true, {});
+    click("pushButton_PlotMode");
+    view.window->do_plot_point({-2, 3});
+    view.window->do_plot_wall2({1.26, 4.04});
+    QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "1.3", "4.0"}));
+
+    // A line with both ends and the cursor is three points: ignored.
+    click("pushButton_PlotMode");
+    queued();
+    prepare(6, false, {});
+    click("pushButton_PlotMode");
+    view.window->do_plot_point({-2, 3});
+    view.window->do_plot_wall2({0.5, 0.5});
+    view.window->do_plot_point({2, 3});
+    view.window->do_plot_wall2({0.7, 0.7});
+    QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "0.5", "0.5"}));
+}
+
+void tst_area_editor::selectionOnTheChart() {
+    WallEntry* line = prepare(1, false, {{-5, 7}, {5, 7.5}});
+    WallEntry* area = prepare(2, true, {{0, 1}, {1, 1}, {1.5, 2.25}, {0, 2}});
+    child<QSpinBox>("spinBox_AreaNum")->setValue(0); // nothing highlighted
+    queued();
+    const QPen linePen(Qt::blue);
+    const QPen areaPen(Qt::red);
+    line->outline->setPen(linePen);
+    area->outline->setPen(areaPen);
+
+    emit area->outline->pressed({0.5, 1}); // the chart's press on the outline
+    QCOMPARE(child<QSpinBox>("spinBox_AreaNum")->value(), 2);
+    QCOMPARE(queued(), QStringList{"1602 02"});
+    QCOMPARE(fields(), (QStringList{"0.0", "1.0", "1.0", "1.0", "1.5", "2.25", "0.0", "2.0"}));
+    QCOMPARE(area->outline->pen(), QPen(QColor(0, 0, 0), 2, Qt::DotLine));
+    QCOMPARE(view.window->tempPen[0], areaPen);
+
+    emit line->points->pressed({5, 7.5});
+    QCOMPARE(area->outline->pen(), areaPen);
+    QCOMPARE(fields().mid(0, 4), (QStringList{"-5.0", "7.0", "5.0", "7.5"}));
+    QCOMPARE(fields().mid(4), QStringList(QVector<QString>(4).toList()));
+
+    // In plot mode a press changes nothing.
+    click("pushButton_PlotMode");
+    emit area->outline->pressed({0.5, 1});
+    QCOMPARE(child<QSpinBox>("spinBox_AreaNum")->value(), 1);
+    QCOMPARE(area->outline->pen(), areaPen);
+    click("pushButton_PlotMode");
+
+    // Closing gives the selected outline its own pen back.
+    dialog->close();
+    QCOMPARE(line->outline->pen(), linePen);
+}
+
+QTEST_MAIN(tst_area_editor)
+#include "tst_area_editor.moc"
