@@ -1,0 +1,210 @@
+// A parameter session end to end: the real main window and parameter dialog, offscreen, against
+// the simulated radar over TCP. The engineer enters setting mode, writes and reads back the
+// report times, writes the sensitivity, draws a new area on the chart with the mouse, writes
+// it, leaves plot mode and setting mode, and the radar counts people in the new area.
+
+#include "NetMode.h"
+#include "myDialogParm.h"
+#include "netTestSupport.h"
+#include "plot_view.h"
+#include "simProcess.h"
+#include "ui_QW_DialogNetPort.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QChart>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+constexpr quint16 kRadarAddress = 1;
+constexpr int kNewArea = 2;
+
+const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
+                                    "3001 03", "3001 04", "3001 05", "0188 01"};
+const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
+                                "3001 04", "3001 05", "1602 00"};
+
+// The main window with its chart in reach.
+class ConsoleWindow : public NetWindow {
+public:
+    using myMainWindow::chart;
+    using myMainWindow::labelList;
+    using myMainWindow::Plot_View;
+    using myMainWindow::wall_dict;
+};
+
+} // namespace
+
+class tst_e2e_parameters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aParameterSessionOverTcp();
+    void cleanupTestCase();
+
+private:
+    bool connectToTheRadar();
+    template <class T> T* control(const char* name) const {
+        return dialog->findChild<T*>(QLatin1String(name));
+    }
+    void click(const char* name) const { control<QAbstractButton>(name)->click(); }
+    void showPage(const char* name) const {
+        control<QTabWidget>("tabWidget")->setCurrentWidget(control<QWidget>(name));
+    }
+    void clickOnTheChart(const QPointF& value);
+    bool radarReceived(const QStringList& commands) const;
+
+    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
+    std::unique_ptr<ExpectedBoxes> boxes;
+    std::unique_ptr<ConsoleWindow> window;
+    std::unique_ptr<SimProcess> radar;
+    QmyParmDialog* dialog = nullptr;
+};
+
+void tst_e2e_parameters::initTestCase() {
+    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
+    boxes = std::make_unique<ExpectedBoxes>();
+    window = std::make_unique<ConsoleWindow>();
+    radar = std::make_unique<SimProcess>();
+}
+
+void tst_e2e_parameters::cleanupTestCase() {
+    window.reset();
+    radar.reset();
+    boxes.reset();
+}
+
+bool tst_e2e_parameters::connectToTheRadar() {
+    const QString loopback = QStringLiteral("127.0.0.1");
+    if (!radar->start({QStringLiteral("--tcp-listen"), loopback + ":0"}))
+        return false;
+    Ui::Dialog* form = window->showNetDialog();
+    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
+    form->cmb_remote_IP->setEditText(loopback);
+    form->cmb_remote_port->setEditText(QString::number(radar->port()));
+    form->spinBox_radarAddress->setValue(kRadarAddress);
+    form->Btn_connect->click();
+    return form->Btn_connect->text() == QStringLiteral("关闭");
+}
+
+bool tst_e2e_parameters::radarReceived(const QStringList& commands) const {
+    return radar->receivedCommands().mid(kInformationBurst.size()) == commands;
+}
+
+void tst_e2e_parameters::clickOnTheChart(const QPointF& value) {
+    const QPointF inChart = window->chart->mapToPosition(value);
+    const QPoint pixel = window->Plot_View->mapFromScene(window->chart->mapToScene(inChart));
+    QTest::mouseClick(window->Plot_View->viewport(), Qt::LeftButton, {}, pixel);
+}
+
+void tst_e2e_parameters::aParameterSessionOverTcp() {
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(connectToTheRadar());
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    window->action("act_SetParm")->trigger();
+    dialog = window->findChild<QmyParmDialog*>();
+    QVERIFY(dialog);
+    QStringList expected;
+
+    // Setting mode: the button changes once the radar has stopped its output.
+    click("pushButton_enterSettingMode");
+    QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
+                              QStringLiteral("退出设置模式"), kTimeoutMs);
+    expected << "0188 00" << kAreaPageRead;
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+
+    // Report times written, the boxes changed, then read back from the radar.
+    showPage("replyTab");
+    expected << "8000"
+             << "8200"
+             << "8400";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    const QList<QPair<const char*, const char*>> rows{
+        {"spinBox_tarTime", "comboBox_timeTarUnit"},
+        {"spinBox_staTime", "comboBox_timeStaUnit"},
+        {"spinBox_breathTime", "comboBox_timeBreathUnit"}};
+    const QList<QPair<int, QString>> periods{{200, "ms"}, {2, "s"}, {10, "s"}};
+    for (int row = 0; row < rows.size(); ++row) {
+        control<QSpinBox>(rows[row].first)->setValue(periods[row].first);
+        control<QComboBox>(rows[row].second)->setCurrentText(periods[row].second);
+    }
+    click("pushButton_setFac");
+    expected << "8100 c8 00"
+             << "8300 ea 03"
+             << "8500 f2 03";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    for (const auto& [value, unit] : rows) {
+        control<QSpinBox>(value)->setValue(999);
+        control<QComboBox>(unit)->setCurrentText("day");
+    }
+    click("pushButton_readParm");
+    expected << "8000"
+             << "8200"
+             << "8400";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    for (int row = 0; row < rows.size(); ++row) {
+        QTRY_COMPARE_WITH_TIMEOUT(control<QSpinBox>(rows[row].first)->value(), periods[row].first,
+                                  kTimeoutMs);
+        QCOMPARE(control<QComboBox>(rows[row].second)->currentText(), periods[row].second);
+    }
+
+    // Sensitivity.
+    showPage("annTab");
+    control<QSpinBox>("spinBox_sense")->setValue(3);
+    click("pushButton_setFac");
+    expected << "1402"
+             << "1502 03 00";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+
+    // A new area, drawn with the mouse and written.
+    showPage("plotTab");
+    expected << kAreaPageRead;
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    control<QSpinBox>("spinBox_AreaNum")->setValue(kNewArea);
+    expected << "1602 02";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QSpinBox>("spinBox_width")->value(), 5, kTimeoutMs);
+    click("pushButton_PlotMode");
+    const QVector<QPointF> corners{{-4, 1}, {4, 1}, {4, 9.5}, {-4, 9.5}};
+    for (const QPointF& corner : corners)
+        clickOnTheChart(corner);
+    QCOMPARE(window->wall_dict[kRadarAddress][kNewArea].points->pointsVector(), corners);
+    click("pushButton_SetRadarArea");
+    expected << "3101 02 02 d8 ff 0a 00 28 00 0a 00 28 00 5f 00 d8 ff 5f 00"
+             << "1702 02 05 00";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+
+    // Leaving plot mode keeps the answered area; the window reads the radar's shapes again.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->toPlainText().contains("模糊宽度设置成功"), kTimeoutMs);
+    click("pushButton_PlotMode");
+    expected << "0188 00"
+             << "8000" << kAreaPageRead.mid(0, 6);
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict[kRadarAddress][kNewArea].points->count(), 4,
+                              kTimeoutMs);
+    QCOMPARE(window->wall_dict[kRadarAddress][kNewArea].points->pointsVector(), corners);
+
+    // Output on again, and the radar counts the people in the new area.
+    click("pushButton_enterSettingMode");
+    expected << "0188 01";
+    QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
+                              QStringLiteral("进入设置模式"), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->labelList[kNewArea]->text().toInt() > 0, kTimeoutMs);
+    QVERIFY2(radarReceived(expected), qPrintable(radar->receivedCommands().join(", ")));
+}
+
+QTEST_MAIN(tst_e2e_parameters)
+#include "tst_e2e_parameters.moc"
