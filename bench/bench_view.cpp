@@ -5,16 +5,28 @@
 // pens and antialiasing, into an image of the same size: the floor of drawing this picture.
 // BM_Tick: one display tick with 4 radars of 32 shown tracks each, the packet counters changing
 // at every tick.
+// BM_LogEcho: the main window's echo of one 32-row target frame, in hex, into the log of the
+// shown parameter dialog, which already holds its 1000 lines.
+// BM_LogBaseline: QPlainTextEdit::appendPlainText of the same text into a shown editor with the
+// same 1000-block limit and line mode, already full: the floor of keeping such a log.
 
 #include "anlyMorvikData.h"
 #include "colorTable.h"
+#include "crc16.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+#include "myDialogParm.h"
 #include "myMainWindow.h"
 #include "plot_view.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,7 +62,9 @@ TargetRecord reportAt(quint16 address, int targets, int step) {
 class BenchWindow : public myMainWindow {
 public:
     using myMainWindow::anlyMorvikThread;
+    using myMainWindow::formHex;
     using myMainWindow::Plot_View;
+    using myMainWindow::showRawdata;
 };
 
 struct ShownWindow {
@@ -140,6 +154,76 @@ void BM_Tick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
+
+constexpr int kLogLines = 1000;
+
+// A target report of 32 rows as the radar sends it.
+QByteArray targetFrame() {
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint8(0x92) << quint8(0x00) << quint16(7) << quint8(32) << quint8(32);
+    for (const TargetRow& row : reportAt(1, 32, 0).rows)
+        out << row.id << quint8(0) << quint8(0) << quint8(0) << row.vx << row.vy << row.x << row.y;
+    QByteArray frame;
+    QDataStream head(&frame, QIODevice::WriteOnly);
+    head.setByteOrder(QDataStream::LittleEndian);
+    head << quint8(0xFF) << quint8(0xFF) << quint8(0x5A) << quint8(0xA5) << quint16(1)
+         << quint16(body.size());
+    const quint16 crc = morvik::crc16Modbus(body);
+    return frame + body + char(crc & 0xFF) + char(crc >> 8);
+}
+
+QString hexText(const QByteArray& frame) {
+    return BenchWindow::formHex(QString::fromLatin1(frame.toHex().toUpper()));
+}
+
+void fill(QPlainTextEdit* log, const QString& line) {
+    for (int i = 0; i < kLogLines; ++i)
+        log->appendPlainText(line);
+}
+
+void BM_LogEcho(benchmark::State& state) {
+    ShownWindow shown;
+    BenchWindow& window = *shown.window;
+    morvik_Protocol protocol;
+    QSpinBox addressBox;
+    auto& registry = globalVarManeger::instance();
+    registry.curProtocol = &protocol;
+    registry.radarAddressUi = &addressBox;
+    auto* action = window.findChild<QAction*>(QStringLiteral("act_SetParm"));
+    action->setEnabled(true);
+    action->trigger();
+    auto* dialog = window.findChild<QmyParmDialog*>();
+    const QByteArray frame = targetFrame();
+    fill(dialog->log(), hexText(frame));
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        protocol.rawDataForShow = frame;
+        window.showRawdata();
+    }
+    if (dialog->log()->blockCount() != kLogLines)
+        state.SkipWithError("the log does not keep its 1000 lines");
+    registry._init();
+}
+BENCHMARK(BM_LogEcho)->Unit(benchmark::kMicrosecond);
+
+void BM_LogBaseline(benchmark::State& state) {
+    QPlainTextEdit log;
+    log.setMaximumBlockCount(kLogLines);
+    log.setLineWrapMode(QPlainTextEdit::NoWrap);
+    log.resize(280, 300);
+    log.show();
+    const QString line = hexText(targetFrame());
+    fill(&log, line);
+    QApplication::processEvents();
+
+    for (auto _ : state)
+        log.appendPlainText(line);
+}
+BENCHMARK(BM_LogBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
