@@ -240,11 +240,10 @@ void QmyParmDialog::setFactor(QWidget* page) {
     const Commands commands = tabCommand.value(page);
     for (const IntBinding& binding : std::as_const(intUiDict)) {
         const QByteArray& command = binding.first;
-        if (!commands.contains(command))
+        // The line width goes with an area or a line.
+        if (!commands.contains(command) || command == code("1602"))
             continue;
         const auto* value = static_cast<QSpinBox*>(binding.second.at(0));
-        if (command == code("1602"))
-            continue; // the line width goes with an area or a line
         if (command == code("1402")) {
             queue(morvik_Protocol::frame_set16BitFactor(address, getCmd(command), value->value()));
             continue;

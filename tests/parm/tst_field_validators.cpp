@@ -92,5 +92,5 @@ void tst_field_validators::aLongRunOfDigitsIsRefusedAtOnce() {
     QCOMPARE(stateOf(fieldValidators::rfDecimalPattern(), pasted), QValidator::Invalid);
 }
 
-QTEST_MAIN(tst_field_validators)
+QTEST_GUILESS_MAIN(tst_field_validators)
 #include "tst_field_validators.moc"
