@@ -182,5 +182,4 @@ void Ymodem::abortAfterStop() {
     // Packets still waiting for the scheduler would reach the radar after the abort.
     sendBuf.clear();
     abort();
-    abortWasQueued = true;
 }

@@ -51,12 +51,8 @@ public:
 
     // Read only once the sender's thread has finished.
     const SendTask& task() const { return sendTask; }
-    // Block 0 has been queued, so the radar may be taking the file.
-    bool headerQueued() const { return headerWasQueued; }
     // The whole exchange completed and UpgradeEnd was emitted.
     bool completed() const { return exchangeCompleted; }
-    // A stop cut the transfer off and two CANs were queued in place of the pending packets.
-    bool abortQueued() const { return abortWasQueued; }
 
     // --- packets ------------------------------------------------------------------------
     // CRC-16/XMODEM: polynomial 0x1021, initial value `crc`, no reflection, no final XOR.
@@ -126,9 +122,8 @@ private:
     SendTask sendTask;
     qint64 queuedBytes = 0;
 
-    std::atomic<bool> headerWasQueued{false};
+    bool headerWasQueued = false; // so the radar may be taking the file
     std::atomic<bool> exchangeCompleted{false};
-    std::atomic<bool> abortWasQueued{false};
 };
 
 // Owns one sender and the thread it runs on, for one transfer. The dialog sets the file and the

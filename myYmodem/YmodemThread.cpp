@@ -4,7 +4,10 @@
 
 YmodemThread::YmodemThread(QObject* parent)
     : QObject(parent)
-    , thread(new QThread(this)) {}
+    , thread(new QThread(this)) {
+    // Also the system's name for the thread, which shows who it belongs to in a debugger.
+    thread->setObjectName(QStringLiteral("ymodem-sender"));
+}
 
 YmodemThread::~YmodemThread() {
     stop();

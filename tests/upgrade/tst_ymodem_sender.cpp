@@ -334,10 +334,10 @@ void tst_ymodem_sender::aThirdCanEndsAWait() {
                    ? CAN + CAN + ACK + CAN + CAN + CAN + C
                    : wellBehaved(packet, eots);
     });
-    QCOMPARE(packets.size(), 1); // block 0 only: the wait for C ended at the third CAN
+    // Block 0 only: the wait for C ended at the third CAN, and the radar that cancelled is not
+    // sent CANs back.
+    QCOMPARE(packets.size(), 1);
     QCOMPARE(ends->count(), 0);
-    QVERIFY(owner->worker()->headerQueued());
-    QVERIFY(!owner->worker()->abortQueued()); // the radar cancelled: nothing to tell it
 }
 
 void tst_ymodem_sender::noEndWithoutTheFinalAcknowledgement() {
@@ -365,7 +365,6 @@ void tst_ymodem_sender::stopBeforeBlockZeroTellsTheRadarNothing() {
     owner->stop();
     QVERIFY(!owner->isRunning());
     QVERIFY(sendBuf.isEmpty());
-    QVERIFY(!owner->worker()->abortQueued());
 }
 
 void tst_ymodem_sender::stopAfterBlockZeroReplacesThePendingBlockWithTwoCans() {
@@ -384,7 +383,6 @@ void tst_ymodem_sender::stopAfterBlockZeroReplacesThePendingBlockWithTwoCans() {
     while (const std::optional<QByteArray> packet = sendBuf.tryGet())
         left << *packet;
     QCOMPARE(left, (QList<QByteArray>{CAN, CAN}));
-    QVERIFY(owner->worker()->abortQueued());
     QCoreApplication::processEvents();
     QCOMPARE(ends->count(), 0);
 }
