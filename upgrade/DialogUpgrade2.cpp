@@ -199,7 +199,6 @@ void QmyDialogUpgrade::closeEvent(QCloseEvent* event) {
 }
 
 void QmyDialogUpgrade::reject() {
-    // Escape closes the dialog without a close event.
     endUpgrade();
     QDialog::reject();
 }

@@ -47,10 +47,11 @@ signals:
 public slots:
     void showUpgradeInfo(const QString& text);
     void emitEndSingal();
+    // Escape closes the dialog this way, without a close event.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private slots:
     void on_Btn_OpenUpgradeFile_clicked();
