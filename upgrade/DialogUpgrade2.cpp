@@ -148,7 +148,7 @@ void QmyDialogUpgrade::stopTransfer() {
     ythread->stop();
     const Ymodem* sender = ythread->worker();
     if (sender->completed())
-        return; // the end came just before the stop; its signal switches upgrade mode off
+        return; // the transfer ended well just before the stop: nothing to cancel
     if (wasRunning)
         showUpgradeInfo(QStringLiteral("！！！升级已取消！！！"));
     // No end of this upgrade is to be reported when the radar answers next.

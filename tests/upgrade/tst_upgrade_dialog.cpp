@@ -45,6 +45,7 @@ private slots:
     void closingDuringTheHandshakeLeavesUpgradeMode();
     void closingAfterBlockZeroAbortsInUpgradeMode();
     void aSecondStartRunsANewSender();
+    void aLinkChangeEndsTheTransferAtOnce();
     void keepsAThousandParagraphs();
     void progressText_data();
     void progressText();
@@ -214,6 +215,25 @@ void tst_upgrade_dialog::aSecondStartRunsANewSender() {
     QVERIFY(blockZero);
     QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF")));
     QVERIFY(protocol->frame_buf.isEmpty()); // one sender answered, not two
+}
+
+void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
+    QVERIFY(start(image));
+    protocol->rcvBuf.put('C');
+    QVERIFY(forward()); // block 0
+    protocol->rcvBuf.put(Ymodem::ACK);
+    protocol->rcvBuf.put('C');
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
+
+    // The main window points the dialog at the new link before it moves the dialog's signal.
+    morvik_Protocol next;
+    dialog->setProtocol(&next);
+    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(protocol->frame_buf.isEmpty()); // link switching empties it anyway
+    QVERIFY(!dialog->isAborting());
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+    QVERIFY(next.frame_buf.isEmpty());
+    QVERIFY(!next.upgradeOrNot);
 }
 
 void tst_upgrade_dialog::keepsAThousandParagraphs() {
