@@ -32,12 +32,14 @@ void myMainWindow::do_portTypeChange() {
 }
 
 void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
+    // First, so that a transfer still under way on the previous link takes that link out of
+    // upgrade mode while the dialog's signal still reaches it.
+    _upgradeDialog->setProtocol(protocol);
     auto& registry = globalVarManeger::instance();
     disconnect(registry.lastUpgradeModeSlot);
     registry.lastUpgradeModeSlot = {};
     if (protocol)
         registry.lastUpgradeModeSlot = _upgradeDialog->connectUpgradeMode(protocol);
-    _upgradeDialog->setProtocol(protocol);
 }
 
 void myMainWindow::getRadarInfo() {

@@ -1,6 +1,7 @@
 #include "myMainWindow.h"
 
 #include "DialogSerial.h"
+#include "DialogUpgrade2.h"
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
@@ -13,6 +14,7 @@
 #include "myOption.h"
 #include "plot_view.h"
 #include "ui_QW_Mainwindow.h"
+#include "upgradeWindow.h"
 
 #include <QPushButton>
 #include <QSerialPortInfo>
@@ -117,10 +119,12 @@ void myMainWindow::on_act_Upgrade_triggered() {
     if (!queueAfterStopOutput(QStringLiteral("升级"), QStringLiteral("是否确定升级"),
                               &morvik_Protocol::frame_RetoreOrUpGrade))
         return;
-    if (_upgradeDialog) {
-        _upgradeDialog->enableFileButton();
-        _upgradeDialog->showModally();
+    if (!_upgradeDialog) {
+        _upgradeDialog = new UpgradeDialogWindow(new QmyDialogUpgrade(this));
+        attachUpgradeWindow(globalVarManeger::instance().curProtocol);
     }
+    _upgradeDialog->enableFileButton();
+    _upgradeDialog->showModally();
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {

@@ -150,6 +150,9 @@ void myMainWindow::stopThreads() {
     if (threadsStopped)
         return;
     threadsStopped = true;
+    // The sender reads the link's queues: it ends before the links do.
+    if (_upgradeDialog)
+        _upgradeDialog->stopTransfer();
     timer2->stop();
     timer3->stop();
     timer->stop();
@@ -165,6 +168,15 @@ void myMainWindow::stopThreads() {
 }
 
 void myMainWindow::closeEvent(QCloseEvent* event) {
+    if (_upgradeDialog) {
+        _upgradeDialog->stopTransfer();
+        // The radar is told to abort first: the scheduler sends that within a few ticks.
+        if (_upgradeDialog->isAborting()) {
+            event->ignore();
+            QTimer::singleShot(kSchedulerTickMs, this, &QWidget::close);
+            return;
+        }
+    }
     stopThreads();
     event->accept();
 }

@@ -63,4 +63,8 @@ public:
     virtual void appendText(const QString& line) = 0;
     virtual void enableFileButton() = 0;
     virtual void showModally() = 0;
+    // Stops a transfer that is still at work, telling the radar to abort if it may be taking
+    // the file; then isAborting() holds until that abort has left.
+    virtual void stopTransfer() = 0;
+    virtual bool isAborting() const = 0;
 };

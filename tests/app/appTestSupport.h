@@ -130,6 +130,8 @@ public:
     void appendText(const QString& line) override { text << line; }
     void enableFileButton() override { ++fileButtonEnables; }
     void showModally() override { ++modalShows; }
+    void stopTransfer() override {}
+    bool isAborting() const override { return false; }
 
     QWidget window;
     morvik_Protocol* protocol = nullptr;

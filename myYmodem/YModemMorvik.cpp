@@ -1,0 +1,185 @@
+#include "YModemMorvik.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
+               ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
+               char header_pad, char data_pad)
+    : filePath(filePath)
+    , rcvBuf(rcvBuf)
+    , sendBuf(sendBuf)
+    , stopRequest(stopRequest)
+    , header_pad(header_pad)
+    , data_pad(data_pad) {}
+
+void Ymodem::senFile() {
+    const QFileInfo file(filePath);
+    if (!file.exists())
+        emit showText(QStringLiteral("错误:文件不存在"));
+    else if (!getFileQue())
+        emit showText(QStringLiteral("错误:文件打开失败"));
+    else if (send(file.fileName(), file.size(), kNakLimit) == kStopped)
+        abortAfterStop();
+    thread()->quit();
+}
+
+bool Ymodem::getFileQue() {
+    fileQue.clear();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = file.readAll();
+    if (contents.size() != file.size())
+        return false;
+    for (int offset = 0; offset < contents.size(); offset += kDataBlockSize)
+        fileQue.enqueue(contents.mid(offset, kDataBlockSize));
+    return true;
+}
+
+qint64 Ymodem::send(const QString& name, qint64 size, int nakLimit) {
+    if (const int answer = wait_for_next(CRC_REQUEST))
+        return answer;
+    const QString sentName = headerName(name, size);
+    sendTask.set_task_name(sentName);
+    sendTask.set_task_size(size);
+    if (const qint64 result = sendHeader(headerPacket(sentName, size), nakLimit))
+        return result;
+    if (const int answer = wait_for_next(CRC_REQUEST))
+        return answer;
+
+    quint8 sequence = 1;
+    for (const QByteArray& chunk : qAsConst(fileQue)) {
+        if (const qint64 result = sendDataBlock(chunk, sequence++, nakLimit))
+            return result;
+    }
+
+    if (const qint64 result = endOfTransmission())
+        return result;
+    queuePacket(finalHeaderPacket());
+    if (const int answer = wait_for_next(ACK))
+        return answer;
+
+    exchangeCompleted = true;
+    emit showText(QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
+    emit UpgradeEnd();
+    return sendTask.get_valid_sent_bytes();
+}
+
+qint64 Ymodem::sendHeader(const QByteArray& packet, int nakLimit) {
+    // A receiver that gets a damaged block 0 answers NAK and waits for it again.
+    for (int naks = 0;;) {
+        queuePacket(packet);
+        headerWasQueued = true;
+        emit showText(QStringLiteral("Packet 0 >>>"));
+        const qint64 answer = awaitOneOf({ACK, NAK});
+        if (answer == ACK)
+            return 0;
+        if (answer != NAK)
+            return answer;
+        if (++naks > nakLimit) {
+            abort();
+            return kTooManyNaks;
+        }
+    }
+}
+
+qint64 Ymodem::sendDataBlock(const QByteArray& chunk, quint8 sequence, int nakLimit) {
+    const QByteArray packet = dataPacket(chunk, sequence);
+    queuedBytes += chunk.size();
+    for (int naks = 0;;) {
+        queuePacket(packet);
+        emit showText(
+            QString::asprintf("Packet  -- %.1f%%>>>", 100.0 * queuedBytes / sendTask.size()));
+        emit progress(sendTask.get_valid_sent_bytes(), queuedBytes, sendTask.size());
+        const std::optional<char> answer = nextByte();
+        if (!answer)
+            return kStopped;
+        if (*answer == ACK) {
+            sendTask.inc_valid_sent_packets();
+            sendTask.add_valid_sent_bytes(chunk.size());
+            emit progress(sendTask.get_valid_sent_bytes(), queuedBytes, sendTask.size());
+            return 0;
+        }
+        if (*answer == NAK) {
+            sendTask.inc_missing_sent_packets();
+            if (++naks > nakLimit) {
+                abort();
+                return kTooManyNaks;
+            }
+        }
+        // Anything else (C, CAN) asks for the block again without counting against the limit.
+    }
+}
+
+qint64 Ymodem::endOfTransmission() {
+    // Some receivers answer the first EOT with NAK and the second with ACK; others, rb among
+    // them, acknowledge the first one at once. Either way they then ask for the next file.
+    queuePacket(QByteArray(1, EOT));
+    const qint64 answer = awaitOneOf({NAK, ACK});
+    if (answer == NAK) {
+        queuePacket(QByteArray(1, EOT));
+        if (const int acknowledged = wait_for_next(ACK))
+            return acknowledged;
+    } else if (answer != ACK) {
+        return answer;
+    }
+    return wait_for_next(CRC_REQUEST);
+}
+
+int Ymodem::wait_for_next(char awaited) {
+    const qint64 answer = awaitOneOf({awaited});
+    return answer == awaited ? 0 : int(answer);
+}
+
+qint64 Ymodem::awaitOneOf(std::initializer_list<char> accepted) {
+    int cancels = 0;
+    for (;;) {
+        const std::optional<char> byte = nextByte();
+        if (!byte)
+            return kStopped;
+        if (std::find(accepted.begin(), accepted.end(), *byte) != accepted.end())
+            return *byte;
+        // A lone CAN may be line noise; a receiver that means it sends more.
+        if (*byte == CAN && ++cancels > 2)
+            return kCancelledByReceiver;
+    }
+}
+
+std::optional<char> Ymodem::nextByte() {
+    for (;;) {
+        if (stopRequest.isRequested())
+            return std::nullopt;
+        if (const std::optional<char> byte = getc())
+            return byte;
+        if (!stopRequest.sleepFor(kPollMs))
+            return std::nullopt;
+    }
+}
+
+std::optional<char> Ymodem::getc() {
+    return rcvBuf.tryGet();
+}
+
+void Ymodem::queuePacket(const QByteArray& packet) {
+    sendBuf.put(packet);
+    // EOT is not a packet of the statistics.
+    if (packet.size() > 1)
+        sendTask.inc_sent_packets();
+}
+
+void Ymodem::abort(int count) {
+    for (int i = 0; i < count; ++i)
+        sendBuf.put(QByteArray(1, CAN));
+}
+
+void Ymodem::abortAfterStop() {
+    if (!headerWasQueued)
+        return;
+    // Packets still waiting for the scheduler would reach the radar after the abort.
+    sendBuf.clear();
+    abort();
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "StopRequest.h"
+#include "YMTask.h"
+#include "thread_safe_queue.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+// Sends one file to the radar by YMODEM with CRC-16 and 1 KiB blocks. It has no link of its own:
+// it reads the radar's single control bytes from `rcvBuf` and queues each packet on `sendBuf`,
+// which the command scheduler forwards to the link one item per tick. Runs on a thread of its
+// own (see YmodemThread) and blocks it while it waits; every wait ends within one poll interval
+// once a stop is requested.
+class Ymodem : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char SOH = 0x01;
+    static constexpr char STX = 0x02;
+    static constexpr char EOT = 0x04;
+    static constexpr char ACK = 0x06;
+    static constexpr char NAK = 0x15;
+    static constexpr char CAN = 0x18;
+    static constexpr char CRC_REQUEST = 'C';
+
+    static constexpr int kDataBlockSize = 1024;
+    static constexpr int kHeaderBlockSize = 128;
+    static constexpr int kNameLimit = 100; // characters of the file name that block 0 carries
+    static constexpr int kNakLimit = 20;   // NAKs for one block before the transfer is aborted
+    // How often the sender looks for an answer. The scheduler forwards one packet per 100 ms
+    // tick, so a short poll lets the next block be queued before the next tick.
+    static constexpr int kPollMs = 10;
+
+    // What send() and wait_for_next() return when the exchange did not complete.
+    static constexpr qint64 kCancelledByReceiver = -1;
+    static constexpr qint64 kTooManyNaks = -2;
+    static constexpr qint64 kStopped = -3;
+
+    Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
+           ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
+           char header_pad = 0x00, char data_pad = 0x1A);
+
+    // Read only once the sender's thread has finished.
+    const SendTask& task() const { return sendTask; }
+    // The whole exchange completed and UpgradeEnd was emitted.
+    bool completed() const { return exchangeCompleted; }
+
+    // --- packets ------------------------------------------------------------------------
+    // CRC-16/XMODEM: polynomial 0x1021, initial value `crc`, no reflection, no final XOR.
+    static quint16 calc_crc(const QByteArray& data, quint16 crc = 0);
+    static quint16 calc_crc(const QString& text, quint16 crc = 0);
+    // SOH 00 FF: the head of block 0.
+    static QByteArray _make_edge_packet_header();
+    // SOH (128-byte block) or STX (1 KiB block), the sequence number and its complement.
+    static QByteArray _make_data_packet_header(int blockSize, quint8 sequence);
+    // The CRC of the data, high byte first.
+    static QByteArray _make_send_checksum(const QByteArray& data);
+    // The name block 0 carries for a file: its first 100 characters, shortened further when
+    // their UTF-8 form, the size and the two 00 bytes do not fit in 128 bytes (see the .cpp).
+    static QString headerName(const QString& fileName, qint64 size);
+    // Block 0 announcing a file.
+    QByteArray headerPacket(const QString& name, qint64 size) const;
+    // The block 0 of 128 zero bytes that ends the batch.
+    static QByteArray finalHeaderPacket();
+    // A 1 KiB data block; a short chunk is padded with `data_pad`.
+    QByteArray dataPacket(const QByteArray& chunk, quint8 sequence) const;
+
+public slots:
+    // The whole transfer of the file; quits the thread it runs on when it returns.
+    void senFile();
+
+public:
+    // The exchange: the number of acknowledged file bytes, or kCancelledByReceiver,
+    // kTooManyNaks or kStopped.
+    qint64 send(const QString& name, qint64 size, int nakLimit);
+    // 0 when the awaited byte arrives, kCancelledByReceiver on the third CAN, kStopped on a stop.
+    int wait_for_next(char awaited);
+    std::optional<char> getc();
+    // Queues `count` CAN bytes, one item each.
+    void abort(int count = 2);
+    // Reads the file into fileQue in 1 KiB chunks; false when it cannot be read.
+    bool getFileQue();
+
+signals:
+    void showText(const QString& text);
+    void UpgradeEnd();
+    // After each data block queued or acknowledged: file bytes acknowledged, file bytes queued
+    // (repeats not counted twice) and the file size.
+    void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
+
+private:
+    // The first of `accepted` that arrives; other bytes are dropped, and the third CAN or a stop
+    // ends the wait (as kCancelledByReceiver or kStopped).
+    qint64 awaitOneOf(std::initializer_list<char> accepted);
+    // The next byte the radar sends, whatever it is; none when a stop came first.
+    std::optional<char> nextByte();
+    void queuePacket(const QByteArray& packet);
+    // Queues block 0 until it is acknowledged; resent on NAK under the NAK limit.
+    qint64 sendHeader(const QByteArray& packet, int nakLimit);
+    // Queues one data block until it is acknowledged (0) or the exchange ends.
+    qint64 sendDataBlock(const QByteArray& chunk, quint8 sequence, int nakLimit);
+    // EOT, answered NAK (then EOT again, answered ACK) or answered ACK at once, then C.
+    qint64 endOfTransmission();
+    void abortAfterStop();
+
+    const QString filePath;
+    ThreadSafeQueue<char>& rcvBuf;
+    ThreadSafeQueue<QByteArray>& sendBuf;
+    const StopRequest& stopRequest;
+    const char header_pad;
+    const char data_pad;
+    QQueue<QByteArray> fileQue;
+    SendTask sendTask;
+    qint64 queuedBytes = 0;
+
+    bool headerWasQueued = false; // so the radar may be taking the file
+    std::atomic<bool> exchangeCompleted{false};
+};
+
+// Owns one sender and the thread it runs on, for one transfer. The dialog sets the file and the
+// two queues, calls threadInit() and start(). stop() - also run on destruction - asks the sender
+// to stop, ends the thread and waits for it, so no sender outlives its owner; the sender's
+// signals are relayed through the owner, so none of them arrives once the owner is gone.
+class YmodemThread : public QObject {
+    Q_OBJECT
+public:
+    explicit YmodemThread(QObject* parent = nullptr);
+    ~YmodemThread() override;
+
+    QString filePath;
+    ThreadSafeQueue<char>* rcvBuf = nullptr;
+    ThreadSafeQueue<QByteArray>* sendBuf = nullptr;
+
+    // Creates the sender from the fields above and moves it to the owner's thread.
+    void threadInit();
+    void start();
+    void stop();
+    bool isRunning() const;
+    const Ymodem* worker() const { return _worker.get(); }
+
+signals:
+    void showText(const QString& text);
+    void UpgradeEnd();
+    void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
+
+private:
+    QThread* thread;
+    StopRequest stopRequest;
+    std::unique_ptr<Ymodem> _worker;
+};

@@ -1,0 +1,281 @@
+// The upgrade dialog on its own, with a real protocol object whose queues the test reads and
+// fills in the place of the scheduler and the radar.
+
+#include "DialogUpgrade2.h"
+#include "UpgradeProgress.h"
+#include "YModemMorvik.h"
+#include "appTestSupport.h"
+#include "morvik_protocol.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+using Kind = MessageBoxes::Kind;
+
+const QByteArray CAN("\x18");
+
+// The dialog with the file chooser answered by the test.
+class ScriptedDialog : public QmyDialogUpgrade {
+public:
+    QString chooseUpgradeFile() override { return chosenFile; }
+    QString chosenFile;
+};
+
+} // namespace
+
+class tst_upgrade_dialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void choosingAFile_data();
+    void choosingAFile();
+    void answeringNoStartsNothing();
+    void aStartEmptiesTheReceiveQueueFirst();
+    void closingDuringTheHandshakeLeavesUpgradeMode();
+    void closingAfterBlockZeroAbortsInUpgradeMode();
+    void aSecondStartRunsANewSender();
+    void aLinkChangeEndsTheTransferAtOnce();
+    void keepsAThousandParagraphs();
+    void progressText_data();
+    void progressText();
+
+private:
+    QPushButton* button(const char* name) const;
+    QStringList lines() const;
+    // Chooses the file and confirms the start; true once the sender waits for the radar.
+    bool start(const QString& path);
+    // Takes the next queued packet, as the scheduler forwards it in upgrade mode.
+    std::optional<QByteArray> forward();
+
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<ExpectedBoxes> boxes;
+    std::unique_ptr<morvik_Protocol> protocol;
+    std::unique_ptr<ScriptedDialog> dialog;
+    QString image;
+};
+
+void tst_upgrade_dialog::init() {
+    directory = std::make_unique<QTemporaryDir>();
+    image = directory->filePath(QStringLiteral("fw.bin"));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    boxes = std::make_unique<ExpectedBoxes>();
+    protocol = std::make_unique<morvik_Protocol>();
+    dialog = std::make_unique<ScriptedDialog>();
+    dialog->setProtocol(protocol.get());
+    connect(dialog.get(), &QmyDialogUpgrade::upgradeMode, protocol.get(),
+            &morvik_Protocol::setUpgradeFlag);
+    dialog->show();
+}
+
+void tst_upgrade_dialog::cleanup() {
+    QVERIFY2(boxes->allShown(), qPrintable(boxes->describePending()));
+    dialog.reset();
+    protocol.reset();
+    boxes.reset();
+}
+
+QPushButton* tst_upgrade_dialog::button(const char* name) const {
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+QStringList tst_upgrade_dialog::lines() const {
+    const QString text =
+        dialog->findChild<QTextBrowser*>(QStringLiteral("textBrowser"))->toPlainText();
+    return text.split(QLatin1Char('\n'));
+}
+
+bool tst_upgrade_dialog::start(const QString& path) {
+    dialog->chosenFile = path;
+    button("Btn_OpenUpgradeFile")->click();
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    button("Btn_startUpgrade")->click();
+    return QTest::qWaitFor([this] { return protocol->upgradeOrNot; }, kTimeoutMs);
+}
+
+std::optional<QByteArray> tst_upgrade_dialog::forward() {
+    std::optional<QByteArray> packet;
+    if (QTest::qWaitFor([&] { return bool(packet = protocol->frame_buf.tryGet()); }, kTimeoutMs))
+        return packet;
+    return std::nullopt;
+}
+
+void tst_upgrade_dialog::choosingAFile_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::newRow("cancelled") << QString() << QString() << false;
+    QTest::newRow("missing") << QStringLiteral("none.bin") << QStringLiteral("文件不存在") << false;
+    QTest::newRow("not readable: a directory")
+        << QString() << QStringLiteral("文件打开失败") << false;
+    QTest::newRow("an image") << QStringLiteral("fw.bin") << QString() << true;
+}
+
+void tst_upgrade_dialog::choosingAFile() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, boxText);
+    QFETCH(bool, startEnabled);
+    const QString path = boxText == QStringLiteral("文件打开失败") ? directory->path()
+                         : chosen.isEmpty()                        ? QString()
+                                                                   : directory->filePath(chosen);
+    if (!boxText.isEmpty())
+        boxes->expect(Kind::Critical, QStringLiteral("错误"), boxText);
+    dialog->chosenFile = path;
+    button("Btn_OpenUpgradeFile")->click();
+
+    QCOMPARE(button("Btn_startUpgrade")->isEnabled(), startEnabled);
+    QCOMPARE(button("Btn_OpenUpgradeFile")->isEnabled(), true);
+    if (startEnabled)
+        QCOMPARE(lines(), (QStringList{"file name:" + image, "file size:5000"}));
+    else
+        QCOMPARE(lines(), QStringList{QString()});
+}
+
+void tst_upgrade_dialog::answeringNoStartsNothing() {
+    dialog->chosenFile = image;
+    button("Btn_OpenUpgradeFile")->click();
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), false);
+    button("Btn_startUpgrade")->click();
+    // A confirmed start disables both buttons at once, before its delayed start.
+    QVERIFY(button("Btn_startUpgrade")->isEnabled());
+    QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
+    QVERIFY(!protocol->upgradeOrNot);
+}
+
+void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
+    protocol->rcvBuf.put('C'); // from before the start: not an answer to this sender
+    QVERIFY(start(image));
+    QVERIFY(!button("Btn_startUpgrade")->isEnabled());
+    QVERIFY(!button("Btn_OpenUpgradeFile")->isEnabled());
+    QCOMPARE(lines().last(), QStringLiteral("与雷达握手中，请等待..."));
+    QVERIFY(protocol->rcvBuf.isEmpty());
+    QVERIFY(protocol->frame_buf.isEmpty());
+
+    protocol->rcvBuf.put('C');
+    const std::optional<QByteArray> blockZero = forward();
+    QVERIFY(blockZero);
+    QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF") + "fw.bin"));
+}
+
+void tst_upgrade_dialog::closingDuringTheHandshakeLeavesUpgradeMode() {
+    QVERIFY(start(image));
+    protocol->endFlag = protocol->startUpgrade = true; // the radar's CCC came
+    dialog->close();
+    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(!dialog->isAborting());
+    QVERIFY(protocol->frame_buf.isEmpty()); // block 0 never went out: nothing to abort
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+    // The radar's next answer is not taken for the end of an upgrade.
+    QVERIFY(!protocol->endFlag);
+    QVERIFY(!protocol->startUpgrade);
+}
+
+void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
+    QVERIFY(start(image));
+    protocol->rcvBuf.put('C');
+    QVERIFY(forward()); // block 0
+    protocol->rcvBuf.put(Ymodem::ACK);
+    protocol->rcvBuf.put('C');
+    QVERIFY(forward()); // block 1
+    protocol->rcvBuf.put(Ymodem::ACK);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 2 waits
+
+    dialog->close();
+    QVERIFY(dialog->isHidden());
+    // Upgrade mode lasts until the scheduler has forwarded the two CANs that replaced block 2.
+    QVERIFY(dialog->isAborting());
+    QVERIFY(protocol->upgradeOrNot);
+    QCOMPARE(forward(), std::optional<QByteArray>(CAN));
+    QCOMPARE(forward(), std::optional<QByteArray>(CAN));
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QVERIFY(!dialog->isAborting());
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+}
+
+void tst_upgrade_dialog::aSecondStartRunsANewSender() {
+    QVERIFY(start(image));
+    dialog->close();
+    dialog->enableFileButton(); // what the upgrade action does when it shows the dialog again
+    dialog->show();
+    QVERIFY(start(image));
+    protocol->rcvBuf.put('C');
+    const std::optional<QByteArray> blockZero = forward();
+    QVERIFY(blockZero);
+    QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF")));
+    QVERIFY(protocol->frame_buf.isEmpty()); // one sender answered, not two
+}
+
+void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
+    QVERIFY(start(image));
+    protocol->rcvBuf.put('C');
+    QVERIFY(forward()); // block 0
+    protocol->rcvBuf.put(Ymodem::ACK);
+    protocol->rcvBuf.put('C');
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
+
+    // The main window points the dialog at the new link before it moves the dialog's signal.
+    morvik_Protocol next;
+    dialog->setProtocol(&next);
+    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(protocol->frame_buf.isEmpty()); // link switching empties it anyway
+    QVERIFY(!dialog->isAborting());
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+    QVERIFY(next.frame_buf.isEmpty());
+    QVERIFY(!next.upgradeOrNot);
+}
+
+void tst_upgrade_dialog::keepsAThousandParagraphs() {
+    for (int i = 0; i < 1005; ++i)
+        dialog->showUpgradeInfo(QString::number(i));
+    const QStringList shown = lines();
+    QCOMPARE(shown.size(), 1000);
+    QCOMPARE(shown.first(), QStringLiteral("5"));
+    QCOMPARE(shown.last(), QStringLiteral("1004"));
+}
+
+void tst_upgrade_dialog::progressText_data() {
+    QTest::addColumn<qint64>("acknowledged");
+    QTest::addColumn<qint64>("sent");
+    QTest::addColumn<qint64>("elapsedMs"); // since the first block was queued
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first block queued")
+        << qint64(0) << qint64(1024) << qint64(0) << "0%  已发送 1024 / 10240 字节  剩余时间计算中";
+    QTest::newRow("a quarter acknowledged in 1.5 s")
+        << qint64(2560) << qint64(3584) << qint64(1500)
+        << "25%  已发送 3584 / 10240 字节  剩余约 5 秒";
+    QTest::newRow("the time left is rounded up") << qint64(3072) << qint64(4096) << qint64(1000)
+                                                 << "30%  已发送 4096 / 10240 字节  剩余约 3 秒";
+}
+
+void tst_upgrade_dialog::progressText() {
+    QFETCH(qint64, acknowledged);
+    QFETCH(qint64, sent);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, expected);
+    UpgradeProgress progress;
+    progress.start(10240);
+    progress.update(0, 1024, 5000);
+    progress.update(acknowledged, sent, 5000 + elapsedMs);
+    QCOMPARE(progress.text(), expected);
+    progress.complete();
+    QCOMPARE(progress.percent(), 100);
+    progress.start(0); // an empty file: complete without any block
+    QCOMPARE(progress.percent(), 0);
+    progress.complete();
+    QCOMPARE(progress.percent(), 100);
+}
+
+QTEST_MAIN(tst_upgrade_dialog)
+#include "tst_upgrade_dialog.moc"

@@ -1,0 +1,328 @@
+// Firmware upgrades through the whole console - the upgrade action and dialog, the receive
+// parser's upgrade filter, the scheduler and a real link - to real YMODEM receivers: rb from
+// lrzsz over a socat pseudo-terminal pair, and the simulated radar over TCP.
+
+#include "DialogSerial.h"
+#include "DialogUpgrade2.h"
+#include "NetMode.h"
+#include "SerialLink.h"
+#include "anlyMorvikData.h"
+#include "globalVarManeger.h"
+#include "morvik_protocol.h"
+#include "netTestSupport.h"
+#include "simProcess.h"
+#include "ui_QW_DialogNetPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+constexpr int kLongTransferTimeoutMs = 180000; // 258 blocks at up to ten a second, on a busy CI
+constexpr quint16 kRadarAddress = 1;
+using Kind = MessageBoxes::Kind;
+
+QByteArray imageOf(int size) {
+    QByteArray image(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        image[i] = char((i * 131 + i / 1024) & 0xFF);
+    return image;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How many threads of this process the sender's thread owner started and that still run.
+int senderThreads() {
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (readFile(QStringLiteral("/proc/self/task/%1/comm").arg(task)).trimmed() ==
+            "ymodem-sender")
+            ++count;
+    }
+    return count;
+}
+
+// A radar on a pseudo-terminal that acknowledges every frame the console sends, until it is
+// closed.
+class PtyRadar : public QObject {
+public:
+    explicit PtyRadar(const QString& path) {
+        port.setPortName(path);
+        connect(&port, &QSerialPort::readyRead, this, [this] {
+            pending += port.readAll();
+            for (QByteArray frame = takeFrame(pending); !frame.isEmpty();
+                 frame = takeFrame(pending)) {
+                frames << frame;
+                port.write(frames::acknowledgement());
+            }
+        });
+    }
+    bool open() { return port.open(QIODevice::ReadWrite); }
+    void close() { port.close(); }
+
+    QSerialPort port;
+    QByteArray pending;
+    QList<QByteArray> frames;
+};
+
+} // namespace
+
+class tst_upgrade_real_peers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toRbOverASerialPseudoTerminal();
+    void toTheSimulatedRadar_data();
+    void toTheSimulatedRadar();
+    void cancelledMidTransfer_data();
+    void cancelledMidTransfer();
+
+private:
+    bool connectToSimulatedRadar(const QStringList& options);
+    // Runs the upgrade action (answering its question Yes and expecting the radar's
+    // acknowledgement) and shows the dialog it made, without a modal loop.
+    QmyDialogUpgrade* openUpgradeDialog();
+    // Chooses the image in the file dialog and confirms the start.
+    bool chooseAndStart(QmyDialogUpgrade* dialog, const QString& image);
+    QString writeImage(const QString& name, const QByteArray& contents);
+    QStringList lines(QmyDialogUpgrade* dialog) const;
+    morvik_Protocol* protocol() const { return globalVarManeger::instance().curProtocol; }
+
+    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<ExpectedBoxes> boxes;
+    std::unique_ptr<NetWindow> window;
+    std::unique_ptr<SimProcess> radar;
+};
+
+void tst_upgrade_real_peers::initTestCase() {
+    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
+}
+
+void tst_upgrade_real_peers::init() {
+    directory = std::make_unique<QTemporaryDir>();
+    boxes = std::make_unique<ExpectedBoxes>();
+    window = std::make_unique<NetWindow>();
+    radar = std::make_unique<SimProcess>();
+}
+
+void tst_upgrade_real_peers::cleanup() {
+    window.reset();
+    radar.reset();
+    QVERIFY2(boxes->allShown(), qPrintable(boxes->describePending()));
+    boxes.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(senderThreads(), 0, kTimeoutMs);
+}
+
+QString tst_upgrade_real_peers::writeImage(const QString& name, const QByteArray& contents) {
+    const QString path = directory->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        return QString();
+    return path;
+}
+
+QStringList tst_upgrade_real_peers::lines(QmyDialogUpgrade* dialog) const {
+    return dialog->findChild<QTextBrowser*>(QStringLiteral("textBrowser"))
+        ->toPlainText()
+        .split(QLatin1Char('\n'));
+}
+
+bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options) {
+    const QString loopback = QStringLiteral("127.0.0.1");
+    if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} + options))
+        return false;
+    Ui::Dialog* form = window->showNetDialog();
+    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
+    form->cmb_remote_IP->setEditText(loopback);
+    form->cmb_remote_port->setEditText(QString::number(radar->port()));
+    form->spinBox_radarAddress->setValue(kRadarAddress);
+    form->Btn_connect->click();
+    // The information burst ends with the start of output.
+    return QTest::qWaitFor(
+        [this] { return radar->receivedCommands().contains(QStringLiteral("0188 01")); },
+        kTimeoutMs);
+}
+
+QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    QTimer::singleShot(0, window.get(), [] {
+        if (auto* dialog = qobject_cast<QmyDialogUpgrade*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    window->action("act_Upgrade")->trigger();
+    auto* dialog = window->findChild<QmyDialogUpgrade*>();
+    if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
+        return nullptr;
+    dialog->show();
+    return dialog;
+}
+
+bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QString& image) {
+    QTimer::singleShot(0, dialog, [image] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            chooser->selectFile(image);
+            static_cast<QDialog*>(chooser)->accept();
+        }
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->click();
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"));
+    if (!start->isEnabled())
+        return false;
+    start->click();
+    return QTest::qWaitFor([this] { return protocol()->upgradeOrNot; }, kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
+    const QString consoleEnd = directory->filePath(QStringLiteral("console"));
+    const QString radarEnd = directory->filePath(QStringLiteral("radar"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
+                                          QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(consoleEnd) && QFile::exists(radarEnd), kTimeoutMs);
+    // Holds the radar's end open while the acknowledging radar hands it over to rb: socat
+    // ends when the last holder of a pseudo-terminal lets go of it.
+    const int holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(holder >= 0);
+    const auto closeHolder = qScopeGuard([holder] { ::close(holder); });
+
+    PtyRadar acknowledger(radarEnd);
+    QVERIFY(acknowledger.open());
+    useSerialDialog(window->action("act_Serial"), [&consoleEnd](QmyDialogSerial* dialog) {
+        dialog->get_com_name({consoleEnd});
+        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
+    });
+    QVERIFY(window->serialLink->isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(acknowledger.frames.contains(frames::startOutput), kTimeoutMs);
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    acknowledger.close();
+
+    // 258 blocks, so that the sequence number wraps from FF to 00.
+    const QByteArray image = imageOf(257 * 1024 + 100);
+    const QString imagePath = writeImage(QStringLiteral("fw.bin"), image);
+    QVERIFY(chooseAndStart(dialog, imagePath));
+
+    const QString received = directory->filePath(QStringLiteral("received"));
+    QVERIFY(QDir().mkpath(received));
+    // rb talks through a second socat: on a terminal of its own it would flush the terminal as
+    // it exits and so drop its last ACK. The three Cs with which a radar announces its receiver
+    // open the upgrade filter.
+    QProcess rb;
+    rb.setWorkingDirectory(received);
+    rb.start(QStringLiteral("socat"),
+             {QStringLiteral("FILE:%1,raw,echo=0").arg(radarEnd),
+              QStringLiteral("SYSTEM:printf CCC; sleep 0.2; rb; echo rb exit code $? >&2")});
+    // The console works on this thread: wait without blocking it.
+    QTRY_VERIFY_WITH_TIMEOUT(rb.state() == QProcess::NotRunning, kLongTransferTimeoutMs);
+    const QByteArray rbLog = rb.readAllStandardError();
+    QVERIFY2(rbLog.contains("rb exit code 0"), rbLog.constData());
+
+    QVERIFY(readFile(received + QStringLiteral("/fw.bin")) == image);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    QCOMPARE(lines(dialog).last(), QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
+    QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
+    socat.terminate();
+    socat.waitForFinished(kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::toTheSimulatedRadar_data() {
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("a clean link") << QStringList{};
+    QTest::newRow("a fifth of the blocks refused with NAK")
+        << QStringList{QStringLiteral("--nak-blocks"), QStringLiteral("0.2")};
+}
+
+void tst_upgrade_real_peers::toTheSimulatedRadar() {
+    QFETCH(QStringList, faults);
+    const QString installed = directory->filePath(QStringLiteral("installed"));
+    QVERIFY(QDir().mkpath(installed));
+    QVERIFY(
+        connectToSimulatedRadar(QStringList{QStringLiteral("--upgrade-dir"), installed} + faults));
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    const QByteArray image = imageOf(20 * 1024 + 321);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("radar-3.3.0.bin"), image)));
+
+    // The radar restarts with the new firmware and answers: the upgrade has ended.
+    QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"),
+                              kLongTransferTimeoutMs);
+    const QStringList shown = lines(dialog);
+    QCOMPARE(shown.at(shown.size() - 2),
+             QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
+    QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
+    QVERIFY(readFile(installed + QStringLiteral("/radar-3.3.0.bin")) == image);
+    QVERIFY(!protocol()->upgradeOrNot);
+    QVERIFY(!protocol()->endFlag);
+    // 21 data blocks; a refused block goes out again and is shown again.
+    const int dataBlocksSent = shown.filter(QStringLiteral("Packet  -- ")).size();
+    QVERIFY2(faults.isEmpty() ? dataBlocksSent == 21 : dataBlocksSent > 21,
+             qPrintable(QString::number(dataBlocksSent)));
+}
+
+void tst_upgrade_real_peers::cancelledMidTransfer_data() {
+    QTest::addColumn<bool>("closeTheConsole");
+    QTest::newRow("closing the dialog") << false;
+    QTest::newRow("closing the console") << true;
+}
+
+void tst_upgrade_real_peers::cancelledMidTransfer() {
+    QFETCH(bool, closeTheConsole);
+    QVERIFY(connectToSimulatedRadar({}));
+    window->show();
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(200 * 1024))));
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 2, kLongTransferTimeoutMs);
+    QCOMPARE(senderThreads(), 1);
+
+    morvik_Protocol* link = protocol();
+    if (closeTheConsole) {
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kTimeoutMs);
+    } else {
+        dialog->close();
+    }
+    // Stopped within the close; the system may take a moment to remove the ended thread.
+    QTRY_COMPARE_WITH_TIMEOUT(senderThreads(), 0, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1,
+                              kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->upgradeOrNot, kTimeoutMs);
+    QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级已取消！！！"));
+    if (closeTheConsole)
+        return;
+
+    // The parser decodes frames again: the radar's answers reach the decoder.
+    QSignalSpy answers(window->anlyMorvikThread->worker(), &processMorvikData::replyTorF);
+    window->getRadarInfo();
+    QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 2, kTimeoutMs);
+}
+
+QTEST_MAIN(tst_upgrade_real_peers)
+#include "tst_upgrade_real_peers.moc"
