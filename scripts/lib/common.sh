@@ -12,6 +12,7 @@ morvik_packages=(
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk
+    dpkg-dev file
 )
 
 # morvik_stage TEXT: tells what the script does now.
