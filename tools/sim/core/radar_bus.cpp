@@ -26,7 +26,7 @@ RadarBus::RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay, 
         units_[address] = std::make_unique<RadarUnit>(unit, std::move(playback));
     }
     if (replay)
-        playback_ = Playback::Waiting;
+        replay_ = Replay::Waiting;
 }
 
 RadarBus::~RadarBus() = default;
@@ -135,22 +135,22 @@ Transmissions RadarBus::advance(qint64 nowMs) {
 // A recorded run starts with the first request the console sends to one of its radars: then
 // the console is there to see it from its start.
 void RadarBus::startPlaybackOnce(qint64 nowMs) {
-    if (playback_ != Playback::Waiting)
+    if (replay_ != Replay::Waiting)
         return;
-    playback_ = Playback::Running;
+    replay_ = Replay::Running;
     for (const auto& [address, radar] : units_)
         radar->startPlayback(nowMs);
     emit logLine(QStringLiteral("replay started"));
 }
 
 void RadarBus::reportPlaybackEndOnce() {
-    if (playback_ != Playback::Running)
+    if (replay_ != Replay::Running)
         return;
     for (const auto& [address, radar] : units_) {
         if (!radar->playbackFinished())
             return;
     }
-    playback_ = Playback::Finished;
+    replay_ = Replay::Finished;
     emit logLine(QStringLiteral("replay finished"));
 }
 

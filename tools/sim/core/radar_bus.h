@@ -70,8 +70,8 @@ private:
     std::map<quint16, std::unique_ptr<RadarUnit>> units_;
     QHash<int, FrameReader> readers_;
     std::unique_ptr<Upgrade> upgrade_;
-    enum class Playback { None, Waiting, Running, Finished };
-    Playback playback_ = Playback::None;
+    enum class Replay { None, Waiting, Running, Finished };
+    Replay replay_ = Replay::None;
 };
 
 } // namespace sim
