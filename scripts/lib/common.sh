@@ -1,6 +1,9 @@
-# Shared by scripts/run and scripts/test: installs what is missing and configures a build tree.
+# shellcheck shell=bash
+# Shared by the set-up scripts: installs what is missing and builds, one line per stage. What the
+# tools print goes into build-logs/; when a stage fails, the end of its log is shown.
 
 morvik_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+morvik_logs="$morvik_root/build-logs"
 
 # Debian packages needed to build, test and run the console.
 morvik_packages=(
@@ -9,7 +12,27 @@ morvik_packages=(
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk
+    dpkg-dev file
 )
+
+# morvik_stage TEXT: tells what the script does now.
+morvik_stage() {
+    echo "== $*"
+}
+
+# morvik_logged NAME COMMAND...: runs COMMAND with its output in build-logs/NAME.log; when it
+# fails, shows the end of that log and fails too.
+morvik_logged() {
+    local log="$morvik_logs/$1.log"
+    shift
+    mkdir -p "$morvik_logs"
+    if ! "$@" >"$log" 2>&1; then
+        echo "Failed: $*" >&2
+        echo "The end of $log:" >&2
+        tail -n 40 "$log" >&2
+        return 1
+    fi
+}
 
 morvik_as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -22,17 +45,29 @@ morvik_install_missing() {
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$pkg")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing missing packages: ${missing[*]}"
-    morvik_as_root apt-get update -qq
-    morvik_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    if [ ${#missing[@]} -eq 0 ]; then
+        morvik_stage "Packages: all installed"
+        return 0
+    fi
+    # sudo may ask for a password: ask before the output goes into the log.
+    [ "$(id -u)" -eq 0 ] || sudo -v
+    morvik_stage "Installing ${missing[*]} (log: build-logs/apt.log)"
+    morvik_logged apt morvik_as_root sh -c 'apt-get update &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"' \
+        apt "${missing[@]}"
 }
 
-# morvik_build DIR [cmake options...]: configures DIR if needed and builds everything in it.
+# morvik_build DIR [cmake options...]: configures DIR unless it is configured already (the build
+# itself reruns CMake when a CMakeLists.txt changed) and builds everything in it.
 morvik_build() {
     local dir=$1
     shift
-    cmake -S "$morvik_root" -B "$dir" -G Ninja -DMORVIK_WERROR=ON "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    local name
+    name=$(basename "$dir")
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        morvik_stage "Configuring $dir (log: build-logs/$name-configure.log)"
+        morvik_logged "$name-configure" cmake -S "$morvik_root" -B "$dir" -G Ninja -DMORVIK_WERROR=ON "$@"
+    fi
+    morvik_stage "Building $dir (log: build-logs/$name-build.log)"
+    morvik_logged "$name-build" cmake --build "$dir" --parallel "$(nproc)"
 }

@@ -11,6 +11,7 @@
 #include "simProcess.h"
 #include "ui_QW_DialogNetPort.h"
 
+#include <QDeadlineTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
@@ -55,6 +56,29 @@ QString queryDatabase(const QString& file, const QString& sql) {
     return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }
 
+// Every row of a run database but the time it was recorded, table by table in the order stored.
+QString recordedRows(const QString& file) {
+    static const QStringList kQueries{
+        QStringLiteral("SELECT ADDRESS, STREAMNUM, ID, X, Y, VX, VY FROM TARGET ORDER BY rowid"),
+        QStringLiteral("SELECT ADDRESS, STREAMNUM, TYPE, ID, COUNT FROM STATISTICS_AREA "
+                       "ORDER BY rowid"),
+        QStringLiteral("SELECT ADDRESS, STREAMNUM, TYPE, ID, ANTICLOCKWISE, CLOCKWISE "
+                       "FROM STATISTICS_LINE ORDER BY rowid"),
+        QStringLiteral("SELECT ADDRESS, STREAMNUM FROM BREATH ORDER BY rowid"),
+    };
+    QStringList tables;
+    for (const QString& query : kQueries)
+        tables << queryDatabase(file, query);
+    return tables.join(QStringLiteral("\n--\n"));
+}
+
+QString rowCounts(const QString& file) {
+    return queryDatabase(file, QStringLiteral("SELECT (SELECT COUNT(*) FROM TARGET), "
+                                              "(SELECT COUNT(*) FROM STATISTICS_AREA), "
+                                              "(SELECT COUNT(*) FROM STATISTICS_LINE), "
+                                              "(SELECT COUNT(*) FROM BREATH)"));
+}
+
 } // namespace
 
 class tst_e2e_console_sim : public QObject {
@@ -69,6 +93,7 @@ private slots:
     void aRunOverEachLink();
     void carriesOnAfterTheRadarDropsTheLink_data();
     void carriesOnAfterTheRadarDropsTheLink();
+    void replaysARecordedRun();
 
 private:
     // Starts the simulator, with these extra options, and connects the console to it over the
@@ -281,6 +306,38 @@ void tst_e2e_console_sim::carriesOnAfterTheRadarDropsTheLink() {
     // One more command would be the start of a burst too many.
     QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().mid(0, expected.size() + 1), expected,
                               kTimeoutMs);
+}
+
+void tst_e2e_console_sim::replaysARecordedRun() {
+    const QString tcpClient = netModeText(NetMode::TcpClient);
+    QVERIFY(connectOver(tcpClient));
+    const QString recording = window->dataBaseName();
+    // Until every kind of report has been committed; a heartbeat comes every 5 s.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        queryDatabase(recording, QStringLiteral("SELECT COUNT(*) FROM BREATH")).toInt() > 0 &&
+            queryDatabase(recording, QStringLiteral("SELECT COUNT(*) FROM STATISTICS_LINE"))
+                    .toInt() > 0,
+        kTimeoutMs);
+    // Closing the console ends its run with what it committed last.
+    window.reset();
+    radar.reset();
+    const QString recorded = recordedRows(recording);
+    const QString counts = rowCounts(recording);
+
+    window = std::make_unique<ConsoleWindow>();
+    radar = std::make_unique<SimProcess>();
+    QVERIFY(connectOver(tcpClient, {QStringLiteral("--replay"), recording,
+                                    QStringLiteral("--speed"), QStringLiteral("4")}));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("replay finished")), 1,
+                              kTimeoutMs);
+    const QString replayed = window->dataBaseName();
+    QVERIFY(replayed != recording);
+    // The last rows reach the file with the next commit, at most 3 s later. Each look at the
+    // file starts a process, so the wait counts time rather than looks.
+    const QDeadlineTimer deadline(kTimeoutMs);
+    while (rowCounts(replayed) != counts && !deadline.hasExpired())
+        QTest::qWait(200);
+    QCOMPARE(recordedRows(replayed), recorded);
 }
 
 QTEST_MAIN(tst_e2e_console_sim)

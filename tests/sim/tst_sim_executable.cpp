@@ -107,6 +107,16 @@ bool connectConsole(QTcpSocket& console, Receiver& received, quint16 port) {
     return console.waitForConnected(kTimeoutMs);
 }
 
+// The four tables of the console's run database.
+const QString kRunTables = QStringLiteral(
+    "CREATE TABLE TARGET (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC, X NUMERIC, "
+    "Y NUMERIC, VX NUMERIC, VY NUMERIC);"
+    "CREATE TABLE STATISTICS_AREA (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, "
+    "ID NUMERIC, COUNT NUMERIC);"
+    "CREATE TABLE STATISTICS_LINE (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, "
+    "ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC);"
+    "CREATE TABLE BREATH (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC);");
+
 } // namespace
 
 class TestSimExecutable : public QObject {
@@ -123,6 +133,8 @@ private slots:
     void injectsFaults_data();
     void injectsFaults();
     void dropsTheConnectionEverySecond();
+    void refusesWhatItCannotReplay_data();
+    void refusesWhatItCannotReplay();
 };
 
 void TestSimExecutable::servesTheConsoleOverTcp() {
@@ -344,6 +356,58 @@ void TestSimExecutable::dropsTheConnectionEverySecond() {
         QTRY_COMPARE_WITH_TIMEOUT(dropped.count(), 1, kTimeoutMs);
         delete radar;
     }
+}
+
+void TestSimExecutable::refusesWhatItCannotReplay_data() {
+    QTest::addColumn<QByteArray>("fileText"); // written into run.db as it is, unless null
+    QTest::addColumn<QString>("sql");         // else run on run.db by sqlite3, unless empty
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("reason");
+
+    const QStringList replay{QStringLiteral("--replay"), QStringLiteral("run.db")};
+    QTest::newRow("no such file") << QByteArray() << QString() << replay << "run.db: no such file";
+    QTest::newRow("not a database")
+        << QByteArray("TIME,ADDRESS\n") << QString() << replay << "run.db: file is not a database";
+    QTest::newRow("another database") << QByteArray() << "CREATE TABLE notes (text TEXT);" << replay
+                                      << "run.db: no such table: TARGET";
+    QTest::newRow("a run without reports")
+        << QByteArray() << kRunTables << replay << "run.db: the run holds no reports";
+    QTest::newRow("a record without a time")
+        << QByteArray() << kRunTables + "INSERT INTO BREATH VALUES ('soon', 1, 1);" << replay
+        << "run.db: bad record time \"soon\"";
+    QTest::newRow("speed 0") << QByteArray() << kRunTables << replay + QStringList{"--speed", "0"}
+                             << "--speed takes a number from 0.01 to 1000";
+    QTest::newRow("speed without a run")
+        << QByteArray() << QString() << QStringList{"--speed", "2"} << "--speed goes with --replay";
+    QTest::newRow("radars beside the run's")
+        << QByteArray() << kRunTables << replay + QStringList{"--address", "2"}
+        << "--replay takes its radars from the recording: leave out --address and --people";
+}
+
+void TestSimExecutable::refusesWhatItCannotReplay() {
+    QFETCH(QByteArray, fileText);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, options);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    const QString file = directory.filePath(QStringLiteral("run.db"));
+    if (!fileText.isNull()) {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(fileText);
+    } else if (!sql.isEmpty()) {
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {file, sql}), 0);
+    }
+
+    QProcess simulator;
+    simulator.setWorkingDirectory(directory.path());
+    simulator.start(QStringLiteral(MORVIK_SIM_EXECUTABLE), options);
+    QVERIFY(simulator.waitForFinished(kTimeoutMs));
+    QVERIFY(simulator.exitCode() != 0);
+    QCOMPARE(QString::fromUtf8(simulator.readAllStandardError()).trimmed(),
+             QStringLiteral("morvik-sim: ") + reason);
+    // Looking at a run never makes one.
+    QCOMPARE(QFileInfo::exists(file), !fileText.isNull() || !sql.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSimExecutable)

@@ -70,6 +70,17 @@ const QCommandLineOption kNakBlocks(QStringLiteral("nak-blocks"),
                                     QStringLiteral("Fault: fraction of good firmware blocks "
                                                    "refused with NAK."),
                                     QStringLiteral("FRACTION"), QStringLiteral("0"));
+const QCommandLineOption kReplay(QStringLiteral("replay"),
+                                 QStringLiteral("Play back the reports of a run database "
+                                                "recorded by the console, with its radars."),
+                                 QStringLiteral("RUN.db"));
+const QCommandLineOption kSpeed(QStringLiteral("speed"),
+                                QStringLiteral("Play the recorded run X times faster, 0.01 to "
+                                               "1000 (default 1)."),
+                                QStringLiteral("X"), QStringLiteral("1"));
+
+constexpr double kMinSpeed = 0.01;
+constexpr double kMaxSpeed = 1000.0;
 
 std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed, QString& error) {
     static const QRegularExpression pattern(QStringLiteral("^\\[?([^\\]]+)\\]?:(\\d{1,5})$"));
@@ -192,6 +203,29 @@ bool readSeed(const QCommandLineParser& parser, quint32& seed, QString& error) {
     return ok;
 }
 
+// A recorded run brings its own radars and their reports.
+bool readReplay(const QCommandLineParser& parser, SimOptions& options, QString& error) {
+    if (!parser.isSet(kReplay)) {
+        if (parser.isSet(kSpeed))
+            error = QStringLiteral("--speed goes with --replay");
+        return !parser.isSet(kSpeed);
+    }
+    if (parser.isSet(kAddress) || parser.isSet(kPeople)) {
+        error = QStringLiteral("--replay takes its radars from the recording: "
+                               "leave out --address and --people");
+        return false;
+    }
+    bool ok = false;
+    options.replaySpeed = parser.value(kSpeed).toDouble(&ok);
+    if (!ok || !(options.replaySpeed >= kMinSpeed && options.replaySpeed <= kMaxSpeed)) {
+        error =
+            QStringLiteral("--speed takes a number from %1 to %2").arg(kMinSpeed).arg(kMaxSpeed);
+        return false;
+    }
+    options.replayFile = parser.value(kReplay);
+    return true;
+}
+
 } // namespace
 
 QString Endpoint::text() const {
@@ -207,7 +241,7 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addOptions({kTcpListen, kTcpConnect, kUdp, kUdpPeer, kPty, kAddress, kPeople, kSeed,
                        kUpgradeDir, kMaxRows, kDropReplies, kCorruptFrames, kNoise, kReplyDelay,
-                       kDropConnection, kNakBlocks});
+                       kDropConnection, kNakBlocks, kReplay, kSpeed});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -224,7 +258,8 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readFraction(parser, kNoise, faults.noise, error) &&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
         readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
-        readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error);
+        readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
+        readReplay(parser, options, error);
     if (!ok)
         return std::nullopt;
     options.upgradeDir = parser.value(kUpgradeDir);

@@ -34,6 +34,9 @@ struct SimOptions {
     QString upgradeDir;
     int maxRowsPerFrame = 16;
     FaultSettings faults;
+
+    QString replayFile; // a run database to play back instead of the scene
+    double replaySpeed = 1.0;
 };
 
 void describeOptions(QCommandLineParser& parser);

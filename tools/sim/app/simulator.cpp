@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include <cstdio>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -34,11 +35,12 @@ void logLine(const QString& line) {
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
 }
 
-Simulator::Simulator(const SimOptions& options, SimLink* link, QObject* parent)
+Simulator::Simulator(const SimOptions& options, SimLink* link, std::optional<ReplayConfig> replay,
+                     QObject* parent)
     : QObject(parent)
     , link_(link)
     , faults_(options.faults, options.seed)
-    , bus_(busConfig(options, faults_)) {
+    , bus_(busConfig(options, faults_), std::move(replay)) {
     connect(&bus_, &RadarBus::logLine, this, &logLine);
     connect(link_, &SimLink::event, this, &logLine);
     connect(link_, &SimLink::received, this, &Simulator::onReceived);

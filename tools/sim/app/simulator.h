@@ -21,7 +21,8 @@ class Simulator : public QObject {
 public:
     static constexpr int kTickMs = 10;
 
-    Simulator(const SimOptions& options, SimLink* link, QObject* parent = nullptr);
+    Simulator(const SimOptions& options, SimLink* link,
+              std::optional<ReplayConfig> replay = std::nullopt, QObject* parent = nullptr);
 
 private:
     void onReceived(int channel, const QByteArray& bytes);

@@ -17,6 +17,11 @@ struct CountRow {
     quint8 number = 0;
     quint32 countIn = 0;  // people inside an area; anticlockwise crossings of a line
     quint32 countOut = 0; // clockwise crossings of a line; always 0 for an area
+
+    bool operator==(const CountRow& other) const {
+        return type == other.type && number == other.number && countIn == other.countIn &&
+               countOut == other.countOut;
+    }
 };
 
 // Counts people from their tracked positions.

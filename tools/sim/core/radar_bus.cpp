@@ -10,17 +10,23 @@ struct RadarBus::Upgrade {
     FrameReader requests; // watches for a request frame while no file has started
 };
 
-RadarBus::RadarBus(const BusConfig& config, QObject* parent)
+RadarBus::RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay, QObject* parent)
     : QObject(parent)
     , config_(config) {
-    for (const quint16 address : config.addresses) {
+    const QList<quint16> addresses = replay ? replay->run.addresses() : config.addresses;
+    for (const quint16 address : addresses) {
         UnitConfig unit;
         unit.address = address;
-        unit.people = config.people;
+        unit.people = replay ? 0 : config.people;
         unit.seed = config.seed ^ (address * 0x9E3779B9u); // each radar its own scene
         unit.maxRowsPerFrame = config.maxRowsPerFrame;
-        units_[address] = std::make_unique<RadarUnit>(unit);
+        std::optional<ReportPlayback> playback;
+        if (replay)
+            playback.emplace(replay->run.reportsOf(address), replay->speed, config.maxRowsPerFrame);
+        units_[address] = std::make_unique<RadarUnit>(unit, std::move(playback));
     }
+    if (replay)
+        replay_ = Replay::Waiting;
 }
 
 RadarBus::~RadarBus() = default;
@@ -64,6 +70,7 @@ Transmissions RadarBus::handleFrame(const RadarFrame& frame, qint64 nowMs) {
         emit logLine(request + QStringLiteral(": no such radar here, ignored"));
         return {};
     }
+    startPlaybackOnce(nowMs);
     const std::optional<RadarUnit::Answer> answer = addressed->answer(frame, nowMs);
     if (!answer) {
         emit logLine(request + QStringLiteral(": radar busy (restart or upgrade), ignored"));
@@ -121,7 +128,30 @@ Transmissions RadarBus::advance(qint64 nowMs) {
         if (!upgrade_)
             out += reports;
     }
+    reportPlaybackEndOnce();
     return out;
+}
+
+// A recorded run starts with the first request the console sends to one of its radars: then
+// the console is there to see it from its start.
+void RadarBus::startPlaybackOnce(qint64 nowMs) {
+    if (replay_ != Replay::Waiting)
+        return;
+    replay_ = Replay::Running;
+    for (const auto& [address, radar] : units_)
+        radar->startPlayback(nowMs);
+    emit logLine(QStringLiteral("replay started"));
+}
+
+void RadarBus::reportPlaybackEndOnce() {
+    if (replay_ != Replay::Running)
+        return;
+    for (const auto& [address, radar] : units_) {
+        if (!radar->playbackFinished())
+            return;
+    }
+    replay_ = Replay::Finished;
+    emit logLine(QStringLiteral("replay finished"));
 }
 
 void RadarBus::endUpgradeIfDone(qint64 nowMs) {

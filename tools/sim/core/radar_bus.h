@@ -2,6 +2,7 @@
 
 #include "frame_reader.h"
 #include "radar_unit.h"
+#include "recorded_run.h"
 #include "transmission.h"
 #include "ymodem_receiver.h"
 
@@ -23,6 +24,13 @@ struct BusConfig {
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
 };
 
+// A recorded run to play back: its radars take the place of `addresses`, and they send its
+// reports instead of watching a scene.
+struct ReplayConfig {
+    RecordedRun run;
+    double speed = 1.0;
+};
+
 // The radars on one link: reads the requests of each channel (a connection, a datagram peer),
 // hands each frame to the radar it is addressed to and collects what the radars send back.
 // While one radar takes a firmware image, the link carries only that transfer: every radar
@@ -32,7 +40,8 @@ class RadarBus : public QObject {
     Q_OBJECT
 
 public:
-    explicit RadarBus(const BusConfig& config, QObject* parent = nullptr);
+    explicit RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay = std::nullopt,
+                      QObject* parent = nullptr);
     ~RadarBus() override;
 
     // What receive() returns answers the channel the bytes came from.
@@ -54,11 +63,15 @@ private:
     void startUpgrade(quint16 address, qint64 nowMs, Transmissions& out);
     void endUpgradeIfDone(qint64 nowMs);
     void installImage(const YmodemReceiver& receiver, quint16 address);
+    void startPlaybackOnce(qint64 nowMs);
+    void reportPlaybackEndOnce();
 
     BusConfig config_;
     std::map<quint16, std::unique_ptr<RadarUnit>> units_;
     QHash<int, FrameReader> readers_;
     std::unique_ptr<Upgrade> upgrade_;
+    enum class Replay { None, Waiting, Running, Finished };
+    Replay replay_ = Replay::None;
 };
 
 } // namespace sim

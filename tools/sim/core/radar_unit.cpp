@@ -23,14 +23,15 @@ const QByteArray kVersionText("Morvik people radar firmware 3.2.7 (simulated)");
 
 } // namespace
 
-RadarUnit::RadarUnit(const UnitConfig& config)
+RadarUnit::RadarUnit(const UnitConfig& config, std::optional<ReportPlayback> playback)
     : config_(config)
     , factory_(RadarSettings::factoryDefaults())
     , saved_(factory_)
     , live_(factory_)
     , scene_(config.people, config.seed)
     , targetStream_(firstStream(config.address))
-    , statisticsStream_(firstStream(config.address)) {
+    , statisticsStream_(firstStream(config.address))
+    , playback_(std::move(playback)) {
     counter_.configure(live_.zones, live_.lineWidthsDm);
     startReportClocks(0);
 }
@@ -173,18 +174,27 @@ void RadarUnit::leaveUpgrade(qint64 nowMs, bool imageInstalled) {
     announceNewFirmware_ = true;
 }
 
+void RadarUnit::startPlayback(qint64 nowMs) {
+    if (playback_)
+        playback_->start(nowMs);
+}
+
 Transmissions RadarUnit::advance(qint64 nowMs) {
     stepScene(nowMs);
     completeBootIfDue(nowMs);
     Transmissions out;
-    if (inUpgrade_ || bootEndsMs_)
-        return out;
-    if (announceNewFirmware_) {
+    const bool quiet = inUpgrade_ || bootEndsMs_;
+    if (!quiet && announceNewFirmware_) {
         announceNewFirmware_ = false;
         out.append({Transmission::Kind::Reply, encodeFrame({address(), command::Ack, {}})});
     }
-    if (outputOn_)
+    const bool reporting = !quiet && outputOn_;
+    if (playback_) {
+        for (const QByteArray& frame : playback_->advance(nowMs, reporting))
+            out.append({Transmission::Kind::Report, frame});
+    } else if (reporting) {
         reportDue(nowMs, out);
+    }
     return out;
 }
 

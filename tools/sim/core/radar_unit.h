@@ -5,6 +5,7 @@
 #include "radar_settings.h"
 #include "report_clock.h"
 #include "report_frames.h"
+#include "report_playback.h"
 #include "scene.h"
 #include "settings_commands.h"
 #include "transmission.h"
@@ -26,6 +27,9 @@ struct UnitConfig {
 // Power-on state: factory settings, output on. A restart (0288 EE, or the end of a firmware
 // upgrade) is a pause of kBootMs during which the radar hears nothing and says nothing; it
 // comes back with its saved settings, fresh counts and output on.
+//
+// With a playback the radar sends the reports of a recorded run instead of its scene's; it
+// answers commands all the same.
 class RadarUnit {
 public:
     static constexpr qint64 kBootMs = 2000;
@@ -35,7 +39,8 @@ public:
         bool entersUpgrade = false; // the radar now waits for a firmware image
     };
 
-    explicit RadarUnit(const UnitConfig& config);
+    explicit RadarUnit(const UnitConfig& config,
+                       std::optional<ReportPlayback> playback = std::nullopt);
 
     quint16 address() const { return config_.address; }
     // Nothing while the radar is restarting or receiving firmware: it does not answer then.
@@ -45,6 +50,9 @@ public:
     // The end of a firmware upgrade: after a completed one the radar restarts and then announces
     // the new firmware with a 0000 frame; after a cancelled one it resumes at once.
     void leaveUpgrade(qint64 nowMs, bool imageInstalled);
+    // The playback waits for this, so that the console does not miss the start of the run.
+    void startPlayback(qint64 nowMs);
+    bool playbackFinished() const { return playback_ && playback_->finished(); }
 
 private:
     Reply answerOutput(const QByteArray& payload, qint64 nowMs, bool& entersUpgrade);
@@ -75,6 +83,7 @@ private:
     quint32 heartbeatNumber_ = 0;
     quint16 targetStream_;
     quint16 statisticsStream_;
+    std::optional<ReportPlayback> playback_;
 };
 
 } // namespace sim

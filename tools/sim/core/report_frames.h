@@ -13,6 +13,10 @@ struct TargetRow {
     float vy = 0;
     float x = 0;
     float y = 0;
+
+    bool operator==(const TargetRow& other) const {
+        return id == other.id && vx == other.vx && vy == other.vy && x == other.x && y == other.y;
+    }
 };
 
 // Reports with more rows than fit one frame are split over several frames that share the stream
