@@ -43,6 +43,9 @@ void myMainWindow::set_Chart() {
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     addToChart(base);
+    // Labels are items of their own placed in pixels: after a resize they must follow the
+    // points they name, once the chart knows its new plot area.
+    connect(chart, &QChart::plotAreaChanged, this, &myMainWindow::do_placeChartLabels);
 
     Plot_View = new plot_view(chart, ui->groupBox_Plot);
     Plot_View->setRenderHint(QPainter::Antialiasing);
@@ -52,6 +55,11 @@ void myMainWindow::set_Chart() {
     Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     ui->horizontalLayout_2->addWidget(Plot_View);
     Plot_View->show();
+}
+
+void myMainWindow::do_placeChartLabels() {
+    placeWallLabels(LabelVisibility::Keep);
+    placeTargetLabels();
 }
 
 void myMainWindow::addToChart(QAbstractSeries* series) {
