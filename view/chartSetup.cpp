@@ -3,6 +3,7 @@
 #include "myMainWindow.h"
 
 #include "plot_view.h"
+#include "repaintPacer.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QChart>
@@ -20,6 +21,8 @@ namespace {
 constexpr int kColumnWidth = 52;
 constexpr int kRowHeight = 10;
 constexpr qreal kLabelZ = 999; // above every series
+// 25 repaints a second: smooth to the eye, and fewer than the reports of two radars bring.
+constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
 } // namespace
 
@@ -53,6 +56,7 @@ void myMainWindow::set_Chart() {
     // Markers, tracks and labels move with every report; a spatial index of them would be
     // rebuilt at every paint.
     Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    new RepaintPacer(Plot_View, kChartRepaintInterval);
     ui->horizontalLayout_2->addWidget(Plot_View);
     Plot_View->show();
 }
