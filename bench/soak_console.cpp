@@ -227,6 +227,9 @@ void printRecording(const QString& file, const processMorvikData& decoder) {
                 decoder.tarCnt.loadAcquire());
     std::printf("statistics rows: %lld recorded, %lld decoded\n", statistics,
                 decoder.staCnt.loadAcquire());
+    // The CRC does not cover the address field: a corrupted address shows as a radar of its own.
+    std::printf("radar addresses in the recording: %lld\n",
+                countRows(file, "SELECT count(DISTINCT ADDRESS) FROM TARGET"));
 }
 
 } // namespace

@@ -303,7 +303,8 @@ void tst_e2e_console_sim::aNoisyLinkNeitherStallsTheViewNorDuplicatesRows() {
     QElapsedTimer sinceLastReport;
     qint64 longestPauseMs = 0;
     int shown = 0;
-    connect(decoder, &processMorvikData::targetRcvAll, window.get(), [&] {
+    const QObject watcher; // ends the connection with this function
+    connect(decoder, &processMorvikData::targetRcvAll, &watcher, [&] {
         if (shown++ > 0)
             longestPauseMs = std::max(longestPauseMs, sinceLastReport.elapsed());
         sinceLastReport.restart();
