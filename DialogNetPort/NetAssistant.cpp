@@ -155,6 +155,11 @@ void NetAssistant::setLinkActionsEnabled(bool enabled) {
         action->setEnabled(enabled);
 }
 
+void NetAssistant::releaseDepartedClients() {
+    if (net)
+        net->releaseDepartedClients();
+}
+
 morvik_Protocol* NetAssistant::clientProtocol(NetClient* client) const {
     return clientProtocolDict.value(client);
 }

@@ -50,6 +50,8 @@ public:
     bool net_disconnect();
 
     void setLinkActionsEnabled(bool enabled);
+    // Releases the TCP server's stand-ins of departed clients that nothing names any more.
+    void releaseDepartedClients();
 
     bool isConnected() const { return connected; }
     NetHelper* helper() const { return net; }

@@ -9,7 +9,8 @@
 // The GUI thread's stand-in for one connection that the TCP server accepted (the connection
 // itself lives on the network thread). It holds what the connection delivers while it is the
 // selected client, for the parser of its protocol object, and it names the connection in the
-// registry. It stays until the server closes, so a registry entry naming it stays valid.
+// registry. After the connection has left it stays as long as the registry names it as the
+// selected client, so that entry stays valid, and is released once nothing names it.
 class NetClient : public ReceiveBuffer {
     Q_OBJECT
 public:

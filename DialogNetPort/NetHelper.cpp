@@ -144,6 +144,7 @@ void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) 
 }
 
 void NetHelper::acceptClient(int clientId, const QString& ipAndPort) {
+    releaseDepartedClients();
     auto* client = new NetClient(clientId, ipAndPort, this);
     clients.insert(clientId, client);
     emit newConnection(client);
@@ -158,8 +159,26 @@ void NetHelper::takeClientBytes(int clientId, const QByteArray& bytes) {
 }
 
 void NetHelper::dropClient(int clientId) {
-    if (NetClient* client = clients.take(clientId))
-        emit clientExit(client);
+    NetClient* client = clients.take(clientId);
+    if (!client)
+        return;
+    departedClients.append(client);
+    emit clientExit(client);
+    releaseDepartedClients();
+}
+
+void NetHelper::releaseDepartedClients() {
+    // The registry names a departed client as the selected one until the dialog moves the
+    // selection; that one must stay valid until then. The pointer is only compared, never cast.
+    const QObject* selected = globalVarManeger::instance().selectedClient.value<QObject*>();
+    for (auto it = departedClients.begin(); it != departedClients.end();) {
+        if (*it == selected) {
+            ++it;
+            continue;
+        }
+        (*it)->deleteLater();
+        it = departedClients.erase(it);
+    }
 }
 
 void NetHelper::close() {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // client is wired to its parser when it is selected).
     void readyReadConnect(morvik_Protocol* parser);
     void close();
+    // Releases the stand-ins of departed TCP-server clients that nothing names any more.
+    void releaseDepartedClients();
 
     bool state() const { return opened; }
     QString localAddress() const { return localAddressText; }
@@ -74,7 +77,8 @@ private:
     QPointer<NetSocket> sock;
     ReceiveBuffer* received;
     QTimer* timer = nullptr;
-    QHash<int, NetClient*> clients; // the server's connections that have not left, by id
+    QHash<int, NetClient*> clients;    // the server's connections that have not left, by id
+    QList<NetClient*> departedClients; // left, but perhaps still the selected client
     bool opened = false;
     bool closeOrNot = false; // after close the keep-alive does nothing
     QString localAddressText;

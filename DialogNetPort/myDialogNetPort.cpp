@@ -59,15 +59,15 @@ void QmyNetPortDialog::on_Btn_connect_clicked() {
 }
 
 void QmyNetPortDialog::on_cmb_remote_IP_currentTextChanged(const QString& text) {
-    if (text.isEmpty()) {
-        endSelection();
-        return;
-    }
     const auto mode = netModeFromText(ui->cmb_net_type->currentText());
-    if (mode == NetMode::Udp)
+    if (text.isEmpty())
+        endSelection();
+    else if (mode == NetMode::Udp)
         selectUdpPeer(text);
     else if (mode == NetMode::TcpServer)
         selectServerClient(text);
+    // A departed client that was selected until now may be named by nothing any more.
+    NetPort->releaseDepartedClients();
 }
 
 void QmyNetPortDialog::endSelection() {

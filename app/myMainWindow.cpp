@@ -9,6 +9,7 @@
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
+#include "recordingConnections.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QCloseEvent>
@@ -130,10 +131,8 @@ void myMainWindow::connectWorkers() {
     connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
-    connect(decoder, &processMorvikData::targetRcvAll, recorder, &mySqlite::insertTarData);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
-    connect(decoder, &processMorvikData::staticsRcvAll, recorder, &mySqlite::insertStaData);
-    connect(decoder, &processMorvikData::breath, recorder, &mySqlite::insertBreath);
+    connectRecording(decoder, recorder);
     connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);

@@ -88,6 +88,8 @@ public slots:
     void add_wall(const AreaLineKey& key);
     void plotRcvedWall(const AreaLineRecord& record);
     void do_changeWallLabelPos();
+    // Puts every area, line and target label back on its point after the plot area changed.
+    void do_placeChartLabels();
     void do_plot_point(const QPointF& point);
     void do_plot_wall2(const QPointF& cursor);
     void do_restoreSeriesPen(const AreaLineKey& key);
@@ -220,6 +222,9 @@ private:
     void blankTableRows(int firstRow);
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
     void fillTableRow(int tableRow, const TargetRow& row);
+    void placeTargetLabels();
+    enum class LabelVisibility { Keep, Show };
+    void placeWallLabels(LabelVisibility visibility);
     // Shows the decoder's packet counters and returns its target counter.
     qint64 showPacketCounters();
     void blankTableWhenReportsStop();

@@ -1,5 +1,8 @@
 // Receive-path figures: parsing a realistic report stream must keep up with at least half the
-// speed of computing the bare CRC over the same bytes.
+// speed of computing the bare CRC over the same bytes; with a tenth of its frames corrupted it
+// must keep at least half the speed of the clean stream, and a stream of nothing but
+// overlapping headers with large length fields must still pass at a quarter of a percent of
+// the bare CRC's speed (about ten times what a 921600-baud line carries here).
 
 #include "../tests/protocol/frame_maker.h"
 #include "anlyMorvikData.h"
@@ -16,6 +19,7 @@ namespace {
 constexpr int kTargetsPerReport = 32;
 constexpr int kStreamFrames = 2000;
 constexpr int kChunkSize = 4096;
+constexpr int kSmallChunkSize = 1024;
 
 QByteArray targetReport(QRandomGenerator& random, quint16 streamNum) {
     QByteArray payload;
@@ -73,29 +77,59 @@ const QByteArray& realisticStream() {
     return stream;
 }
 
+// The realistic stream as a bad link delivers it: a tenth of its frames with one byte changed
+// anywhere, header and length field included, and bursts of random bytes between frames.
+const QByteArray& noisyStream() {
+    static const QByteArray stream = [] {
+        QRandomGenerator random(43);
+        QByteArray bytes;
+        for (int i = 0; i < kStreamFrames; ++i) {
+            QByteArray frame = targetReport(random, quint16(i));
+            if (random.bounded(10) == 0) {
+                const int position = random.bounded(frame.size());
+                frame[position] = char(frame[position] ^ (1 + random.bounded(255)));
+            }
+            bytes.append(frame);
+            if (random.bounded(10) == 0) {
+                for (int noise = 1 + random.bounded(40); noise > 0; --noise)
+                    bytes.append(char(random.bounded(256)));
+            }
+        }
+        return bytes;
+    }();
+    return stream;
+}
+
+// Nothing but headers that overlap, each with the largest length field.
+const QByteArray& hostileStream() {
+    static const QByteArray stream = QByteArray::fromHex("FFFF5AA5FFFF").repeated(256 * 1024 / 6);
+    return stream;
+}
+
 // Hands the stream out in pieces as a serial port's readyRead would.
 class ChunkedLink final : public MorvikLink {
 public:
-    explicit ChunkedLink(const QByteArray& bytes)
-        : bytes_(bytes) {}
-    qint64 bytesAvailable() const override { return qMin(kChunkSize, bytes_.size() - pos_); }
+    ChunkedLink(const QByteArray& bytes, int chunkSize)
+        : bytes_(bytes)
+        , chunkSize_(chunkSize) {}
+    qint64 bytesAvailable() const override { return qMin(chunkSize_, bytes_.size() - pos_); }
     QByteArray readAll() override {
-        const QByteArray chunk = bytes_.mid(pos_, kChunkSize);
+        const QByteArray chunk = bytes_.mid(pos_, chunkSize_);
         pos_ += chunk.size();
         return chunk;
     }
 
 private:
     const QByteArray& bytes_;
+    const int chunkSize_;
     int pos_ = 0;
 };
 
-void BM_Parse(benchmark::State& state) {
-    const QByteArray& stream = realisticStream();
+void parseInChunks(benchmark::State& state, const QByteArray& stream, int chunkSize) {
     qint64 frames = 0;
     for (auto _ : state) {
         morvik_Protocol protocol;
-        ChunkedLink link(stream);
+        ChunkedLink link(stream, chunkSize);
         protocol.setLink(&link);
         QObject::connect(&protocol, &morvik_Protocol::frame_get,
                          [&frames](const QByteArray&) { ++frames; });
@@ -106,7 +140,21 @@ void BM_Parse(benchmark::State& state) {
     state.counters["frames"] =
         benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
+
+void BM_Parse(benchmark::State& state) {
+    parseInChunks(state, realisticStream(), kChunkSize);
+}
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+void BM_ParseNoisy(benchmark::State& state) {
+    parseInChunks(state, noisyStream(), kSmallChunkSize);
+}
+BENCHMARK(BM_ParseNoisy)->Unit(benchmark::kMillisecond);
+
+void BM_ParseHostile(benchmark::State& state) {
+    parseInChunks(state, hostileStream(), kSmallChunkSize);
+}
+BENCHMARK(BM_ParseHostile)->Unit(benchmark::kMillisecond);
 
 void BM_Crc(benchmark::State& state) {
     const QByteArray& stream = realisticStream();

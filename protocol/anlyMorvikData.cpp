@@ -200,7 +200,9 @@ void processMorvikData::decodeTargets(const FrameReader& in) {
     const quint16 address = in.address();
     const quint16 streamNum = in.u16(kStreamOffset);
     const int announcedRows = in.u8(kRowCountOffset);
-    TargetRecord record{address, {}, {}};
+    TargetRecord report{address, {}, {}};
+    TargetRecord decoded{address, {}, {}};
+    bool complete = true;
     {
         QMutexLocker locker(&tableLock);
         QVector<TargetRow>& rows = Target[address];
@@ -212,18 +214,28 @@ void processMorvikData::decodeTargets(const FrameReader& in) {
         }
         for (int i = 0; i < announcedRows; ++i) {
             const int offset = kRowsOffset + i * kTargetRowSize;
-            if (!in.has(offset, kTargetRowSize))
-                return; // a report cut short keeps its complete rows but is not announced
+            complete = in.has(offset, kTargetRowSize);
+            if (!complete)
+                break;
             const TargetRow row{streamNum,          in.u8(offset),       in.f32(offset + 4),
                                 in.f32(offset + 8), in.f32(offset + 12), in.f32(offset + 16)};
             rows.append(row);
+            decoded.rows.append(row);
             ids.insert(std::upper_bound(ids.begin(), ids.end(), row.id), row.id);
             tarCnt.fetchAndAddRelaxed(1);
         }
-        record.rows = rows;
+        report.rows = rows;
     }
-    record.time = timeText();
-    emit targetRcvAll(record);
+    const QString time = timeText();
+    // A report cut short keeps its complete rows but is not announced; its rows are still new.
+    if (complete) {
+        report.time = time;
+        emit targetRcvAll(report);
+    }
+    if (!decoded.rows.isEmpty()) {
+        decoded.time = time;
+        emit targetRowsDecoded(decoded);
+    }
 }
 
 void processMorvikData::decodeStatics(const FrameReader& in) {
@@ -232,22 +244,34 @@ void processMorvikData::decodeStatics(const FrameReader& in) {
     const quint16 address = in.address();
     const quint16 streamNum = in.u16(kStreamOffset);
     const int announcedRows = in.u8(kRowCountOffset);
-    StaticsRecord record{address, {}, {}};
+    StaticsRecord notShown{address, {}, {}};
+    StaticsRecord decoded{address, {}, {}};
+    bool complete = true;
     {
         QMutexLocker locker(&tableLock);
         QVector<StaticsRow>& rows = Statics[address];
         for (int i = 0; i < announcedRows; ++i) {
             const int offset = kRowsOffset + i * kStaticsRowSize;
-            if (!in.has(offset, kStaticsRowSize))
-                return; // a report cut short keeps its complete rows but is not announced
-            rows.append({streamNum, in.u8(offset), in.u8(offset + 1), in.u32(offset + 4),
-                         in.u32(offset + 8)});
+            complete = in.has(offset, kStaticsRowSize);
+            if (!complete)
+                break;
+            const StaticsRow row{streamNum, in.u8(offset), in.u8(offset + 1), in.u32(offset + 4),
+                                 in.u32(offset + 8)};
+            rows.append(row);
+            decoded.rows.append(row);
             staCnt.fetchAndAddRelaxed(1);
         }
-        record.rows = rows;
+        notShown.rows = rows;
     }
-    record.time = timeText();
-    emit staticsRcvAll(record);
+    const QString time = timeText();
+    if (complete) {
+        notShown.time = time;
+        emit staticsRcvAll(notShown);
+    }
+    if (!decoded.rows.isEmpty()) {
+        decoded.time = time;
+        emit staticsRowsDecoded(decoded);
+    }
 }
 
 void processMorvikData::decodeAreaLine(const FrameReader& in) {

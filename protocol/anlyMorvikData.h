@@ -35,8 +35,13 @@ public slots:
     void data_anly(QByteArray frame);
 
 signals:
+    // For the view: every row of the address's current target report, and every statistics
+    // row of the address that the view has not taken yet.
     void targetRcvAll(TargetRecord record);
     void staticsRcvAll(StaticsRecord record);
+    // For the recording: the rows of one frame alone, so that each decoded row leaves once.
+    void targetRowsDecoded(TargetRecord record);
+    void staticsRowsDecoded(StaticsRecord record);
     void breath(BreathRecord record);
     void areaOrLineRcv(AreaLineRecord record);
     void factorRcv(FactorRecord record);

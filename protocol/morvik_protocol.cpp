@@ -3,7 +3,6 @@
 #include "crc16.h"
 #include "diagnostic.h"
 
-#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr std::array<char, 4> kHeader{char(0xFF), char(0xFF), char(0x5A), char(0xA5)};
-constexpr int kLengthOffset = 6;
 constexpr int kCommandOffset = 8; // header, address and length come first
 constexpr int kCrcSize = 2;
 constexpr int kCommandSize = 2;
@@ -109,48 +107,6 @@ QByteArray reportTimeCommand(const QString& type, bool write) {
         return {};
     const char code[] = {char(first + step), char(0x00)};
     return QByteArray(code, int(sizeof code));
-}
-
-struct FrameSpan {
-    int offset;
-    int size;
-};
-using FrameSpans = QVarLengthArray<FrameSpan, 16>;
-
-// Finds the CRC-valid frames in data. Returns how many leading bytes are consumed: everything
-// before the incomplete frame candidate at the end, if there is one.
-int findFrames(const char* data, int size, FrameSpans& frames) {
-    int pos = 0;
-    while (pos < size) {
-        const void* first = std::memchr(data + pos, 0xFF, size_t(size - pos));
-        if (!first)
-            return size;
-        pos = int(static_cast<const char*>(first) - data);
-        const int available = size - pos;
-        const int headerBytes = qMin(available, int(kHeader.size()));
-        if (std::memcmp(data + pos, kHeader.data(), size_t(headerBytes)) != 0) {
-            ++pos; // the next FF may start the real header
-            continue;
-        }
-        if (available < kCommandOffset)
-            return pos;
-        const int length = qFromLittleEndian<quint16>(data + pos + kLengthOffset);
-        if (length < kCommandSize) {
-            ++pos; // without a command code the CRC would be read as one
-            continue;
-        }
-        const int frameSize = kCommandOffset + length + kCrcSize;
-        if (available < frameSize)
-            return pos;
-        const quint16 received = qFromLittleEndian<quint16>(data + pos + kCommandOffset + length);
-        if (morvik::crc16Modbus(data + pos + kCommandOffset, length) != received) {
-            ++pos; // a corrupted length must not swallow the intact frames behind its header
-            continue;
-        }
-        frames.append({pos, frameSize});
-        pos += frameSize;
-    }
-    return size;
 }
 
 bool isYmodemControlByte(char byte) {
@@ -358,26 +314,17 @@ void morvik_Protocol::setUpgradeFlag(bool on) {
 }
 
 void morvik_Protocol::reset_all() {
-    temp.clear();
+    scanner.clear();
     cccMatched = 0;
 }
 
 void morvik_Protocol::parseFrames() {
-    // The candidate kept from the last notification continues with the unread bytes.
-    if (rawPos == 0)
-        temp.append(rawdata); // shares rawdata's buffer when no candidate is pending
-    else
-        temp.append(rawdata.constData() + rawPos, rawdata.size() - rawPos);
+    const QList<QByteArray> frames =
+        scanner.scan(rawdata.constData() + rawPos, rawdata.size() - rawPos);
     rawdata.clear();
     rawPos = 0;
-
-    FrameSpans frames;
-    const int consumed = findFrames(temp.constData(), temp.size(), frames);
-    // The state is complete before any frame leaves, so a receiver may reset the parser.
-    const QByteArray stream = temp;
-    temp = stream.mid(consumed);
-    for (const FrameSpan& span : frames) {
-        const QByteArray frame(stream.constData() + span.offset, span.size);
+    // The scanner's state is complete before any frame leaves, so a receiver may reset it.
+    for (const QByteArray& frame : frames) {
         rawDataForShow = frame;
         emit frame_get(frame);
     }

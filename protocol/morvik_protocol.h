@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_scanner.h"
 #include "morvik_link.h"
 #include "thread_safe_queue.h"
 
@@ -92,8 +93,8 @@ private:
     void forwardControlBytes();
 
     MorvikLink* com = nullptr;
-    QByteArray rawdata; // received bytes not yet consumed
-    int rawPos = 0;     // read position in rawdata
-    QByteArray temp;    // the incomplete frame candidate, from its first header byte on
-    int cccMatched = 0; // progress of the "CCC" announcement
+    QByteArray rawdata;   // received bytes not yet consumed
+    int rawPos = 0;       // read position in rawdata
+    FrameScanner scanner; // the frames being assembled
+    int cccMatched = 0;   // progress of the "CCC" announcement
 };

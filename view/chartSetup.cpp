@@ -3,6 +3,7 @@
 #include "myMainWindow.h"
 
 #include "plot_view.h"
+#include "repaintPacer.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QChart>
@@ -20,6 +21,8 @@ namespace {
 constexpr int kColumnWidth = 52;
 constexpr int kRowHeight = 10;
 constexpr qreal kLabelZ = 999; // above every series
+// 25 repaints a second: smooth to the eye, and fewer than the reports of two radars bring.
+constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
 } // namespace
 
@@ -43,6 +46,9 @@ void myMainWindow::set_Chart() {
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     addToChart(base);
+    // Labels are items of their own placed in pixels: after a resize they must follow the
+    // points they name, once the chart knows its new plot area.
+    connect(chart, &QChart::plotAreaChanged, this, &myMainWindow::do_placeChartLabels);
 
     Plot_View = new plot_view(chart, ui->groupBox_Plot);
     Plot_View->setRenderHint(QPainter::Antialiasing);
@@ -50,8 +56,14 @@ void myMainWindow::set_Chart() {
     // Markers, tracks and labels move with every report; a spatial index of them would be
     // rebuilt at every paint.
     Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    new RepaintPacer(Plot_View, kChartRepaintInterval);
     ui->horizontalLayout_2->addWidget(Plot_View);
     Plot_View->show();
+}
+
+void myMainWindow::do_placeChartLabels() {
+    placeWallLabels(LabelVisibility::Keep);
+    placeTargetLabels();
 }
 
 void myMainWindow::addToChart(QAbstractSeries* series) {

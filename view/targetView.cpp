@@ -120,6 +120,15 @@ void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreIn
     slot.label->show();
 }
 
+void myMainWindow::placeTargetLabels() {
+    for (const QVector<TrackSlot>& trackSlots : qAsConst(radar_path)) {
+        for (const TrackSlot& slot : trackSlots) {
+            if (slot.marker->count() > 0)
+                slot.label->setPos(chart->mapToPosition(slot.marker->at(0)) + kLabelOffset);
+        }
+    }
+}
+
 void myMainWindow::fillTableRow(int tableRow, const TargetRow& row) {
     const float values[] = {row.x, row.y, row.vx, row.vy};
     for (int column = 0; column < 4; ++column)

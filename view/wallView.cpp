@@ -79,14 +79,21 @@ void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
 void myMainWindow::do_changeWallLabelPos() {
     if (!_optionDialog)
         return;
-    const int anchor = _optionDialog->isXMirrored() != _optionDialog->isYMirrored() ? 1 : 0;
+    placeWallLabels(LabelVisibility::Show);
+}
+
+void myMainWindow::placeWallLabels(LabelVisibility visibility) {
+    const bool oneAxisMirrored =
+        _optionDialog && _optionDialog->isXMirrored() != _optionDialog->isYMirrored();
+    const int anchor = oneAxisMirrored ? 1 : 0;
     for (const auto& numbers : qAsConst(wall_dict)) {
         for (const WallEntry& entry : numbers) {
             const int vertices = entry.points->count();
             if (vertices == 0)
                 continue;
             entry.label->setPos(chart->mapToPosition(entry.points->at(vertices > 1 ? anchor : 0)));
-            entry.label->show();
+            if (visibility == LabelVisibility::Show)
+                entry.label->show();
         }
     }
 }

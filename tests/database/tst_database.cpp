@@ -1,5 +1,8 @@
+#include "../protocol/frame_maker.h"
+#include "anlyMorvikData.h"
 #include "free_space.h"
 #include "mySql.h"
+#include "recordingConnections.h"
 #include "sqlite_handles.h"
 
 #include <QDir>
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -84,6 +88,8 @@ public:
         onDatabaseThread([] {});
     }
 
+    mySqlite* writer() const { return owner.worker(); }
+
     QThread* databaseThread() {
         QThread* thread = nullptr;
         onDatabaseThread([&thread] { thread = QThread::currentThread(); });
@@ -150,6 +156,46 @@ TargetRecord threeTargets(quint16 address) {
              {7, 1, 0.0f, 8.5f, 0.125f, 30.0f}}};
 }
 
+// A target report frame of address 1 with one row per id.
+QByteArray targetFrame(quint16 streamNum, const QVector<int>& ids, int announcedRows = -1) {
+    QByteArray payload;
+    appendLittleEndian(payload, streamNum);
+    payload.append(char(ids.size()));
+    payload.append(char(announcedRows < 0 ? ids.size() : announcedRows));
+    for (const int id : ids) {
+        payload.append(char(id)).append(3, '\0');
+        for (const float value : {0.5f, -0.5f, float(id) / 4, 2.0f})
+            appendFloat(payload, value);
+    }
+    return makeFrame(1, 0x9200, payload);
+}
+
+// A statistics report frame of address 1: area 0, line 1 and area 2.
+QByteArray staticsFrame(quint16 streamNum) {
+    QByteArray payload;
+    appendLittleEndian(payload, streamNum);
+    payload.append(char(3)).append(char(3));
+    for (const auto& [type, id] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{2, 2}}) {
+        payload.append(char(type)).append(char(id)).append(2, '\0');
+        appendLittleEndian(payload, quint32(streamNum));
+        appendLittleEndian(payload, quint32(id));
+    }
+    return makeFrame(1, 0x9300, payload);
+}
+
+QVector<int> idRange(int first, int count) {
+    QVector<int> ids(count);
+    std::iota(ids.begin(), ids.end(), first);
+    return ids;
+}
+
+QStringList idTexts(const QVector<int>& ids) {
+    QStringList texts;
+    for (const int id : ids)
+        texts << QString::number(id);
+    return texts;
+}
+
 StaticsRecord areaAndLine() {
     return {2, stamp, {{8, 2, 4, 12, 99}, {8, 1, 5, 6, 7}}};
 }
@@ -175,6 +221,8 @@ private slots:
     void leavesAnExistingFileUntouched_data();
     void leavesAnExistingFileUntouched();
     void ownerThatNeverStartedStillEndsItsWorker();
+    void recordsEachDecodedRowOnce_data();
+    void recordsEachDecodedRowOnce();
 
 private:
     std::unique_ptr<QTemporaryDir> workingDirectory;
@@ -398,6 +446,64 @@ void DatabaseTest::ownerThatNeverStartedStillEndsItsWorker() {
                          [&workerDestroyed] { workerDestroyed = true; });
     }
     QVERIFY(workerDestroyed);
+}
+
+void DatabaseTest::recordsEachDecodedRowOnce_data() {
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QStringList>("targetIds");
+    QTest::addColumn<QStringList>("areaStreams");
+    QTest::addColumn<QStringList>("lineStreams");
+
+    QTest::newRow("a report of 32 rows split over two frames")
+        << QList<QByteArray>{targetFrame(5, idRange(0, 16)), targetFrame(5, idRange(16, 16))}
+        << idTexts(idRange(0, 32)) << QStringList() << QStringList();
+    QTest::newRow("a new stream number after a split report")
+        << QList<QByteArray>{targetFrame(5, {3, 4}), targetFrame(5, {5}), targetFrame(6, {3})}
+        << QStringList{"3", "4", "5", "3"} << QStringList() << QStringList();
+    QTest::newRow("a report cut short keeps its complete rows")
+        << QList<QByteArray>{targetFrame(7, {1, 2}, 3), targetFrame(7, {9})}
+        << QStringList{"1", "2", "9"} << QStringList() << QStringList();
+    QTest::newRow("five statistics reports in a burst")
+        << QList<QByteArray>{staticsFrame(1), staticsFrame(2), staticsFrame(3), staticsFrame(4),
+                             staticsFrame(5)}
+        << QStringList() << QStringList{"1", "1", "2", "2", "3", "3", "4", "4", "5", "5"}
+        << QStringList{"1", "2", "3", "4", "5"};
+}
+
+// The real decoder thread feeds the real writer through the window's connections.
+void DatabaseTest::recordsEachDecodedRowOnce() {
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QStringList, targetIds);
+    QFETCH(QStringList, areaStreams);
+    QFETCH(QStringList, lineStreams);
+    registerMorvikMetaTypes();
+
+    Recorder recorder(*volume);
+    recorder.open();
+    thread_Morvik decoderOwner;
+    processMorvikData* decoder = decoderOwner.worker();
+    connectRecording(decoder, recorder.writer());
+    decoderOwner.start();
+    for (const QByteArray& frame : frames)
+        QMetaObject::invokeMethod(
+            decoder, [decoder, frame] { decoder->data_anly(frame); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        decoder, [] {}, Qt::BlockingQueuedConnection);
+    recorder.drain();
+
+    const auto column = [](const char* sql) {
+        return query(QString::fromLatin1(sql));
+    };
+    const int rowCount = int(targetIds.size() + areaStreams.size() + lineStreams.size());
+    QTRY_COMPARE_WITH_TIMEOUT(column("SELECT (SELECT count(*) FROM TARGET)"
+                                     " + (SELECT count(*) FROM STATISTICS_AREA)"
+                                     " + (SELECT count(*) FROM STATISTICS_LINE)"),
+                              QStringList{QString::number(rowCount)}, commitTimeoutMs);
+    QCOMPARE(column("SELECT ID FROM TARGET ORDER BY rowid"), targetIds);
+    QCOMPARE(column("SELECT STREAMNUM FROM STATISTICS_AREA ORDER BY rowid"), areaStreams);
+    QCOMPARE(column("SELECT STREAMNUM FROM STATISTICS_LINE ORDER BY rowid"), lineStreams);
+    QCOMPARE(qint64(targetIds.size()), decoder->tarCnt.loadRelaxed());
+    QCOMPARE(qint64(areaStreams.size() + lineStreams.size()), decoder->staCnt.loadRelaxed());
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

@@ -12,6 +12,7 @@
 #include "ui_QW_DialogNetPort.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
@@ -94,6 +95,7 @@ private slots:
     void carriesOnAfterTheRadarDropsTheLink_data();
     void carriesOnAfterTheRadarDropsTheLink();
     void replaysARecordedRun();
+    void aNoisyLinkNeitherStallsTheViewNorDuplicatesRows();
 
 private:
     // Starts the simulator, with these extra options, and connects the console to it over the
@@ -338,6 +340,47 @@ void tst_e2e_console_sim::replaysARecordedRun() {
     while (rowCounts(replayed) != counts && !deadline.hasExpired())
         QTest::qWait(200);
     QCOMPARE(recordedRows(replayed), recorded);
+}
+
+void tst_e2e_console_sim::aNoisyLinkNeitherStallsTheViewNorDuplicatesRows() {
+    // Eight radars of two people, ten reports a second each, for about 30 s: a tenth of the
+    // frames corrupted anywhere, length fields included, and a tenth preceded by random bytes.
+    // Small frames make corrupted length fields frequent.
+    constexpr int kReportsToWatch = 2400;
+    constexpr qint64 kLongestAllowedPauseMs = 1000;
+    QVERIFY(
+        connectOver(netModeText(NetMode::TcpClient),
+                    {QStringLiteral("--address"), QStringLiteral("1-8"), QStringLiteral("--people"),
+                     QStringLiteral("2"), QStringLiteral("--corrupt-frames"), QStringLiteral("0.1"),
+                     QStringLiteral("--noise"), QStringLiteral("0.1")}));
+    // The radar's output pauses while the console reads its settings.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+
+    const processMorvikData* decoder = window->anlyMorvikThread->worker();
+    QElapsedTimer sinceLastReport;
+    qint64 longestPauseMs = 0;
+    int shown = 0;
+    const QObject watcher; // ends the connection with this function
+    connect(decoder, &processMorvikData::targetRcvAll, &watcher, [&] {
+        if (shown++ > 0)
+            longestPauseMs = std::max(longestPauseMs, sinceLastReport.elapsed());
+        sinceLastReport.restart();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(shown >= kReportsToWatch, 6 * kTimeoutMs);
+    QVERIFY2(longestPauseMs <= kLongestAllowedPauseMs,
+             qPrintable(QStringLiteral("the view waited %1 ms for a report").arg(longestPauseMs)));
+
+    // Once the link is closed and the last rows are committed, the file holds each decoded row
+    // once.
+    window->showNetDialog()->Btn_connect->click();
+    const QString file = window->dataBaseName();
+    const auto rowsIn = [&file](const char* table) {
+        return queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+            .toLongLong();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rowsIn("TARGET"), decoder->tarCnt.loadAcquire(), kTimeoutMs);
+    QCOMPARE(rowsIn("STATISTICS_AREA") + rowsIn("STATISTICS_LINE"), decoder->staCnt.loadAcquire());
+    QVERIFY(decoder->staCnt.loadAcquire() > 0);
 }
 
 QTEST_MAIN(tst_e2e_console_sim)

@@ -34,6 +34,7 @@ private slots:
     void departuresMoveTheSelection_data();
     void departuresMoveTheSelection();
     void closingWithTwoClients();
+    void departedClientsAreReleased();
 
 private:
     // A radar connects; returns once the dialog lists it.
@@ -241,6 +242,20 @@ void tst_net_tcp_server::closingWithTwoClients() {
     QVERIFY(window->deviceLabel->text().isEmpty());
     QVERIFY(window->action("act_Serial")->isEnabled());
     QCOMPARE(clientRecords->count(), recordsBefore);
+}
+
+void tst_net_tcp_server::departedClientsAreReleased() {
+    constexpr int kReconnections = 30;
+    for (int i = 0; i < kReconnections; ++i) {
+        StreamRadar* radar = connectRadar();
+        QTRY_VERIFY(selectedClient());
+        QCOMPARE(selectedClient()->ipAndPort, loopbackText(radar->socket->localPort()));
+        radar->socket->disconnectFromHost();
+        QTRY_COMPARE(form->cmb_remote_IP->count(), 0);
+    }
+    QTRY_COMPARE(clientRecords->count(), 2 * kReconnections);
+    const NetHelper* link = window->netWorker()->helper();
+    QTRY_COMPARE(link->findChildren<NetClient*>().size(), 0);
 }
 
 QTEST_MAIN(tst_net_tcp_server)

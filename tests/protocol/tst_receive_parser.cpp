@@ -129,6 +129,43 @@ QList<QByteArray> randomSplits(const QByteArray& bytes, quint32 seed) {
     return chunks;
 }
 
+// A stream under construction that remembers where each intact frame ends in it.
+struct NoisyStream {
+    QByteArray bytes;
+    QList<QByteArray> frames;
+    QList<int> frameEnds;
+
+    NoisyStream& junk(const QByteArray& junkBytes) {
+        bytes.append(junkBytes);
+        return *this;
+    }
+    NoisyStream& frame(const QByteArray& frameBytes) {
+        bytes.append(frameBytes);
+        frames.append(frameBytes);
+        frameEnds.append(bytes.size());
+        return *this;
+    }
+};
+
+QByteArray targetReport(quint16 streamNum, int rows) {
+    QByteArray payload;
+    appendLittleEndian(payload, streamNum);
+    payload.append(char(rows)).append(char(rows));
+    for (int row = 0; row < rows; ++row) {
+        payload.append(char(row)).append(3, '\0');
+        for (const float value : {0.5f * float(row), -0.25f, 1.0f + float(row), 7.5f})
+            appendFloat(payload, value);
+    }
+    return makeFrame(1, 0x9200, payload);
+}
+
+// A header whose length field claims far more bytes than follow it.
+QByteArray corruptedHeader(quint16 length) {
+    QByteArray header = hex("FF FF 5A A5 01 00");
+    appendLittleEndian(header, length);
+    return header + hex("92 00 07 00");
+}
+
 QByteArray drain(ThreadSafeQueue<char>& queue) {
     QByteArray bytes;
     while (const auto byte = queue.tryGet())
@@ -137,6 +174,8 @@ QByteArray drain(ThreadSafeQueue<char>& queue) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(NoisyStream)
 
 class TestReceiveParser : public QObject {
     Q_OBJECT
@@ -215,6 +254,71 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(protocol.rawDataForShow, expected.isEmpty() ? QByteArray() : expected.last());
+    }
+
+    // However corrupted the bytes before it, an intact frame is emitted by the very notification
+    // that brings its last byte.
+    void framesBehindCorruptionAreFoundByTheirLastChunk_data() {
+        QTest::addColumn<NoisyStream>("stream");
+
+        NoisyStream longLength;
+        longLength.junk(corruptedHeader(60000));
+        for (int i = 0; i < 10; ++i)
+            longLength.frame(targetReport(quint16(i), i % 4 * 8));
+        QTest::newRow("corrupted length of 60000 before ten intact frames") << longLength;
+
+        NoisyStream headers;
+        headers.junk(hex("FF FF 5A A5 FF FF").repeated(400)).frame(kRestart);
+        headers.junk(hex("FF FF 5A A5 FF FF").repeated(50)).frame(targetReport(1, 32));
+        QTest::newRow("repeated header patterns") << headers;
+
+        QTest::newRow("a stray FF before frames")
+            << NoisyStream().junk(hex("FF")).frame(kRestart).junk(hex("FF")).frame(kStartOutput);
+
+        QByteArray outer = targetReport(2, 6);
+        const QByteArray inner = targetReport(3, 1);
+        outer.replace(20, inner.size(), inner);
+        NoisyStream nested;
+        nested.junk(outer.left(20)).frame(inner).junk(outer.mid(20 + inner.size()));
+        nested.frame(kReadPeriod);
+        QTest::newRow("a frame inside a corrupted frame's body") << nested;
+
+        QByteArray longPayload(60000, Qt::Uninitialized);
+        QRandomGenerator random(7);
+        for (char& byte : longPayload)
+            byte = char(random.bounded(255)); // no FF: nothing inside may pose as a frame
+        QTest::newRow("an intact frame of 60000 bytes")
+            << NoisyStream().frame(makeFrame(1, 0x0004, longPayload)).frame(kRestart);
+    }
+
+    void framesBehindCorruptionAreFoundByTheirLastChunk() {
+        QFETCH(NoisyStream, stream);
+        for (const quint32 seed : {1U, 2U, 3U}) {
+            const QList<QByteArray> chunks = randomSplits(stream.bytes, seed);
+            morvik_Protocol protocol;
+            FakeLink link(protocol);
+            QList<QByteArray> frames;
+            QList<int> deliveredAtEmission;
+            int delivered = 0;
+            connect(&protocol, &morvik_Protocol::frame_get, [&](const QByteArray& frame) {
+                frames.append(frame);
+                deliveredAtEmission.append(delivered);
+            });
+            QList<int> chunkEnds;
+            for (const QByteArray& chunk : chunks) {
+                delivered += chunk.size();
+                chunkEnds.append(delivered);
+                link.deliver(chunk);
+            }
+            compareFrames(frames, stream.frames);
+            if (QTest::currentTestFailed())
+                return;
+            for (int i = 0; i < frames.size(); ++i) {
+                const auto completing =
+                    std::lower_bound(chunkEnds.cbegin(), chunkEnds.cend(), stream.frameEnds.at(i));
+                QCOMPARE(deliveredAtEmission.at(i), *completing);
+            }
+        }
     }
 
     void frameDeliveredBytewiseIsEmittedAtItsLastByte() {

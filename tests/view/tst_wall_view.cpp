@@ -67,6 +67,7 @@ private slots:
     void theViewReportsTheMouseInChartValues();
     void labelAnchorsFollowTheMirrorBoxes_data();
     void labelAnchorsFollowTheMirrorBoxes();
+    void labelsStayOnTheirPointsAfterAResize();
     void pressingAShapeNamesIt();
     void openingTheSerialLinkClearsTheShapes();
 
@@ -281,6 +282,35 @@ void tst_wall_view::labelAnchorsFollowTheMirrorBoxes() {
     QCOMPARE(entry(2).label->pos(), window().chart->mapToPosition(kArea2[vertex]));
     QCOMPARE(entry(3).label->pos(), window().chart->mapToPosition(lineEnds[vertex]));
     QVERIFY(!entry(4).label->isVisible());
+}
+
+void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
+    window().resize(900, 600);
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    const Points lineEnds{{-2, 5}, {2, 6}};
+    window().plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    const QPointF target(4.5, 12);
+    window().do_plot_radars({1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
+    const QGraphicsSimpleTextItem* targetLabel = window().radar_path[1][7].label;
+    const QPointF targetLabelOffset(-5, -25);
+
+    const auto sitsOn = [this](const QGraphicsSimpleTextItem* label, QPointF value,
+                               QPointF offset) {
+        return QLineF(label->pos(), window().chart->mapToPosition(value) + offset).length() <= 2;
+    };
+    const auto allInPlace = [&] {
+        return sitsOn(entry(2).label, kArea2[0], {}) && sitsOn(entry(3).label, lineEnds[0], {}) &&
+               sitsOn(targetLabel, target, targetLabelOffset);
+    };
+    for (const QSize size : {QSize(1400, 1000), QSize(700, 500)}) {
+        const QRectF plotAreaBefore = window().chart->plotArea();
+        window().resize(size);
+        QTRY_VERIFY_WITH_TIMEOUT(window().chart->plotArea() != plotAreaBefore, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(allInPlace(), kTimeoutMs);
+    }
+    QVERIFY(entry(2).label->isVisible());
 }
 
 void tst_wall_view::pressingAShapeNamesIt() {

@@ -1,0 +1,282 @@
+// The console under load: its real main window, connected to a running morvik-sim through the
+// network dialog, left to run for some minutes. It prints the console's share of one core, its
+// resident memory after one minute and at the end, the reports shown per second with the longest
+// pause between two of them, and the rows recorded against the rows decoded.
+
+#include "MessageBoxes.h"
+#include "NetMode.h"
+#include "anlyMorvikData.h"
+#include "morvik_protocol.h"
+#include "myMainWindow.h"
+#include "sqlite_handles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kDialogAddress = 1;
+constexpr QSize kWindowSize(1280, 800);
+constexpr qint64 kFirstMinuteMs = 60 * 1000;
+// The recording commits every 3 s; after the link closes the last rows are in the file by then.
+constexpr int kFinalCommitWaitMs = 4000;
+
+struct SoakOptions {
+    quint16 port = 0;
+    double minutes = 10;
+    int radars = 4;
+    int targetPeriodMs = 50;
+};
+
+std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the console against morvik-sim on 127.0.0.1 and prints its load."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("TCP port of the simulator on 127.0.0.1."),
+                                  QStringLiteral("PORT"));
+    const QCommandLineOption minutes(QStringLiteral("minutes"),
+                                     QStringLiteral("Minutes to run (default 10)."),
+                                     QStringLiteral("M"), QStringLiteral("10"));
+    const QCommandLineOption radars(QStringLiteral("radars"),
+                                    QStringLiteral("Radars on the link, addresses 1 to N "
+                                                   "(default 4)."),
+                                    QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption period(QStringLiteral("target-period"),
+                                    QStringLiteral("Target report period set in every radar, "
+                                                   "in ms (default 50)."),
+                                    QStringLiteral("MS"), QStringLiteral("50"));
+    parser.addOptions({port, minutes, radars, period});
+    parser.process(app);
+
+    SoakOptions options;
+    bool ok[4] = {};
+    options.port = parser.value(port).toUShort(&ok[0]);
+    options.minutes = parser.value(minutes).toDouble(&ok[1]);
+    options.radars = parser.value(radars).toInt(&ok[2]);
+    options.targetPeriodMs = parser.value(period).toInt(&ok[3]);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool good) { return good; }) ||
+        options.port == 0 || options.minutes <= 0 || options.radars < 1 ||
+        options.targetPeriodMs < 1 || options.targetPeriodMs > 1000)
+        return std::nullopt;
+    return options;
+}
+
+void runEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Sets every radar's target report period over a connection of its own, before the console
+// comes; returns how many of the radars acknowledged it.
+int setTargetPeriod(const SoakOptions& options) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), options.port);
+    if (!socket.waitForConnected(5000))
+        return 0;
+    morvik_Protocol parser;
+    IoDeviceLink link(&socket);
+    parser.setLink(&link);
+    QObject::connect(&socket, &QTcpSocket::readyRead, &parser, &morvik_Protocol::on_ready);
+    int acknowledged = 0;
+    QObject::connect(&parser, &morvik_Protocol::frame_get,
+                     [&acknowledged](const QByteArray& frame) {
+                         if (frame.mid(8, 2) == QByteArray(2, '\0'))
+                             ++acknowledged;
+                     });
+    for (int address = 1; address <= options.radars; ++address)
+        socket.write(
+            morvik_Protocol::frame_setTime(address, QStringLiteral("tar"), options.targetPeriodMs));
+    QElapsedTimer waited;
+    waited.start();
+    while (acknowledged < options.radars && waited.elapsed() < 5000)
+        runEventsFor(50);
+    return acknowledged;
+}
+
+template <typename Widget> Widget* child(const QObject* parent, const char* name) {
+    return parent->findChild<Widget*>(QLatin1String(name));
+}
+
+// The console's network dialog, filled in and its connect button clicked, as an engineer does.
+bool openNetworkLink(myMainWindow& window, quint16 port) {
+    QTimer::singleShot(0, &window, [port] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        child<QComboBox>(dialog, "cmb_net_type")->setCurrentText(netModeText(NetMode::TcpClient));
+        child<QComboBox>(dialog, "cmb_remote_IP")->setEditText(QStringLiteral("127.0.0.1"));
+        child<QComboBox>(dialog, "cmb_remote_port")->setEditText(QString::number(port));
+        child<QSpinBox>(dialog, "spinBox_radarAddress")->setValue(kDialogAddress);
+        child<QPushButton>(dialog, "Btn_connect")->click();
+        dialog->accept();
+    });
+    child<QAction>(&window, "act_Net")->trigger();
+    const auto* button = child<QPushButton>(&window, "Btn_connect");
+    return button && button->text() == QStringLiteral("关闭");
+}
+
+void closeNetworkLink(myMainWindow& window) {
+    child<QPushButton>(&window, "Btn_connect")->click();
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return time.tv_sec + time.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+qint64 countRows(const QString& file, const char* sql) {
+    SqliteConnection db = openSqlite(file, SQLITE_OPEN_READONLY);
+    if (!db)
+        return -1;
+    sqlite3_busy_timeout(db.get(), 5000);
+    SqliteStatement count = prepareSqlite(db.get(), sql);
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+// What the window shows: target reports as they reach the GUI thread.
+class ShownReports : public QObject {
+public:
+    explicit ShownReports(const processMorvikData* decoder) {
+        connect(decoder, &processMorvikData::targetRcvAll, this, [this] { noteReport(); });
+        sinceLast.start();
+    }
+    qint64 count = 0;
+    qint64 longestPauseMs = 0;
+
+private:
+    void noteReport() {
+        if (count++ > 0)
+            longestPauseMs = std::max(longestPauseMs, sinceLast.elapsed());
+        sinceLast.restart();
+    }
+    QElapsedTimer sinceLast;
+};
+
+class SoakWindow : public myMainWindow {
+public:
+    const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
+};
+
+struct Sample {
+    qint64 wallMs = 0;
+    double cpu = 0;
+    qint64 rssKiB = 0;
+};
+
+Sample sample(const QElapsedTimer& clock) {
+    return {clock.elapsed(), cpuSeconds(), residentKiB()};
+}
+
+void printFigures(const SoakOptions& options, const Sample& start, const Sample& minute,
+                  const Sample& end, const ShownReports& shown) {
+    const auto cpuShare = [](const Sample& from, const Sample& to) {
+        return 100.0 * (to.cpu - from.cpu) / ((to.wallMs - from.wallMs) / 1000.0);
+    };
+    std::printf("radars %d, target period %d ms, %.1f min\n", options.radars,
+                options.targetPeriodMs, (end.wallMs - start.wallMs) / 60000.0);
+    std::printf("cpu share of one core: %.1f %% (after the first minute %.1f %%)\n",
+                cpuShare(start, end), cpuShare(minute, end));
+    std::printf("resident memory: %lld KiB at one minute, %lld KiB at the end (%+.2f %%)\n",
+                minute.rssKiB, end.rssKiB,
+                100.0 * double(end.rssKiB - minute.rssKiB) / double(minute.rssKiB));
+    std::printf("reports shown: %.1f per second, longest pause %lld ms\n",
+                shown.count / ((end.wallMs - start.wallMs) / 1000.0), shown.longestPauseMs);
+}
+
+void printRecording(const QString& file, const processMorvikData& decoder) {
+    const qint64 targets = countRows(file, "SELECT count(*) FROM TARGET");
+    const qint64 statistics = countRows(file, "SELECT (SELECT count(*) FROM STATISTICS_AREA) + "
+                                              "(SELECT count(*) FROM STATISTICS_LINE)");
+    std::printf("target rows: %lld recorded, %lld decoded\n", targets,
+                decoder.tarCnt.loadAcquire());
+    std::printf("statistics rows: %lld recorded, %lld decoded\n", statistics,
+                decoder.staCnt.loadAcquire());
+    // The CRC does not cover the address field: a corrupted address shows as a radar of its own.
+    std::printf("radar addresses in the recording: %lld\n",
+                countRows(file, "SELECT count(DISTINCT ADDRESS) FROM TARGET"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const std::optional<SoakOptions> options = readOptions(app);
+    if (!options) {
+        std::fprintf(stderr, "usage: morvik-soak --port PORT [--minutes M] [--radars N] "
+                             "[--target-period MS]\n");
+        return 2;
+    }
+    MessageBoxes::setPresenter(
+        [](QWidget*, MessageBoxes::Kind, const QString& title, const QString& text) {
+            std::fprintf(stderr, "morvik-soak: the console says %s: %s\n", qPrintable(title),
+                         qPrintable(text));
+            return false;
+        });
+    const int acknowledged = setTargetPeriod(*options);
+    if (acknowledged < options->radars)
+        std::fprintf(stderr, "morvik-soak: only %d of %d radars acknowledged the period\n",
+                     acknowledged, options->radars);
+
+    SoakWindow window;
+    window.resize(kWindowSize);
+    window.show();
+    ShownReports shown(window.decoder());
+    if (!openNetworkLink(window, options->port)) {
+        std::fprintf(stderr, "morvik-soak: no connection to 127.0.0.1:%u\n",
+                     unsigned(options->port));
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const auto runMs = qint64(options->minutes * 60 * 1000);
+    const qint64 firstMinuteMs = std::min(kFirstMinuteMs, runMs);
+    const Sample start = sample(clock);
+    runEventsFor(int(firstMinuteMs));
+    const Sample minute = sample(clock);
+    runEventsFor(int(runMs - firstMinuteMs));
+    const Sample end = sample(clock);
+    printFigures(*options, start, minute, end, shown);
+
+    closeNetworkLink(window);
+    runEventsFor(kFinalCommitWaitMs);
+    printRecording(window.dataBaseName(), *window.decoder());
+    std::fflush(stdout);
+    window.close();
+    return 0;
+}

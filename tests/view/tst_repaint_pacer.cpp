@@ -1,0 +1,88 @@
+// The chart view's repaint pacing: changes of the scene are shown by the next paced repaint,
+// never by a repaint of their own.
+
+#include "repaintPacer.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A shown view of a scene with one item, settled after its first paints.
+struct PacedView {
+    explicit PacedView(std::chrono::milliseconds interval)
+        : view(&scene)
+        , item(scene.addRect(0, 0, 10, 10))
+        , pacer(new RepaintPacer(&view, interval))
+        , counter(view.viewport()) {
+        scene.setSceneRect(0, 0, 200, 200);
+        view.resize(240, 240);
+        view.show();
+    }
+    QGraphicsScene scene;
+    QGraphicsView view;
+    QGraphicsRectItem* item;
+    RepaintPacer* pacer;
+    PaintCounter counter;
+};
+
+} // namespace
+
+class tst_repaint_pacer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sceneChangesWaitForThePacedRepaint() {
+        PacedView paced(1h); // the timer never fires during the test
+        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
+        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
+        QCoreApplication::processEvents();
+        paced.counter.paints = 0;
+
+        for (int step = 1; step <= 20; ++step) {
+            paced.item->setPos(step * 5, step * 5);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paced.counter.paints, 0);
+
+        paced.pacer->repaintIfChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(paced.counter.paints, 1, kTimeoutMs);
+        paced.pacer->repaintIfChanged(); // nothing changed since
+        QCoreApplication::processEvents();
+        QCOMPARE(paced.counter.paints, 1);
+    }
+
+    void aChangeIsShownByTheTimer() {
+        PacedView paced(40ms);
+        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
+        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
+        QCoreApplication::processEvents();
+        paced.counter.paints = 0;
+        paced.item->setPos(50, 50);
+        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
+    }
+};
+
+QTEST_MAIN(tst_repaint_pacer)
+#include "tst_repaint_pacer.moc"
