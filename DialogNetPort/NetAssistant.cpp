@@ -12,9 +12,9 @@
 #include <QAction>
 #include <QLabel>
 
-NetAssistant::NetAssistant(QThread* socketThread, QObject* parent)
+NetAssistant::NetAssistant(QObject* socketHost, QObject* parent)
     : QObject(parent)
-    , socketThread(socketThread)
+    , socketHost(socketHost)
     , morvik_protcol(new morvik_Protocol(this)) {
     qRegisterMetaType<ClientEvent>();
 }
@@ -50,7 +50,7 @@ void NetAssistant::openNetPort() {
 
 bool NetAssistant::net_connect(const LinkSettings& settings) {
     delete net; // a failed attempt's
-    net = new NetHelper(settings.mode, settings.ip, settings.port, socketThread, this);
+    net = new NetHelper(settings.mode, settings.ip, settings.port, socketHost, this);
     if (settings.mode == NetMode::Udp)
         connect(net, &NetHelper::udpClientCon, this, &NetAssistant::udp_client_conn,
                 Qt::QueuedConnection);

@@ -14,7 +14,6 @@ class NetClient;
 class NetHelper;
 class QAction;
 class QLabel;
-class QThread;
 class QmyNetPortDialog;
 class morvik_Protocol;
 
@@ -37,7 +36,8 @@ public:
         quint16 port;
     };
 
-    explicit NetAssistant(QThread* socketThread, QObject* parent = nullptr);
+    // socketHost: the object on the network thread that the link's sockets are made under.
+    explicit NetAssistant(QObject* socketHost, QObject* parent = nullptr);
 
     // The dialog's connect button: opens the link if it is closed, else closes it. Fields that
     // fail the checks make the click do nothing.
@@ -88,7 +88,7 @@ private:
     void retireProtocol(morvik_Protocol* protocol);
     void releaseUnusedProtocols();
 
-    QThread* socketThread;
+    QObject* socketHost;
     bool connected = false;
     NetHelper* net = nullptr;
     morvik_Protocol* morvik_protcol;

@@ -6,7 +6,6 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -15,15 +14,14 @@ constexpr int kKeepAliveMs = 1000;
 
 } // namespace
 
-NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QObject* socketHost,
                      QObject* parent)
     : QObject(parent)
     , sock_type(sock_type)
     , ip(ip)
     , port(port)
     , received(new ReceiveBuffer(this)) {
-    createSocket(socketThread);
-    openSocket();
+    openSocket(socketHost);
     if (!opened) {
         releaseSocket();
         return;
@@ -35,30 +33,30 @@ NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread
     }
 }
 
-void NetHelper::createSocket(QThread* socketThread) {
-    auto* socket = new NetSocket(sock_type);
-    socket->moveToThread(socketThread);
-    // The socket ends on its own thread: when the link closes, or else as the thread ends.
-    connect(socketThread, &QThread::finished, socket, &QObject::deleteLater);
-    connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
-    connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
-    connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
-    connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
-    connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
-    sock = socket;
-}
-
-void NetHelper::openSocket() {
-    NetSocket* socket = sock;
-    // The GUI waits for the outcome: at most the 100 ms a TCP client waits for its connection.
+void NetHelper::openSocket(QObject* socketHost) {
+    NetSocket* socket = nullptr;
+    // The socket is made, wired and opened on the network thread before it can report
+    // anything; the GUI waits for the outcome: at most the 100 ms a TCP client waits for its
+    // connection.
     QMetaObject::invokeMethod(
-        socket,
-        [this, socket] {
+        socketHost,
+        [this, socketHost, &socket] {
+            socket = new NetSocket(sock_type, socketHost);
+            wireSocket(socket);
             opened = socket->open(ip, port);
             localAddressText = socket->localAddress().toString();
             localPortNumber = socket->localPort();
         },
         Qt::BlockingQueuedConnection);
+    sock = socket;
+}
+
+void NetHelper::wireSocket(NetSocket* socket) {
+    connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
+    connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
+    connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
+    connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
+    connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
 }
 
 NetHelper::~NetHelper() {

@@ -12,7 +12,6 @@
 
 class NetClient;
 class NetSocket;
-class QThread;
 class QTimer;
 class ReceiveBuffer;
 class morvik_Protocol;
@@ -25,8 +24,9 @@ class morvik_Protocol;
 class NetHelper : public QObject, public MorvikLink {
     Q_OBJECT
 public:
-    // Opens the socket on socketThread, which must be running; state() tells whether it opened.
-    NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+    // Opens the socket as a child of socketHost, whose thread must be running; state() tells
+    // whether it opened.
+    NetHelper(NetMode sock_type, const QString& ip, quint16 port, QObject* socketHost,
               QObject* parent = nullptr);
     ~NetHelper() override;
 
@@ -66,8 +66,8 @@ private:
     void sendToSelectedPeer(const QByteArray& datagram);
     // The bytes the parser reads: the link's own, or those of the selected TCP-server client.
     ReceiveBuffer* readSource() const;
-    void createSocket(QThread* socketThread);
-    void openSocket();
+    void openSocket(QObject* socketHost);
+    void wireSocket(NetSocket* socket);
     template <typename Call> void onSocketThread(Call call);
     void releaseSocket();
 

@@ -85,30 +85,4 @@ void serial_port::dropVanishedDevice(QSerialPort::SerialPortError error) {
 }
 
 thread_serial::thread_serial(QObject* parent)
-    : QObject(parent)
-    , thread_(new QThread(this))
-    , worker_(new serial_port) {
-    worker_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-}
-
-thread_serial::~thread_serial() {
-    if (!thread_->isRunning() && !thread_->isFinished()) {
-        delete worker_; // it never ran anywhere
-        return;
-    }
-    quit();
-    wait();
-}
-
-void thread_serial::onStart() {
-    thread_->start();
-}
-
-void thread_serial::quit() {
-    thread_->quit();
-}
-
-bool thread_serial::wait(unsigned long ms) {
-    return thread_->wait(ms);
-}
+    : ThreadOwner(new serial_port, QStringLiteral("serial"), parent) {}

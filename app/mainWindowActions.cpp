@@ -23,7 +23,7 @@ void myMainWindow::on_act_Net_triggered() {
 
 void myMainWindow::createNetDialog() {
     _NetDialog = new QmyNetPortDialog(this);
-    NetAssistant* worker = netThread->worker();
+    NetAssistant* worker = netThread->assistant();
     _NetDialog->NetPort = worker;
     worker->Dialog = _NetDialog;
     worker->ui = _NetDialog->form();

@@ -291,25 +291,4 @@ void processMorvikData::emitReplyOutcome(quint16 code) {
 }
 
 thread_Morvik::thread_Morvik(QObject* parent)
-    : QObject(parent)
-    , worker_(new processMorvikData) {
-    worker_->moveToThread(&thread_);
-}
-
-thread_Morvik::~thread_Morvik() {
-    quit();
-    wait();
-    delete worker_; // safe from here: its thread no longer runs
-}
-
-void thread_Morvik::start() {
-    thread_.start();
-}
-
-void thread_Morvik::quit() {
-    thread_.quit();
-}
-
-bool thread_Morvik::wait(unsigned long ms) {
-    return thread_.wait(ms);
-}
+    : ThreadOwner(new processMorvikData, QStringLiteral("decoder"), parent) {}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "morvik_records.h"
+#include "thread_owner.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
-#include <QThread>
 #include <QVector>
 
 // Decodes CRC-valid frames into events. Lives on the decoder thread; the per-address tables
@@ -63,18 +63,10 @@ private:
 };
 
 // Owns the decoder thread and the decoder moved into it.
-class thread_Morvik : public QObject {
+class thread_Morvik : public ThreadOwner {
     Q_OBJECT
 public:
     explicit thread_Morvik(QObject* parent = nullptr);
-    ~thread_Morvik() override;
 
-    processMorvikData* worker() const { return worker_; }
-    void start();
-    void quit();
-    bool wait(unsigned long ms = ULONG_MAX);
-
-private:
-    QThread thread_;
-    processMorvikData* worker_; // deleted by the destructor once the thread has ended
+    processMorvikData* worker() const { return workerAs<processMorvikData>(); }
 };

@@ -21,7 +21,7 @@ Ui::Dialog* NetWindow::showNetDialog() {
 }
 
 NetAssistant* NetWindow::netWorker() const {
-    return netThread->worker();
+    return netThread->assistant();
 }
 
 QAction* NetWindow::action(const char* name) const {
