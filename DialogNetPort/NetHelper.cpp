@@ -3,7 +3,6 @@
 #include "NetClient.h"
 #include "NetSocket.h"
 #include "ReceiveBuffer.h"
-#include "globalVarManeger.h"
 #include "morvik_protocol.h"
 
 #include <QTimer>
@@ -75,13 +74,23 @@ QByteArray NetHelper::readAll() {
 
 ReceiveBuffer* NetHelper::readSource() const {
     if (sock_type == NetMode::TcpServer)
-        return NetClient::fromVariant(globalVarManeger::instance().selectedClient);
+        return selectedClient;
     return received;
 }
 
 void NetHelper::readyReadConnect(morvik_Protocol* parser) {
-    if (sock_type != NetMode::TcpServer)
-        connect(received, &ReceiveBuffer::readyRead, parser, &morvik_Protocol::on_ready);
+    if (sock_type == NetMode::TcpServer)
+        return;
+    connect(received, &ReceiveBuffer::readyRead, parser, &morvik_Protocol::on_ready);
+    servedParser = parser;
+}
+
+void NetHelper::selectClient(NetClient* client) {
+    selectedClient = client;
+}
+
+void NetHelper::selectPeer(const QString& peer) {
+    selectedPeer = peer;
 }
 
 template <typename Call> void NetHelper::onSocketThread(Call call) {
@@ -96,9 +105,8 @@ void NetHelper::send(const QByteArray& bytes) {
         onSocketThread([socket, bytes] { socket->write(bytes); });
         return;
     case NetMode::TcpServer:
-        if (NetClient* client =
-                NetClient::fromVariant(globalVarManeger::instance().selectedClient)) {
-            const int clientId = client->id;
+        if (selectedClient) {
+            const int clientId = selectedClient->id;
             onSocketThread([socket, clientId, bytes] { socket->writeTo(clientId, bytes); });
         }
         return;
@@ -109,12 +117,11 @@ void NetHelper::send(const QByteArray& bytes) {
 }
 
 void NetHelper::sendToSelectedPeer(const QByteArray& datagram) {
-    const QString peer = globalVarManeger::instance().selectedClient.toString();
-    const int colon = peer.lastIndexOf(QLatin1Char(':'));
+    const int colon = selectedPeer.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         return;
-    const QHostAddress host(peer.left(colon));
-    const quint16 peerPort = peer.mid(colon + 1).toUShort();
+    const QHostAddress host(selectedPeer.left(colon));
+    const quint16 peerPort = selectedPeer.mid(colon + 1).toUShort();
     NetSocket* socket = sock;
     onSocketThread(
         [socket, datagram, host, peerPort] { socket->writeDatagram(datagram, host, peerPort); });
@@ -123,21 +130,20 @@ void NetHelper::sendToSelectedPeer(const QByteArray& datagram) {
 void NetHelper::keepAlive() {
     if (closeOrNot)
         return;
-    const morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    if (!protocol || !protocol->frame_buf.isEmpty() || protocol->upgradeOrNot)
+    // Nothing while commands wait to be sent or an upgrade is under way.
+    if (!servedParser || !servedParser->frame_buf.isEmpty() || servedParser->upgradeOrNot)
         return;
     NetSocket* socket = sock;
     onSocketThread([socket] { socket->keepAlive(); });
 }
 
 void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) {
-    auto& registry = globalVarManeger::instance();
-    if (!registry.clients.contains(sender)) {
-        registry.clients.append(sender);
+    if (!peerList.contains(sender)) {
+        peerList.append(sender);
         emit udpClientCon({QStringLiteral("add"), sender});
     }
     // An empty datagram still makes its sender known but gives the parser nothing to read.
-    if (!datagram.isEmpty() && registry.selectedClient.toString() == sender)
+    if (!datagram.isEmpty() && selectedPeer == sender)
         received->append(datagram);
 }
 
@@ -151,7 +157,7 @@ void NetHelper::takeClientBytes(int clientId, const QByteArray& bytes) {
     // Only the selected client's bytes reach a parser; the others' are not kept, so that an old
     // answer cannot pass for the reply to a command sent after the client is chosen again.
     NetClient* client = clients.value(clientId);
-    if (client && client == NetClient::fromVariant(globalVarManeger::instance().selectedClient))
+    if (client && client == selectedClient)
         client->append(bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class NetClient;
 class NetSocket;
@@ -38,6 +39,12 @@ public:
     // Lets the parser know when there is something to read (TCP client and UDP; a TCP-server
     // client is wired to its parser when it is selected).
     void readyReadConnect(morvik_Protocol* parser);
+    // TCP server: the client read and written from now on, or none.
+    void selectClient(NetClient* client);
+    // UDP: the peer "ip:port" read and written from now on, or none (empty).
+    void selectPeer(const QString& peer);
+    // UDP: every peer heard so far, in order.
+    QStringList peers() const { return peerList; }
     void close();
 
     bool state() const { return opened; }
@@ -75,6 +82,11 @@ private:
     ReceiveBuffer* received;
     QTimer* timer = nullptr;
     QHash<int, NetClient*> clients; // the server's connections that have not left, by id
+    QPointer<NetClient> selectedClient;
+    QString selectedPeer;
+    QStringList peerList;
+    // The parser of a TCP client's stream, whose queue the keep-alive waits for.
+    QPointer<morvik_Protocol> servedParser;
     bool opened = false;
     bool closeOrNot = false; // after close the keep-alive does nothing
     QString localAddressText;

@@ -1,7 +1,5 @@
 #include "SerialPort.h"
 
-#include "diagnostic.h"
-
 #include <QHash>
 #include <QMutexLocker>
 
@@ -48,7 +46,7 @@ serial_port::serial_port(QObject* parent)
     connect(com, &QSerialPort::errorOccurred, this, &serial_port::dropVanishedDevice);
 }
 
-bool serial_port::openPort(const SerialSettings& settings) {
+QString serial_port::openPort(const SerialSettings& settings) {
     com->setPortName(settings.portName);
     com->setBaudRate(settings.baudRate, QSerialPort::AllDirections);
     com->setParity(settings.parity);
@@ -56,10 +54,8 @@ bool serial_port::openPort(const SerialSettings& settings) {
     com->setStopBits(settings.stopBits);
     com->setFlowControl(QSerialPort::NoFlowControl);
     if (com->open(QIODevice::ReadWrite))
-        return true;
-    morvik::printDiagnostic(
-        "serial port", qPrintable(settings.portName + QStringLiteral(": ") + com->errorString()));
-    return false;
+        return QString();
+    return settings.portName + QStringLiteral(": ") + com->errorString();
 }
 
 void serial_port::closePort() {

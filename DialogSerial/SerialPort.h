@@ -32,8 +32,8 @@ class serial_port : public QObject {
 public:
     explicit serial_port(QObject* parent = nullptr);
 
-    // Both run on the serial thread. A failed open is reported on the diagnostic output.
-    bool openPort(const SerialSettings& settings);
+    // Both run on the serial thread. Opening returns why it failed, or nothing.
+    QString openPort(const SerialSettings& settings);
     void closePort();
 
 public slots:

@@ -174,6 +174,13 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
 
+    // What the window shows of the links as they open and close.
+    void showSerialLinkOpened(const QString& description);
+    void showSerialLinkClosed();
+    void showNetLinkOpened(const QString& description);
+    void showNetLinkClosed();
+    void setLinkActionsEnabled(bool enabled);
+
 private:
     static QString makeDataBaseName();
     void set_StatusBar();

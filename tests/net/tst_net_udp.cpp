@@ -144,14 +144,11 @@ void tst_net_udp::nothingIsSentWithoutAChosenPeer() {
     window->stopSchedulerTick();
     DatagramRadar radar;
     introduce(radar);
-    auto& registry = globalVarManeger::instance();
     NetHelper* link = window->netWorker()->helper();
 
-    for (const QVariant& none : {QVariant(), QVariant(QString())}) {
-        registry.selectedClient = none;
-        link->send(QByteArray("not for anybody"));
-    }
-    registry.selectedClient = radar.ipAndPort();
+    link->selectPeer(QString());
+    link->send(QByteArray("not for anybody"));
+    link->selectPeer(radar.ipAndPort());
     link->send(QByteArray("for the chosen radar"));
     QTRY_COMPARE(radar.datagrams, QList<QByteArray>{QByteArray("for the chosen radar")});
 }
