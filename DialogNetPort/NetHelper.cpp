@@ -2,8 +2,8 @@
 
 #include "NetClient.h"
 #include "NetSocket.h"
-#include "ReceiveBuffer.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ReceiveBuffer.h"
 #include "SerialPort.h"
 #include "morvik_link.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
 // The command scheduler stepped tick by tick: pacing, time-outs, resends, give-up, the automatic
 // start of output after a burst, and what the user is shown for each answer.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // Switching from one link's protocol object to another, as choosing another TCP-server client
 // does: the decoder, the sender and the open windows follow the current link only.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QSpinBox>
 #include <QTest>

@@ -1,12 +1,12 @@
 // Targets, tracks and the target table fed with decoded records; the display tick stepped by
 // hand; the refresh time; the count labels; the echo of the last frame and the counters.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "receive_buffer.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
