@@ -44,15 +44,15 @@ signals:
     void replyTorF(bool success);
 
 private:
-    class FrameReader;
+    class FrameFields;
     void decodeFrame(const QByteArray& frame);
-    void decodeValue16(const FrameReader& in, quint16 code);
-    void decodeLineWidth(const FrameReader& in, quint16 code);
-    void decodeRfTable(const FrameReader& in, quint16 code, int valueCount);
-    void decodeTargets(const FrameReader& in);
-    void decodeStatics(const FrameReader& in);
-    void decodeAreaLine(const FrameReader& in);
-    void decodeHeartbeat(const FrameReader& in);
+    void decodeValue16(const FrameFields& in, quint16 code);
+    void decodeLineWidth(const FrameFields& in, quint16 code);
+    void decodeRfTable(const FrameFields& in, quint16 code, int valueCount);
+    void decodeTargets(const FrameFields& in);
+    void decodeStatics(const FrameFields& in);
+    void decodeAreaLine(const FrameFields& in);
+    void decodeHeartbeat(const FrameFields& in);
     void emitReplyOutcome(quint16 code);
 
     mutable QMutex tableLock;
