@@ -13,9 +13,10 @@ NetAssistant::NetAssistant(QObject* socketHost, QObject* parent)
 
 void NetAssistant::openNetPort(const LinkSettings& settings) {
     if (connected) {
+        const NetMode mode = net->sock_type;
         net_disconnect();
         connected = false;
-        emit closed(settings.mode);
+        emit closed(mode);
         return;
     }
     net_connect(settings);

@@ -34,7 +34,8 @@ public:
     // socketHost: the object on the network thread that the link's sockets are made under.
     explicit NetAssistant(QObject* socketHost, QObject* parent = nullptr);
 
-    // The dialog's connect button: opens the link if it is closed, else closes it.
+    // The dialog's connect button, once the fields have passed the checks: opens the link with
+    // these settings if it is closed, else closes it.
     void openNetPort(const LinkSettings& settings);
     // net_connect always leaves a NetHelper, a failed one after a failed attempt, and
     // net_disconnect none; both return true.
