@@ -2,31 +2,24 @@
 
 #include "ClientEvent.h"
 #include "NetMode.h"
+#include "morvik_link.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-
-#include <optional>
+#include <QVariantList>
 
 class NetClient;
 class NetHelper;
-class QAction;
-class QLabel;
-class QThread;
-class QmyNetPortDialog;
 class morvik_Protocol;
 
-namespace Ui {
-class Dialog;
-}
-
-// Opens and closes the network link from the network dialog's fields, shows the link's state in
-// the dialog, the status bar and the main window's actions, publishes the open link in the
-// registry and keeps the TCP server's clients, each with a protocol object of its own. It works
-// on the GUI thread, beside the dialog and the registry; the sockets it opens live on the
-// network thread.
+// Opens and closes the network link, keeps the TCP server's clients, each with a protocol object
+// of its own, and routes the link to the client or peer chosen in the dialog. It reports what
+// happens through signals; what the user sees of it, and what the rest of the program learns
+// through the registry, is for the dialog and the main window to decide. It works on the GUI
+// thread, beside the dialog and the parsers it serves; its sockets live on the network thread.
 class NetAssistant : public QObject {
     Q_OBJECT
 public:
@@ -35,21 +28,27 @@ public:
         NetMode mode;
         QString ip;
         quint16 port;
+        QString portText; // as typed, for the description
     };
 
-    explicit NetAssistant(QThread* socketThread, QObject* parent = nullptr);
+    // socketHost: the object on the network thread that the link's sockets are made under.
+    explicit NetAssistant(QObject* socketHost, QObject* parent = nullptr);
 
-    // The dialog's connect button: opens the link if it is closed, else closes it. Fields that
-    // fail the checks make the click do nothing.
-    void openNetPort();
-    // The mode and the address pair of that mode, if they pass the checks.
-    std::optional<LinkSettings> checkedSettings() const;
+    // The dialog's connect button, once the fields have passed the checks: opens the link with
+    // these settings if it is closed, else closes it.
+    void openNetPort(const LinkSettings& settings);
     // net_connect always leaves a NetHelper, a failed one after a failed attempt, and
     // net_disconnect none; both return true.
     bool net_connect(const LinkSettings& settings);
     bool net_disconnect();
 
-    void setLinkActionsEnabled(bool enabled);
+    // TCP server: the link reads from and writes to this client only; returns its protocol
+    // object, which now reads the client.
+    morvik_Protocol* selectClient(NetClient* client);
+    // UDP: the link reads from and writes to this peer only.
+    void selectPeer(const QString& peer);
+    // Nobody is chosen: nothing is read or sent until the next choice.
+    void endSelection();
     // Releases the TCP server's stand-ins of departed clients that nothing names any more.
     void releaseDepartedClients();
 
@@ -59,15 +58,10 @@ public:
     morvik_Protocol* protocol() const { return morvik_protcol; }
     morvik_Protocol* clientProtocol(NetClient* client) const;
     QList<NetClient*> clients() const { return client_list; }
-
-    // Set by the main window when it creates the network dialog.
-    Ui::Dialog* ui = nullptr;
-    QmyNetPortDialog* Dialog = nullptr;
-    QLabel* infoLabel = nullptr;
-    QAction* actPlot = nullptr;
-    QAction* actUpgrade = nullptr;
-    QAction* actParm = nullptr;
-    QAction* actSerial = nullptr;
+    // The connected TCP-server clients, or the learnt UDP peers as "ip:port" texts.
+    QVariantList clientEntries() const;
+    // The open link's send function.
+    SendFunction sendFunction() const;
 
 public slots:
     void tcpServer_onConnection(NetClient* client);
@@ -75,26 +69,31 @@ public slots:
     void udp_client_conn(const ClientEvent& event);
 
 signals:
-    // A TCP Client or UDP link has opened and is the current link.
+    // The link has opened; the description names the mode and the local address and port.
+    void opened(NetMode mode, const QString& description);
+    // Then, right after `opened`, for a TCP Client or UDP link: it is ready to become the
+    // current link. A TCP server's link waits for the dialog's choice of a client.
     void net_open();
+    void openFailed(const QString& reason);
+    void closed(NetMode mode);
     void client_con_or_discon(const ClientEvent& event);
 
 private:
-    void publishLink();
+    QString deviceText(const LinkSettings& settings) const;
     void forgetClients();
-    void withdrawLink();
-    void showLinkState(NetMode mode);
-    QString deviceText(NetMode mode) const;
-    void publishClients();
-    // A protocol object whose client has gone is kept while the registry still names it.
+    // A protocol object whose client has gone is kept while it may still be the current or the
+    // last one: that of the chosen client and that of the one chosen before.
     void retireProtocol(morvik_Protocol* protocol);
     void releaseUnusedProtocols();
 
-    QThread* socketThread;
+    QObject* socketHost;
     bool connected = false;
     NetHelper* net = nullptr;
     morvik_Protocol* morvik_protcol;
     QList<NetClient*> client_list;
     QHash<NetClient*, morvik_Protocol*> clientProtocolDict;
     QList<morvik_Protocol*> retiredProtocols;
+    QPointer<NetClient> chosenClient;
+    morvik_Protocol* chosenProtocol = nullptr;
+    morvik_Protocol* formerProtocol = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReceiveBuffer.h"
+#include "receive_buffer.h"
 
 #include <QObject>
 #include <QString>

@@ -2,11 +2,9 @@
 
 #include "NetClient.h"
 #include "NetSocket.h"
-#include "ReceiveBuffer.h"
-#include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -15,15 +13,14 @@ constexpr int kKeepAliveMs = 1000;
 
 } // namespace
 
-NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QObject* socketHost,
                      QObject* parent)
     : QObject(parent)
     , sock_type(sock_type)
     , ip(ip)
     , port(port)
     , received(new ReceiveBuffer(this)) {
-    createSocket(socketThread);
-    openSocket();
+    openSocket(socketHost);
     if (!opened) {
         releaseSocket();
         return;
@@ -35,30 +32,30 @@ NetHelper::NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread
     }
 }
 
-void NetHelper::createSocket(QThread* socketThread) {
-    auto* socket = new NetSocket(sock_type);
-    socket->moveToThread(socketThread);
-    // The socket ends on its own thread: when the link closes, or else as the thread ends.
-    connect(socketThread, &QThread::finished, socket, &QObject::deleteLater);
-    connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
-    connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
-    connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
-    connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
-    connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
-    sock = socket;
-}
-
-void NetHelper::openSocket() {
-    NetSocket* socket = sock;
-    // The GUI waits for the outcome: at most the 100 ms a TCP client waits for its connection.
+void NetHelper::openSocket(QObject* socketHost) {
+    NetSocket* socket = nullptr;
+    // The socket is made, wired and opened on the network thread before it can report
+    // anything; the GUI waits for the outcome: at most the 100 ms a TCP client waits for its
+    // connection.
     QMetaObject::invokeMethod(
-        socket,
-        [this, socket] {
+        socketHost,
+        [this, socketHost, &socket] {
+            socket = new NetSocket(sock_type, socketHost);
+            wireSocket(socket);
             opened = socket->open(ip, port);
             localAddressText = socket->localAddress().toString();
             localPortNumber = socket->localPort();
         },
         Qt::BlockingQueuedConnection);
+    sock = socket;
+}
+
+void NetHelper::wireSocket(NetSocket* socket) {
+    connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
+    connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
+    connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
+    connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
+    connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
 }
 
 NetHelper::~NetHelper() {
@@ -77,13 +74,23 @@ QByteArray NetHelper::readAll() {
 
 ReceiveBuffer* NetHelper::readSource() const {
     if (sock_type == NetMode::TcpServer)
-        return NetClient::fromVariant(globalVarManeger::instance().selectedClient);
+        return selectedClient;
     return received;
 }
 
 void NetHelper::readyReadConnect(morvik_Protocol* parser) {
-    if (sock_type != NetMode::TcpServer)
-        connect(received, &ReceiveBuffer::readyRead, parser, &morvik_Protocol::on_ready);
+    if (sock_type == NetMode::TcpServer)
+        return;
+    connect(received, &ReceiveBuffer::readyRead, parser, &morvik_Protocol::on_ready);
+    servedParser = parser;
+}
+
+void NetHelper::selectClient(NetClient* client) {
+    selectedClient = client;
+}
+
+void NetHelper::selectPeer(const QString& peer) {
+    selectedPeer = peer;
 }
 
 template <typename Call> void NetHelper::onSocketThread(Call call) {
@@ -98,9 +105,8 @@ void NetHelper::send(const QByteArray& bytes) {
         onSocketThread([socket, bytes] { socket->write(bytes); });
         return;
     case NetMode::TcpServer:
-        if (NetClient* client =
-                NetClient::fromVariant(globalVarManeger::instance().selectedClient)) {
-            const int clientId = client->id;
+        if (selectedClient) {
+            const int clientId = selectedClient->id;
             onSocketThread([socket, clientId, bytes] { socket->writeTo(clientId, bytes); });
         }
         return;
@@ -111,12 +117,11 @@ void NetHelper::send(const QByteArray& bytes) {
 }
 
 void NetHelper::sendToSelectedPeer(const QByteArray& datagram) {
-    const QString peer = globalVarManeger::instance().selectedClient.toString();
-    const int colon = peer.lastIndexOf(QLatin1Char(':'));
+    const int colon = selectedPeer.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         return;
-    const QHostAddress host(peer.left(colon));
-    const quint16 peerPort = peer.mid(colon + 1).toUShort();
+    const QHostAddress host(selectedPeer.left(colon));
+    const quint16 peerPort = selectedPeer.mid(colon + 1).toUShort();
     NetSocket* socket = sock;
     onSocketThread(
         [socket, datagram, host, peerPort] { socket->writeDatagram(datagram, host, peerPort); });
@@ -125,21 +130,20 @@ void NetHelper::sendToSelectedPeer(const QByteArray& datagram) {
 void NetHelper::keepAlive() {
     if (closeOrNot)
         return;
-    const morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    if (!protocol || !protocol->frame_buf.isEmpty() || protocol->upgradeOrNot)
+    // Nothing while commands wait to be sent or an upgrade is under way.
+    if (!servedParser || !servedParser->frame_buf.isEmpty() || servedParser->upgradeOrNot)
         return;
     NetSocket* socket = sock;
     onSocketThread([socket] { socket->keepAlive(); });
 }
 
 void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) {
-    auto& registry = globalVarManeger::instance();
-    if (!registry.clients.contains(sender)) {
-        registry.clients.append(sender);
+    if (!peerList.contains(sender)) {
+        peerList.append(sender);
         emit udpClientCon({QStringLiteral("add"), sender});
     }
     // An empty datagram still makes its sender known but gives the parser nothing to read.
-    if (!datagram.isEmpty() && registry.selectedClient.toString() == sender)
+    if (!datagram.isEmpty() && selectedPeer == sender)
         received->append(datagram);
 }
 
@@ -154,7 +158,7 @@ void NetHelper::takeClientBytes(int clientId, const QByteArray& bytes) {
     // Only the selected client's bytes reach a parser; the others' are not kept, so that an old
     // answer cannot pass for the reply to a command sent after the client is chosen again.
     NetClient* client = clients.value(clientId);
-    if (client && client == NetClient::fromVariant(globalVarManeger::instance().selectedClient))
+    if (client && client == selectedClient)
         client->append(bytes);
 }
 
@@ -168,11 +172,10 @@ void NetHelper::dropClient(int clientId) {
 }
 
 void NetHelper::releaseDepartedClients() {
-    // The registry names a departed client as the selected one until the dialog moves the
-    // selection; that one must stay valid until then. The pointer is only compared, never cast.
-    const QObject* selected = globalVarManeger::instance().selectedClient.value<QObject*>();
+    // A departed client stays the selected one until the dialog moves the selection; the
+    // registry names it until then, so it must stay valid.
     for (auto it = departedClients.begin(); it != departedClients.end();) {
-        if (*it == selected) {
+        if (*it == selectedClient) {
             ++it;
             continue;
         }

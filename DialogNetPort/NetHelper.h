@@ -10,10 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class NetClient;
 class NetSocket;
-class QThread;
 class QTimer;
 class ReceiveBuffer;
 class morvik_Protocol;
@@ -26,8 +26,9 @@ class morvik_Protocol;
 class NetHelper : public QObject, public MorvikLink {
     Q_OBJECT
 public:
-    // Opens the socket on socketThread, which must be running; state() tells whether it opened.
-    NetHelper(NetMode sock_type, const QString& ip, quint16 port, QThread* socketThread,
+    // Opens the socket as a child of socketHost, whose thread must be running; state() tells
+    // whether it opened.
+    NetHelper(NetMode sock_type, const QString& ip, quint16 port, QObject* socketHost,
               QObject* parent = nullptr);
     ~NetHelper() override;
 
@@ -39,6 +40,12 @@ public:
     // Lets the parser know when there is something to read (TCP client and UDP; a TCP-server
     // client is wired to its parser when it is selected).
     void readyReadConnect(morvik_Protocol* parser);
+    // TCP server: the client read and written from now on, or none.
+    void selectClient(NetClient* client);
+    // UDP: the peer "ip:port" read and written from now on, or none (empty).
+    void selectPeer(const QString& peer);
+    // UDP: every peer heard so far, in order.
+    QStringList peers() const { return peerList; }
     void close();
     // Releases the stand-ins of departed TCP-server clients that nothing names any more.
     void releaseDepartedClients();
@@ -69,8 +76,8 @@ private:
     void sendToSelectedPeer(const QByteArray& datagram);
     // The bytes the parser reads: the link's own, or those of the selected TCP-server client.
     ReceiveBuffer* readSource() const;
-    void createSocket(QThread* socketThread);
-    void openSocket();
+    void openSocket(QObject* socketHost);
+    void wireSocket(NetSocket* socket);
     template <typename Call> void onSocketThread(Call call);
     void releaseSocket();
 
@@ -79,6 +86,11 @@ private:
     QTimer* timer = nullptr;
     QHash<int, NetClient*> clients;    // the server's connections that have not left, by id
     QList<NetClient*> departedClients; // left, but perhaps still the selected client
+    QPointer<NetClient> selectedClient;
+    QString selectedPeer;
+    QStringList peerList;
+    // The parser of a TCP client's stream, whose queue the keep-alive waits for.
+    QPointer<morvik_Protocol> servedParser;
     bool opened = false;
     bool closeOrNot = false; // after close the keep-alive does nothing
     QString localAddressText;

@@ -1,10 +1,9 @@
 #include "myDialogNetPort.h"
 
+#include "MessageBoxes.h"
 #include "NetAddressCheck.h"
-#include "NetAssistant.h"
 #include "NetClient.h"
-#include "NetHelper.h"
-#include "NetMode.h"
+#include "diagnostic.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "ui_QW_DialogNetPort.h"
@@ -34,6 +33,22 @@ void QmyNetPortDialog::initUI() {
     on_cmb_net_type_currentTextChanged(ui->cmb_net_type->currentText());
     connect(NetPort, &NetAssistant::client_con_or_discon, this,
             &QmyNetPortDialog::do_updata_remoteIP_List, Qt::QueuedConnection);
+    connect(NetPort, &NetAssistant::opened, this, &QmyNetPortDialog::showOpened);
+    connect(NetPort, &NetAssistant::openFailed, this, &QmyNetPortDialog::showOpenFailure);
+    connect(NetPort, &NetAssistant::closed, this, &QmyNetPortDialog::showClosed);
+}
+
+std::optional<NetAssistant::LinkSettings> QmyNetPortDialog::checkedSettings() const {
+    const auto mode = netModeFromText(ui->cmb_net_type->currentText());
+    if (!mode)
+        return std::nullopt;
+    const bool remote = *mode == NetMode::TcpClient;
+    const QString ipText = (remote ? ui->cmb_remote_IP : ui->cmb_local_IP)->currentText();
+    const QString portText = (remote ? ui->cmb_remote_port : ui->cmb_local_port)->currentText();
+    const auto port = netAddressCheck::portNumber(portText);
+    if (!netAddressCheck::containsAddress(ipText) || !port)
+        return std::nullopt;
+    return NetAssistant::LinkSettings{*mode, ipText, *port, portText};
 }
 
 void QmyNetPortDialog::makeRemoteAddressEditable() {
@@ -55,7 +70,56 @@ void QmyNetPortDialog::on_cmb_net_type_currentTextChanged(const QString& mode) {
 }
 
 void QmyNetPortDialog::on_Btn_connect_clicked() {
-    NetPort->openNetPort();
+    // Fields that fail the checks make the click do nothing, the closing click included.
+    if (const auto settings = checkedSettings())
+        NetPort->openNetPort(*settings);
+}
+
+void QmyNetPortDialog::showOpened(NetMode mode) {
+    auto& registry = globalVarManeger::instance();
+    if (mode != NetMode::TcpClient) {
+        // The list now names the clients or peers; emptying it ends any choice.
+        ui->cmb_remote_IP->setEditable(false);
+        ui->cmb_remote_IP->clear();
+    }
+    // A TCP server's protocol object comes with the client chosen.
+    registry.publishLink({mode == NetMode::TcpServer ? nullptr : NetPort->protocol(),
+                          ui->spinBox_radarAddress, NetPort->sendFunction()});
+    showLinkState(mode, true);
+}
+
+void QmyNetPortDialog::showOpenFailure(const QString& reason) {
+    morvik::printDiagnostic("network link", qPrintable(reason));
+    MessageBoxes::critical(
+        this, QStringLiteral("打开失败"),
+        QStringLiteral("建立连接失败，请检查设备连接、IP设置、以及端口号是否被占用"));
+}
+
+void QmyNetPortDialog::showClosed(NetMode mode) {
+    auto& registry = globalVarManeger::instance();
+    if (mode != NetMode::TcpClient) {
+        ui->cmb_remote_IP->clear(); // ends the choice
+        registry.endSelection();
+        registry.setClients({});
+        makeRemoteAddressEditable();
+    }
+    registry.withdrawLink();
+    showLinkState(mode, false);
+}
+
+void QmyNetPortDialog::showLinkState(NetMode mode, bool open) {
+    ui->Btn_connect->setText(open ? QStringLiteral("关闭") : QStringLiteral("打开"));
+    ui->groupBox->setEnabled(!open);
+    ui->spinBox_radarAddress->setEnabled(!open);
+    if (mode == NetMode::TcpClient) {
+        ui->groupBox_2->setEnabled(!open);
+        enOrDisUI(open);
+        return;
+    }
+    ui->cmb_remote_IP->setEnabled(open);
+    // Opening leaves the windows to the choice of a client or peer.
+    if (!open)
+        enOrDisUI(false);
 }
 
 void QmyNetPortDialog::on_cmb_remote_IP_currentTextChanged(const QString& text) {
@@ -71,21 +135,15 @@ void QmyNetPortDialog::on_cmb_remote_IP_currentTextChanged(const QString& text) 
 }
 
 void QmyNetPortDialog::endSelection() {
-    auto& registry = globalVarManeger::instance();
-    registry.selectedClient = QVariant();
-    registry.isPortOpen = false;
+    NetPort->endSelection();
     enOrDisUI(false);
-    if (registry.closeWindows)
-        registry.closeWindows();
+    globalVarManeger::instance().endSelection();
 }
 
 void QmyNetPortDialog::selectUdpPeer(const QString& peer) {
-    auto& registry = globalVarManeger::instance();
-    registry.selectedClient = peer;
-    registry.isPortOpen = true;
+    NetPort->selectPeer(peer);
     enOrDisUI(true);
-    if (registry.curProtocol)
-        registry.curProtocol->frame_buf.clear();
+    globalVarManeger::instance().selectPeer(peer);
     emit udp_client_change();
 }
 
@@ -106,22 +164,8 @@ NetClient* QmyNetPortDialog::connectedClient(const QString& ipAndPort) {
 }
 
 void QmyNetPortDialog::switchToClient(NetClient* client) {
-    auto& registry = globalVarManeger::instance();
-    morvik_Protocol* previousProtocol = registry.curProtocol;
-    if (previousProtocol)
-        registry.lastProtocol = previousProtocol;
-    NetClient* previous = NetClient::fromVariant(registry.selectedClient);
-    if (previous && previousProtocol)
-        disconnect(previous, &ReceiveBuffer::readyRead, previousProtocol,
-                   &morvik_Protocol::on_ready);
-
-    morvik_Protocol* protocol = NetPort->clientProtocol(client);
-    registry.selectedClient = client->toVariant();
-    registry.curProtocol = protocol;
-    protocol->setLink(NetPort->helper());
-    connect(client, &ReceiveBuffer::readyRead, protocol, &morvik_Protocol::on_ready,
-            Qt::UniqueConnection);
-    registry.isPortOpen = true;
+    morvik_Protocol* protocol = NetPort->selectClient(client);
+    globalVarManeger::instance().selectClient(client->toVariant(), protocol);
     emit client_change();
     enOrDisUI(true);
 }
@@ -130,6 +174,7 @@ void QmyNetPortDialog::do_updata_remoteIP_List(const ClientEvent& event) {
     // A record still on its way when the link closed belongs to no list any more.
     if (!NetPort->isConnected())
         return;
+    globalVarManeger::instance().setClients(NetPort->clientEntries());
     if (event.action == QLatin1String("add")) {
         ui->cmb_remote_IP->addItem(event.ipAndPort);
     } else {
@@ -137,12 +182,10 @@ void QmyNetPortDialog::do_updata_remoteIP_List(const ClientEvent& event) {
         while ((index = ui->cmb_remote_IP->findText(event.ipAndPort)) >= 0)
             ui->cmb_remote_IP->removeItem(index);
     }
-    if (ui->cmb_remote_IP->currentText().isEmpty()) {
-        globalVarManeger::instance().isPortOpen = false;
-        enOrDisUI(false);
-    }
+    if (ui->cmb_remote_IP->currentText().isEmpty())
+        endSelection();
 }
 
 void QmyNetPortDialog::enOrDisUI(bool enabled) {
-    NetPort->setLinkActionsEnabled(enabled);
+    emit linkUsable(enabled);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ClientEvent.h"
+#include "NetAssistant.h"
+#include "NetMode.h"
 
 #include <QDialog>
 #include <QString>
 
-class NetAssistant;
+#include <optional>
+
 class NetClient;
 class QValidator;
 
@@ -25,8 +28,8 @@ public:
     // Run once, after the main window has handed over the worker.
     void initUI();
     Ui::Dialog* form() const { return ui; }
-    // After a TCP server or UDP link, whose list of clients or peers could not be edited.
-    void makeRemoteAddressEditable();
+    // The mode and the address pair of that mode, if they pass the checks.
+    std::optional<NetAssistant::LinkSettings> checkedSettings() const;
 
     NetAssistant* NetPort = nullptr;
 
@@ -37,13 +40,22 @@ public slots:
 signals:
     void client_change();
     void udp_client_change();
+    // The windows that work on the open link can be used (a client or peer is chosen, or a
+    // TCP client is open) or not.
+    void linkUsable(bool usable);
 
 private slots:
     void on_cmb_net_type_currentTextChanged(const QString& mode);
     void on_Btn_connect_clicked();
     void on_cmb_remote_IP_currentTextChanged(const QString& text);
+    void showOpened(NetMode mode);
+    void showOpenFailure(const QString& reason);
+    void showClosed(NetMode mode);
 
 private:
+    void showLinkState(NetMode mode, bool open);
+    // After a TCP server or UDP link, whose list of clients or peers could not be edited.
+    void makeRemoteAddressEditable();
     void endSelection();
     void selectUdpPeer(const QString& peer);
     void selectServerClient(const QString& ipAndPort);

@@ -1,7 +1,10 @@
 #include "DialogSerial.h"
 
+#include "MessageBoxes.h"
 #include "SerialLink.h"
 #include "appResources.h"
+#include "diagnostic.h"
+#include "globalVarManeger.h"
 #include "ui_QW_DialogSerial.h"
 
 QmyDialogSerial::QmyDialogSerial(QWidget* parent)
@@ -43,7 +46,31 @@ QSpinBox* QmyDialogSerial::spinBox_radarAddress() const {
     return ui->spinBox_radarAddress;
 }
 
+void QmyDialogSerial::setSerial(SerialLink* link) {
+    serial = link;
+    connect(link, &SerialLink::opened, this, &QmyDialogSerial::showOpened);
+    connect(link, &SerialLink::openFailed, this, &QmyDialogSerial::showOpenFailure);
+    connect(link, &SerialLink::closed, this, &QmyDialogSerial::showClosed);
+}
+
 void QmyDialogSerial::on_Btn_Connect_clicked() {
     if (serial)
         serial->open_com(get_parm());
+}
+
+void QmyDialogSerial::showOpened() {
+    setLinkOpen(true);
+    globalVarManeger::instance().publishLink(
+        {serial->protocol(), ui->spinBox_radarAddress, serial->sendFunction()});
+}
+
+void QmyDialogSerial::showOpenFailure(const QString& reason) {
+    morvik::printDiagnostic("serial port", qPrintable(reason));
+    MessageBoxes::critical(this, QStringLiteral("打开失败"),
+                           QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
+}
+
+void QmyDialogSerial::showClosed() {
+    setLinkOpen(false);
+    globalVarManeger::instance().withdrawLink();
 }

@@ -27,10 +27,16 @@ public:
     void setLinkOpen(bool open);
     QSpinBox* spinBox_radarAddress() const;
 
+    // The link the button opens and closes; the dialog shows its state and, when it opens,
+    // makes it the current link.
+    void setSerial(SerialLink* link);
     SerialLink* serial = nullptr;
 
 private slots:
     void on_Btn_Connect_clicked();
+    void showOpened();
+    void showOpenFailure(const QString& reason);
+    void showClosed();
 
 private:
     Ui::DialogSerial* ui;

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "ReceiveBuffer.h"
 #include "SerialPort.h"
+#include "morvik_link.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QAction;
-class QLabel;
-class QmyDialogSerial;
-
 // The serial link as the GUI thread sees it. It opens and closes the port through the worker on
-// the serial thread, shows the link's state in the dialog, the status bar and the main window's
-// actions, and publishes the open link in the registry. Its protocol object reads what the
-// worker receives from a buffer on the GUI thread, so parsing stays on the GUI thread.
+// the serial thread and reports what happened; what the user sees of it is for the dialog and
+// the main window to decide. Its protocol object reads what the worker receives from a buffer
+// on the GUI thread, so parsing stays on the GUI thread.
 class SerialLink : public QObject {
     Q_OBJECT
 public:
@@ -27,26 +24,22 @@ public:
     bool isOpen() const { return open; }
     QString portName() const { return openPortName; }
     morvik_Protocol* protocol() const { return morvik_protcol; }
-
-    // Set by the main window when it creates the serial dialog.
-    QmyDialogSerial* Dialog = nullptr;
-    QLabel* infoLabel = nullptr;
-    QAction* actPlot = nullptr;
-    QAction* actUpgrade = nullptr;
-    QAction* actParm = nullptr;
-    QAction* actNet = nullptr;
+    // Writes one frame on the serial thread.
+    SendFunction sendFunction() const;
 
 signals:
-    // The link has opened and is now the current link.
+    // The port has opened; the description names the port and the baud rate.
+    void opened(const QString& description);
+    // Then, right after `opened`: the link is ready to become the current link.
     void serial_open();
+    void openFailed(const QString& reason);
+    void closed();
 
 private:
     void openLink(const QStringList& parms);
     void closeLink();
-    void showLinkState(bool isOpen);
-    void publishOpenLink();
-    void withdrawLink();
-    bool openOnWorker(const QStringList& parms);
+    // Empty on success, else why the port did not open.
+    QString openOnWorker(const QStringList& parms);
 
     serial_port* worker;
     ReceiveBuffer* receiveBuffer;

@@ -1,7 +1,5 @@
 #include "SerialPort.h"
 
-#include "diagnostic.h"
-
 #include <QHash>
 #include <QMutexLocker>
 
@@ -48,7 +46,7 @@ serial_port::serial_port(QObject* parent)
     connect(com, &QSerialPort::errorOccurred, this, &serial_port::dropVanishedDevice);
 }
 
-bool serial_port::openPort(const SerialSettings& settings) {
+QString serial_port::openPort(const SerialSettings& settings) {
     com->setPortName(settings.portName);
     com->setBaudRate(settings.baudRate, QSerialPort::AllDirections);
     com->setParity(settings.parity);
@@ -56,10 +54,8 @@ bool serial_port::openPort(const SerialSettings& settings) {
     com->setStopBits(settings.stopBits);
     com->setFlowControl(QSerialPort::NoFlowControl);
     if (com->open(QIODevice::ReadWrite))
-        return true;
-    morvik::printDiagnostic(
-        "serial port", qPrintable(settings.portName + QStringLiteral(": ") + com->errorString()));
-    return false;
+        return QString();
+    return settings.portName + QStringLiteral(": ") + com->errorString();
 }
 
 void serial_port::closePort() {
@@ -85,30 +81,4 @@ void serial_port::dropVanishedDevice(QSerialPort::SerialPortError error) {
 }
 
 thread_serial::thread_serial(QObject* parent)
-    : QObject(parent)
-    , thread_(new QThread(this))
-    , worker_(new serial_port) {
-    worker_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-}
-
-thread_serial::~thread_serial() {
-    if (!thread_->isRunning() && !thread_->isFinished()) {
-        delete worker_; // it never ran anywhere
-        return;
-    }
-    quit();
-    wait();
-}
-
-void thread_serial::onStart() {
-    thread_->start();
-}
-
-void thread_serial::quit() {
-    thread_->quit();
-}
-
-bool thread_serial::wait(unsigned long ms) {
-    return thread_->wait(ms);
-}
+    : ThreadOwner(new serial_port, QStringLiteral("serial"), parent) {}

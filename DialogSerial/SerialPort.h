@@ -1,14 +1,14 @@
 #pragma once
 
+#include "thread_owner.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
-#include <climits>
 #include <optional>
 
 // The line settings chosen in the serial dialog.
@@ -32,8 +32,8 @@ class serial_port : public QObject {
 public:
     explicit serial_port(QObject* parent = nullptr);
 
-    // Both run on the serial thread. A failed open is reported on the diagnostic output.
-    bool openPort(const SerialSettings& settings);
+    // Both run on the serial thread. Opening returns why it failed, or nothing.
+    QString openPort(const SerialSettings& settings);
     void closePort();
 
 public slots:
@@ -50,20 +50,12 @@ private:
     QMutex muxtex;
 };
 
-// Owns the serial thread and the worker moved into it. The worker, and with it the port, is
-// destroyed on that thread as the thread ends.
-class thread_serial : public QObject {
+// Owns the serial thread and the worker moved into it.
+class thread_serial : public ThreadOwner {
     Q_OBJECT
 public:
     explicit thread_serial(QObject* parent = nullptr);
-    ~thread_serial() override;
 
-    serial_port* worker() const { return worker_; }
-    void onStart();
-    void quit();
-    bool wait(unsigned long ms = ULONG_MAX);
-
-private:
-    QThread* thread_;
-    serial_port* worker_;
+    serial_port* worker() const { return workerAs<serial_port>(); }
+    void onStart() { start(); }
 };

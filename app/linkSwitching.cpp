@@ -23,11 +23,10 @@ void myMainWindow::do_portTypeChange() {
     if (_optionDialog)
         _optionDialog->setLink(current, registry.radarAddressUi);
 
-    disconnect(registry.lastReadySendSlot);
-    registry.lastReadySendSlot = {};
-    if (registry.curSendFun.isSet())
-        registry.lastReadySendSlot = connect(
-            this, &myMainWindow::readySend, registry.curSendFun.receiver, registry.curSendFun.send);
+    const SendFunction& send = registry.curSendFun;
+    registry.replaceReadySendSlot(
+        send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
+                     : QMetaObject::Connection());
     getRadarInfo();
 }
 
@@ -35,11 +34,8 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
     // First, so that a transfer still under way on the previous link takes that link out of
     // upgrade mode while the dialog's signal still reaches it.
     _upgradeDialog->setProtocol(protocol);
-    auto& registry = globalVarManeger::instance();
-    disconnect(registry.lastUpgradeModeSlot);
-    registry.lastUpgradeModeSlot = {};
-    if (protocol)
-        registry.lastUpgradeModeSlot = _upgradeDialog->connectUpgradeMode(protocol);
+    globalVarManeger::instance().replaceUpgradeModeSlot(
+        protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
 }
 
 void myMainWindow::getRadarInfo() {

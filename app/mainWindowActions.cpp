@@ -27,15 +27,12 @@ void myMainWindow::on_act_Net_triggered() {
 
 void myMainWindow::createNetDialog() {
     _NetDialog = new QmyNetPortDialog(this);
-    NetAssistant* worker = netThread->worker();
+    NetAssistant* worker = netThread->assistant();
     _NetDialog->NetPort = worker;
-    worker->Dialog = _NetDialog;
-    worker->ui = _NetDialog->form();
-    worker->infoLabel = deviceLabel;
-    worker->actPlot = ui->act_Plot;
-    worker->actUpgrade = ui->act_Upgrade;
-    worker->actParm = ui->act_SetParm;
-    worker->actSerial = ui->act_Serial;
+    connect(worker, &NetAssistant::opened, this,
+            [this](NetMode, const QString& description) { showNetLinkOpened(description); });
+    connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
+    connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
@@ -62,13 +59,9 @@ void myMainWindow::on_act_Serial_triggered() {
 
 void myMainWindow::createSerialDialog() {
     _SerialDialog = new QmyDialogSerial(this);
-    _SerialDialog->serial = serialLink;
-    serialLink->Dialog = _SerialDialog;
-    serialLink->infoLabel = deviceLabel;
-    serialLink->actPlot = ui->act_Plot;
-    serialLink->actUpgrade = ui->act_Upgrade;
-    serialLink->actParm = ui->act_SetParm;
-    serialLink->actNet = ui->act_Net;
+    _SerialDialog->setSerial(serialLink);
+    connect(serialLink, &SerialLink::opened, this, &myMainWindow::showSerialLinkOpened);
+    connect(serialLink, &SerialLink::closed, this, &myMainWindow::showSerialLinkClosed);
     connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
 }

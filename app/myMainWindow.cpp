@@ -63,10 +63,10 @@ myMainWindow::myMainWindow(QWidget* parent)
     timer2->start(kDisplayTickMs);
     timer3->start(kSchedulerTickMs);
 
-    registry.closeWindows = [window = QPointer<myMainWindow>(this)] {
+    registry.setCloseWindows([window = QPointer<myMainWindow>(this)] {
         if (window)
             window->closeWindows();
-    };
+    });
 }
 
 myMainWindow::~myMainWindow() {

@@ -1,5 +1,20 @@
 #pragma once
 
+// myMainWindow is one class spread over files that each hold one group of its members:
+//
+//   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows
+//   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
+//   app/linkState.cpp           the device label and the actions as the links open and close
+//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
+//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
+//   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
+//   view/chartSetup.cpp         the chart, its axes and labels, the target table
+//   view/targetView.cpp         targets, tracks, the table and the count labels
+//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo
+//   view/refreshTime.cpp        the refresh time taken from the report period
+//   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
+//   view/wallDrawing.cpp        drawing a new area or line with the mouse
+
 #include "morvik_records.h"
 #include "trackSlot.h"
 #include "wallDict.h"
@@ -176,6 +191,13 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
+
+    // What the window shows of the links as they open and close.
+    void showSerialLinkOpened(const QString& description);
+    void showSerialLinkClosed();
+    void showNetLinkOpened(const QString& description);
+    void showNetLinkClosed();
+    void setLinkActionsEnabled(bool enabled);
 
 private:
     static QString makeDataBaseName();

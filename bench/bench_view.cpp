@@ -11,12 +11,12 @@
 // same 1000-block limit and line mode, already full: the floor of keeping such a log.
 
 #include "anlyMorvikData.h"
+#include "appTestSupport.h"
 #include "colorTable.h"
 #include "crc16.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myDialogParm.h"
-#include "myMainWindow.h"
 #include "plot_view.h"
 
 #include <QAction>
@@ -57,39 +57,24 @@ TargetRecord reportAt(quint16 address, int targets, int step) {
     return record;
 }
 
-// The main window with its chart view in reach; it keeps its run database in a directory of
+// The window shown at the size of the measurements; it keeps its run database in a directory of
 // its own.
-class BenchWindow : public myMainWindow {
-public:
-    using myMainWindow::anlyMorvikThread;
-    using myMainWindow::formHex;
-    using myMainWindow::Plot_View;
-    using myMainWindow::showRawdata;
-};
-
 struct ShownWindow {
     ShownWindow()
-        : previousDirectory(QDir::currentPath()) {
-        QDir::setCurrent(directory.path());
-        window = std::make_unique<BenchWindow>();
+        : window(std::make_unique<TestWindow>()) {
         window->Plot_View->setFixedSize(kViewSize);
         window->show();
         QApplication::processEvents();
     }
-    ~ShownWindow() {
-        window.reset();
-        QDir::setCurrent(previousDirectory);
-    }
 
-    QString previousDirectory;
-    QTemporaryDir directory;
-    std::unique_ptr<BenchWindow> window;
+    TemporaryWorkingDirectory directory;
+    std::unique_ptr<TestWindow> window;
 };
 
 void BM_PlotFrame(benchmark::State& state) {
     const int targets = int(state.range(0));
     ShownWindow shown;
-    BenchWindow& window = *shown.window;
+    TestWindow& window = *shown.window;
     if (window.Plot_View->size() != kViewSize) {
         state.SkipWithError("the chart view did not get its size");
         return;
@@ -141,7 +126,7 @@ BENCHMARK(BM_PaintBaseline)->Arg(10)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_Tick(benchmark::State& state) {
     ShownWindow shown;
-    BenchWindow& window = *shown.window;
+    TestWindow& window = *shown.window;
     for (quint16 address = 1; address <= 4; ++address)
         window.do_plot_radars(reportAt(address, 32, 0));
     // A refresh time of one day keeps every track shown, the costlier state of a slot.
@@ -176,7 +161,7 @@ QByteArray targetFrame() {
 }
 
 QString hexText(const QByteArray& frame) {
-    return BenchWindow::formHex(QString::fromLatin1(frame.toHex().toUpper()));
+    return TestWindow::formHex(QString::fromLatin1(frame.toHex().toUpper()));
 }
 
 void fill(QPlainTextEdit* log, const QString& line) {
@@ -186,7 +171,7 @@ void fill(QPlainTextEdit* log, const QString& line) {
 
 void BM_LogEcho(benchmark::State& state) {
     ShownWindow shown;
-    BenchWindow& window = *shown.window;
+    TestWindow& window = *shown.window;
     morvik_Protocol protocol;
     QSpinBox addressBox;
     auto& registry = globalVarManeger::instance();

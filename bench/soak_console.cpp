@@ -8,6 +8,7 @@
 #include "anlyMorvikData.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
+#include "receive_buffer.h"
 #include "sqlite_handles.h"
 
 #include <QAction>
@@ -93,9 +94,11 @@ int setTargetPeriod(const SoakOptions& options) {
     if (!socket.waitForConnected(5000))
         return 0;
     morvik_Protocol parser;
-    IoDeviceLink link(&socket);
-    parser.setLink(&link);
-    QObject::connect(&socket, &QTcpSocket::readyRead, &parser, &morvik_Protocol::on_ready);
+    ReceiveBuffer received;
+    parser.setLink(&received);
+    QObject::connect(&socket, &QTcpSocket::readyRead, &received,
+                     [&] { received.append(socket.readAll()); });
+    QObject::connect(&received, &ReceiveBuffer::readyRead, &parser, &morvik_Protocol::on_ready);
     int acknowledged = 0;
     QObject::connect(&parser, &morvik_Protocol::frame_get,
                      [&acknowledged](const QByteArray& frame) {

@@ -173,43 +173,10 @@ void mySqlite::commitPending() {
 }
 
 mySqlThread::mySqlThread(const QString& /*mode*/, const QString& fileName, QObject* parent)
-    : QObject(parent)
-    , thread_(new QThread(this))
-    , worker_(new mySqlite)
-    , fileName_(fileName) {
-    worker_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-}
-
-mySqlThread::~mySqlThread() {
-    // The worker and its timer must be destroyed on their own thread, which does so as it ends;
-    // a thread that never ran is started for that.
-    if (!thread_->isRunning() && !thread_->isFinished())
-        thread_->start();
-    quit();
-    wait();
-}
-
-void mySqlThread::start() {
-    thread_->start();
-}
+    : ThreadOwner(new mySqlite, QStringLiteral("database"), parent)
+    , fileName_(fileName) {}
 
 void mySqlThread::initSql() {
-    connect(this, &mySqlThread::readyInit, worker_, &mySqlite::initDataBase, Qt::UniqueConnection);
+    connect(this, &mySqlThread::readyInit, worker(), &mySqlite::initDataBase, Qt::UniqueConnection);
     emit readyInit(fileName_);
-}
-
-// Queued behind the calls already on their way to the worker, so that every record sent and the
-// close asked for before quitting are still handled before the thread ends.
-void mySqlThread::quit() {
-    if (quitRequested_)
-        return;
-    quitRequested_ = true;
-    QThread* thread = thread_;
-    QMetaObject::invokeMethod(
-        worker_, [thread] { thread->quit(); }, Qt::QueuedConnection);
-}
-
-bool mySqlThread::wait(unsigned long ms) {
-    return thread_->wait(ms);
 }

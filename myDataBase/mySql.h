@@ -2,11 +2,11 @@
 
 #include "morvik_records.h"
 #include "sqlite_handles.h"
+#include "thread_owner.h"
 
 #include <QObject>
 #include <QString>
 
-#include <climits>
 #include <functional>
 
 class QThread;
@@ -61,28 +61,20 @@ private:
     FreeSpaceQuery freeSpace;
 };
 
-// Owns the database thread and the writer moved into it. The writer lives until that thread
-// finishes and is destroyed on it.
-class mySqlThread : public QObject {
+// Owns the database thread and the writer moved into it. Quitting lets the writer handle every
+// record and the close queued before it.
+class mySqlThread : public ThreadOwner {
     Q_OBJECT
 public:
     // The mode word is accepted for the callers' sake: the writer records whatever it says.
     mySqlThread(const QString& mode, const QString& fileName, QObject* parent = nullptr);
-    ~mySqlThread() override;
 
-    mySqlite* worker() const { return worker_; }
-    void start();
+    mySqlite* worker() const { return workerAs<mySqlite>(); }
     void initSql();
-    void quit();
-    bool wait(unsigned long ms = ULONG_MAX);
 
 signals:
     void readyInit(const QString& fileName);
 
 private:
-    QThread* thread_;
-    mySqlite* worker_;
     QString fileName_;
-    // Once the quit request is queued the worker may be gone, so it is queued only once.
-    bool quitRequested_ = false;
 };

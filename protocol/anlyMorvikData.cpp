@@ -37,9 +37,9 @@ QString commandText(quint16 code) {
 
 // Reads the fields of one frame. Only bytes between the header and the CRC count as present,
 // so a field that the frame does not carry is never read, neither from the CRC nor beyond it.
-class processMorvikData::FrameReader {
+class processMorvikData::FrameFields {
 public:
-    explicit FrameReader(const QByteArray& frame)
+    explicit FrameFields(const QByteArray& frame)
         : data_(frame.constData())
         , payloadEnd_(frame.size() - kCrcSize) {}
 
@@ -121,7 +121,7 @@ void processMorvikData::data_anly(QByteArray frame) {
 void processMorvikData::decodeFrame(const QByteArray& frame) {
     if (frame.size() < kMinimumFrameSize)
         return;
-    const FrameReader in(frame);
+    const FrameFields in(frame);
     const quint16 code = in.command();
     switch (code) {
     case 0x8000:
@@ -164,7 +164,7 @@ void processMorvikData::decodeFrame(const QByteArray& frame) {
     emitReplyOutcome(code);
 }
 
-void processMorvikData::decodeValue16(const FrameReader& in, quint16 code) {
+void processMorvikData::decodeValue16(const FrameFields& in, quint16 code) {
     if (!in.has(kPayloadOffset, 2))
         return;
     const quint16 value = in.u16(kPayloadOffset);
@@ -173,7 +173,7 @@ void processMorvikData::decodeValue16(const FrameReader& in, quint16 code) {
         emit timeGet({in.address(), QStringLiteral("tar"), value});
 }
 
-void processMorvikData::decodeLineWidth(const FrameReader& in, quint16 code) {
+void processMorvikData::decodeLineWidth(const FrameFields& in, quint16 code) {
     constexpr int kLineWidthSize = 3; // number, then the width as unsigned 16-bit
     if (!in.has(kPayloadOffset, kLineWidthSize))
         return;
@@ -183,7 +183,7 @@ void processMorvikData::decodeLineWidth(const FrameReader& in, quint16 code) {
     emit factorRcv({commandText(code), QVariant::fromValue(raw)});
 }
 
-void processMorvikData::decodeRfTable(const FrameReader& in, quint16 code, int valueCount) {
+void processMorvikData::decodeRfTable(const FrameFields& in, quint16 code, int valueCount) {
     constexpr int kFloatSize = 4;
     if (!in.has(kPayloadOffset, valueCount * kFloatSize))
         return;
@@ -194,7 +194,7 @@ void processMorvikData::decodeRfTable(const FrameReader& in, quint16 code, int v
     emit factorRcv({commandText(code), QVariant::fromValue(values)});
 }
 
-void processMorvikData::decodeTargets(const FrameReader& in) {
+void processMorvikData::decodeTargets(const FrameFields& in) {
     if (!in.has(kStreamOffset, kRowsOffset - kStreamOffset))
         return;
     const quint16 address = in.address();
@@ -238,7 +238,7 @@ void processMorvikData::decodeTargets(const FrameReader& in) {
     }
 }
 
-void processMorvikData::decodeStatics(const FrameReader& in) {
+void processMorvikData::decodeStatics(const FrameFields& in) {
     if (!in.has(kStreamOffset, kRowsOffset - kStreamOffset))
         return;
     const quint16 address = in.address();
@@ -274,7 +274,7 @@ void processMorvikData::decodeStatics(const FrameReader& in) {
     }
 }
 
-void processMorvikData::decodeAreaLine(const FrameReader& in) {
+void processMorvikData::decodeAreaLine(const FrameFields& in) {
     if (!in.has(kPayloadOffset, kAreaLinePayloadSize))
         return;
     AreaLineRecord record;
@@ -292,7 +292,7 @@ void processMorvikData::decodeAreaLine(const FrameReader& in) {
     emit areaOrLineRcv(record);
 }
 
-void processMorvikData::decodeHeartbeat(const FrameReader& in) {
+void processMorvikData::decodeHeartbeat(const FrameFields& in) {
     if (!in.has(kPayloadOffset, 4))
         return;
     endCnt.fetchAndAddRelaxed(1);
@@ -315,25 +315,4 @@ void processMorvikData::emitReplyOutcome(quint16 code) {
 }
 
 thread_Morvik::thread_Morvik(QObject* parent)
-    : QObject(parent)
-    , worker_(new processMorvikData) {
-    worker_->moveToThread(&thread_);
-}
-
-thread_Morvik::~thread_Morvik() {
-    quit();
-    wait();
-    delete worker_; // safe from here: its thread no longer runs
-}
-
-void thread_Morvik::start() {
-    thread_.start();
-}
-
-void thread_Morvik::quit() {
-    thread_.quit();
-}
-
-bool thread_Morvik::wait(unsigned long ms) {
-    return thread_.wait(ms);
-}
+    : ThreadOwner(new processMorvikData, QStringLiteral("decoder"), parent) {}

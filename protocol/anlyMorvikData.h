@@ -1,13 +1,13 @@
 #pragma once
 
 #include "morvik_records.h"
+#include "thread_owner.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
-#include <QThread>
 #include <QVector>
 
 // Decodes CRC-valid frames into events. Lives on the decoder thread; the per-address tables
@@ -49,15 +49,15 @@ signals:
     void replyTorF(bool success);
 
 private:
-    class FrameReader;
+    class FrameFields;
     void decodeFrame(const QByteArray& frame);
-    void decodeValue16(const FrameReader& in, quint16 code);
-    void decodeLineWidth(const FrameReader& in, quint16 code);
-    void decodeRfTable(const FrameReader& in, quint16 code, int valueCount);
-    void decodeTargets(const FrameReader& in);
-    void decodeStatics(const FrameReader& in);
-    void decodeAreaLine(const FrameReader& in);
-    void decodeHeartbeat(const FrameReader& in);
+    void decodeValue16(const FrameFields& in, quint16 code);
+    void decodeLineWidth(const FrameFields& in, quint16 code);
+    void decodeRfTable(const FrameFields& in, quint16 code, int valueCount);
+    void decodeTargets(const FrameFields& in);
+    void decodeStatics(const FrameFields& in);
+    void decodeAreaLine(const FrameFields& in);
+    void decodeHeartbeat(const FrameFields& in);
     void emitReplyOutcome(quint16 code);
 
     mutable QMutex tableLock;
@@ -68,18 +68,10 @@ private:
 };
 
 // Owns the decoder thread and the decoder moved into it.
-class thread_Morvik : public QObject {
+class thread_Morvik : public ThreadOwner {
     Q_OBJECT
 public:
     explicit thread_Morvik(QObject* parent = nullptr);
-    ~thread_Morvik() override;
 
-    processMorvikData* worker() const { return worker_; }
-    void start();
-    void quit();
-    bool wait(unsigned long ms = ULONG_MAX);
-
-private:
-    QThread thread_;
-    processMorvikData* worker_; // deleted by the destructor once the thread has ended
+    processMorvikData* worker() const { return workerAs<processMorvikData>(); }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QPointer>
+
+#include <functional>
 
 // What the receive parser reads from. The object that opens the link also connects the
 // link's readyRead notification to morvik_Protocol::on_ready.
@@ -15,14 +16,12 @@ public:
     virtual QByteArray readAll() = 0;
 };
 
-// A link over any stream device (serial port, TCP socket). It does not own the device.
-class IoDeviceLink final : public MorvikLink {
-public:
-    explicit IoDeviceLink(QIODevice* device)
-        : device_(device) {}
-    qint64 bytesAvailable() const override { return device_ ? device_->bytesAvailable() : 0; }
-    QByteArray readAll() override { return device_ ? device_->readAll() : QByteArray(); }
+// How an open link sends one frame: the object that does the sending and the call itself.
+// A signal connected to `send` with `receiver` as context reaches it as a queued call whenever
+// the receiver lives on another thread, so a link worker's writes stay on the worker's thread.
+struct SendFunction {
+    QPointer<QObject> receiver;
+    std::function<void(const QByteArray&)> send;
 
-private:
-    QPointer<QIODevice> device_;
+    bool isSet() const { return receiver && send; }
 };

@@ -65,7 +65,6 @@ public:
 
     // --- receiving half -----------------------------------------------------------------
     void setLink(MorvikLink* link) { com = link; }
-    MorvikLink* link() const { return com; }
 
     // Frames waiting to be sent (and YMODEM packets during an upgrade).
     ThreadSafeQueue<QByteArray> frame_buf;

@@ -4,11 +4,17 @@
 #include "morvik_protocol.h"
 
 #include "DialogSerial.h"
+#include "NetThread.h"
+#include "anlyMorvikData.h"
+#include "myDialogNetPort.h"
+#include "myOption.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QDir>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +87,71 @@ bool ExpectedBoxes::present(MessageBoxes::Kind kind, const QString& title, const
 
 void TestWindow::stopSchedulerTick() {
     timer3->stop();
+}
+
+void TestWindow::stopDisplayTick() {
+    timer2->stop();
+}
+
+QAction* TestWindow::action(const char* name) const {
+    return findChild<QAction*>(QLatin1String(name));
+}
+
+Ui::Dialog* TestWindow::showNetDialog() {
+    QTimer::singleShot(0, this, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    action("act_Net")->trigger();
+    return _NetDialog ? _NetDialog->form() : nullptr;
+}
+
+NetAssistant* TestWindow::netWorker() const {
+    return netThread->assistant();
+}
+
+processMorvikData* TestWindow::decoder() const {
+    return anlyMorvikThread->worker();
+}
+
+void TestWindow::decode(const QByteArray& frame) const {
+    QMetaObject::invokeMethod(decoder(), "data_anly", Qt::QueuedConnection,
+                              Q_ARG(QByteArray, frame));
+}
+
+QmyOption* TestWindow::openOptions() {
+    QAction* options = action("act_Plot");
+    options->setEnabled(true); // as an open link does
+    options->trigger();
+    return findChild<QmyOption*>();
+}
+
+QString TestWindow::cell(int row, int column) const {
+    return itemModel->item(row, column)->text();
+}
+
+QStringList TestWindow::rowNames() const {
+    QStringList names;
+    for (int row = 0; row < itemModel->rowCount(); ++row)
+        names << itemModel->headerData(row, Qt::Vertical).toString();
+    return names;
+}
+
+void WindowTest::initTestCase() {
+    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
+}
+
+void WindowTest::init() {
+    boxes = std::make_unique<ExpectedBoxes>();
+    window = std::make_unique<TestWindow>();
+}
+
+void WindowTest::cleanup() {
+    const bool allShown = boxes->allShown();
+    const QString pending = boxes->describePending();
+    window.reset();
+    boxes.reset();
+    QVERIFY2(allShown, qPrintable(pending));
 }
 
 void FakeParameterWindow::setLink(morvik_Protocol* p, QSpinBox* a) {

@@ -13,8 +13,17 @@
 
 #include <functional>
 
+#include <memory>
+
+class NetAssistant;
 class QAction;
 class QmyDialogSerial;
+class QmyOption;
+class processMorvikData;
+
+namespace Ui {
+class Dialog;
+}
 
 // Moves the test program into a temporary working directory for its lifetime, so that the run
 // databases the windows make land there.
@@ -53,22 +62,78 @@ private:
     QQueue<Box> pending;
 };
 
-// The main window with its protected parts in reach of the tests.
+// The main window with its protected parts in reach of the tests: the one adapter of the window
+// tests and the view benchmark.
 class TestWindow : public myMainWindow {
 public:
+    // Dialogs and windows.
+    using myMainWindow::_NetDialog;
     using myMainWindow::_optionDialog;
     using myMainWindow::_paramDialog;
     using myMainWindow::_SerialDialog;
     using myMainWindow::_upgradeDialog;
+    // Thread owners and links.
     using myMainWindow::anlyMorvikThread;
     using myMainWindow::com_thread;
+    using myMainWindow::netThread;
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
+    // Timers and the scheduler's clock.
+    using myMainWindow::msCnt;
     using myMainWindow::timer;
     using myMainWindow::timer3;
+    // The live view.
+    using myMainWindow::chart;
+    using myMainWindow::deviceLabel;
+    using myMainWindow::formHex;
+    using myMainWindow::freshDelta;
+    using myMainWindow::freshTime;
+    using myMainWindow::itemModel;
+    using myMainWindow::labelList;
+    using myMainWindow::Plot_View;
+    using myMainWindow::radar_path;
+    using myMainWindow::showRawdata;
+    using myMainWindow::statusLabel;
+    using myMainWindow::tempPen;
+    using myMainWindow::wall_dict;
+    using myMainWindow::Xaix;
+    using myMainWindow::Yaix;
 
-    // Stops the window's own scheduler tick so that a test can step it one tick at a time.
+    // Stop the window's own ticks so that a test can step them one at a time; each display tick
+    // adds 5 ms of age to every track.
     void stopSchedulerTick();
+    void stopDisplayTick();
+
+    QAction* action(const char* name) const;
+    // Triggers the network action, closes the modal dialog it shows and returns its form.
+    Ui::Dialog* showNetDialog();
+    NetAssistant* netWorker() const;
+
+    processMorvikData* decoder() const;
+    // Hands a frame to the decoder on its own thread, as a link does.
+    void decode(const QByteArray& frame) const;
+    // The plot options window, opened through its action as the user does.
+    QmyOption* openOptions();
+    // The text of a cell of the target table.
+    QString cell(int row, int column) const;
+    QStringList rowNames() const;
+};
+
+// The fixture of the window suites, which derive from it: a temporary working directory for
+// the run databases, and for every test the message-box seam and a fresh window. A suite that
+// needs more in its init or cleanup calls these first (init) or last (cleanup).
+class WindowTest : public QObject {
+    Q_OBJECT
+protected slots:
+    void initTestCase();
+    void init();
+    // Fails the test if a box it announced was not shown.
+    void cleanup();
+
+protected:
+    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
+    std::unique_ptr<ExpectedBoxes> boxes;
+    std::unique_ptr<TestWindow> window;
 };
 
 // A parameter dialog stand-in that records what the main window does with it.

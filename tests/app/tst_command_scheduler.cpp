@@ -1,11 +1,11 @@
 // The command scheduler stepped tick by tick: pacing, time-outs, resends, give-up, the automatic
 // start of output after a burst, and what the user is shown for each answer.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -63,11 +63,10 @@ QString box(Kind kind, const QString& title, const QString& text) {
 
 } // namespace
 
-class tst_command_scheduler : public QObject {
+class tst_command_scheduler : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -97,9 +96,6 @@ private:
     void runTicks(int count, const Answers& answers = {});
     QStringList transmissions() const;
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<TestWindow> window;
     std::unique_ptr<morvik_Protocol> protocol;
     std::unique_ptr<QSpinBox> addressBox;
     std::unique_ptr<QSignalSpy> bufEmpty;
@@ -108,13 +104,8 @@ private:
     int bufEmptyTick = -1;
 };
 
-void tst_command_scheduler::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_command_scheduler::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<TestWindow>();
+    WindowTest::init();
     window->stopSchedulerTick();
     protocol = std::make_unique<morvik_Protocol>();
     addressBox = std::make_unique<QSpinBox>();
@@ -129,12 +120,8 @@ void tst_command_scheduler::init() {
 }
 
 void tst_command_scheduler::cleanup() {
-    const bool allShown = boxes->allShown();
-    const QString pending = boxes->describePending();
     bufEmpty.reset();
-    window.reset();
-    boxes.reset();
-    QVERIFY2(allShown, qPrintable(pending));
+    WindowTest::cleanup();
 }
 
 void tst_command_scheduler::openLink() {

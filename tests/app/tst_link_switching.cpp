@@ -1,11 +1,11 @@
 // Switching from one link's protocol object to another, as choosing another TCP-server client
 // does: the decoder, the sender and the open windows follow the current link only.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QSpinBox>
 #include <QTest>
@@ -58,49 +58,39 @@ const QList<QByteArray> kInformationBurst{QByteArray::fromHex("FFFF5AA5010003000
 
 } // namespace
 
-class tst_link_switching : public QObject {
+class tst_link_switching : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void everythingFollowsTheCurrentLink();
     void radarInformationNeedsAnOpenLink();
-
-private:
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
 };
 
-void tst_link_switching::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_link_switching::everythingFollowsTheCurrentLink() {
-    ExpectedBoxes boxes;
-    TestWindow window;
-    window.stopSchedulerTick();
+    window->stopSchedulerTick();
     FakeParameterWindow parameterWindow;
     FakePlotOptionsWindow optionsWindow;
     FakeUpgradeWindow upgradeWindow;
-    window._paramDialog = &parameterWindow;
-    window._optionDialog = &optionsWindow;
-    window._upgradeDialog = &upgradeWindow;
+    window->_paramDialog = &parameterWindow;
+    window->_optionDialog = &optionsWindow;
+    window->_upgradeDialog = &upgradeWindow;
     QSpinBox addressBox;
     addressBox.setValue(1);
     TestLink first;
     TestLink second;
-    processMorvikData* decoder = window.anlyMorvikThread->worker();
+    processMorvikData* decoder = window->anlyMorvikThread->worker();
 
     first.publish(&addressBox);
-    window.do_portTypeChange();
+    window->do_portTypeChange();
     QCOMPARE(first.queued(), kInformationBurst);
     first.protocol.frame_buf.put(QByteArray("waiting for the first link"));
 
     second.publish(&addressBox);
-    window.do_portTypeChange();
+    window->do_portTypeChange();
 
     QVERIFY(first.protocol.frame_buf.isEmpty());
     QCOMPARE(second.queued(), kInformationBurst);
-    emit window.readySend(QByteArray("frame"));
+    emit window->readySend(QByteArray("frame"));
     QCOMPARE(first.sent, QList<QByteArray>{});
     QCOMPARE(second.sent, QList<QByteArray>{"frame"});
     for (morvik_Protocol* shownLink : {parameterWindow.protocol, optionsWindow.protocol})
@@ -122,26 +112,22 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
     second.received.append(radarFrame(1, QByteArray::fromHex("1080 02000000")));
     QTRY_COMPARE_WITH_TIMEOUT(decoder->endCnt.loadAcquire(), heartbeats + 1, 10000);
 
-    window._paramDialog = nullptr;
-    window._optionDialog = nullptr;
-    window._upgradeDialog = nullptr;
-    QVERIFY2(boxes.allShown(), qPrintable(boxes.describePending()));
+    window->_paramDialog = nullptr;
+    window->_optionDialog = nullptr;
+    window->_upgradeDialog = nullptr;
 }
 
 void tst_link_switching::radarInformationNeedsAnOpenLink() {
-    ExpectedBoxes boxes;
-    TestWindow window;
     TestLink link;
     QSpinBox addressBox;
     link.publish(&addressBox);
     globalVarManeger::instance().isPortOpen = false;
-    boxes.expect(MessageBoxes::Kind::Critical, QStringLiteral("操作错误"),
-                 QStringLiteral("通讯口未打开"));
+    boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("操作错误"),
+                  QStringLiteral("通讯口未打开"));
 
-    window.getRadarInfo();
+    window->getRadarInfo();
 
     QVERIFY(link.protocol.frame_buf.isEmpty());
-    QVERIFY2(boxes.allShown(), qPrintable(boxes.describePending()));
 }
 
 QTEST_MAIN(tst_link_switching)

@@ -24,13 +24,11 @@
 
 #include <memory>
 
-class tst_main_window : public QObject {
+class tst_main_window : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void form();
     void statusBar();
@@ -40,25 +38,10 @@ private slots:
     void closingFinishesEveryThread();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<TestWindow> window;
 };
 
-void tst_main_window::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_main_window::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<TestWindow>();
-}
-
-void tst_main_window::cleanup() {
-    const bool allShown = boxes->allShown();
-    window.reset();
-    boxes.reset();
-    QVERIFY(allShown);
+    WindowTest::init();
 }
 
 void tst_main_window::form() {

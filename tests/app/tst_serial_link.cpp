@@ -124,11 +124,10 @@ QString queryDatabase(const QString& file, const QString& sql) {
 
 } // namespace
 
-class tst_serial_link : public QObject {
+class tst_serial_link : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -150,20 +149,12 @@ private:
     void clickConnect();
     void verifyClosedState();
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<TestWindow> window;
     std::unique_ptr<PtyPair> pty;
     std::unique_ptr<RadarEnd> radar;
 };
 
-void tst_serial_link::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_serial_link::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<TestWindow>();
+    WindowTest::init();
     pty = std::make_unique<PtyPair>();
     QTRY_VERIFY_WITH_TIMEOUT(pty->isReady(), kTimeoutMs);
     radar = std::make_unique<RadarEnd>();
@@ -171,13 +162,9 @@ void tst_serial_link::init() {
 }
 
 void tst_serial_link::cleanup() {
-    const bool allShown = boxes->allShown();
-    const QString pending = boxes->describePending();
-    window.reset();
+    WindowTest::cleanup();
     radar.reset();
     pty.reset();
-    boxes.reset();
-    QVERIFY2(allShown, qPrintable(pending));
 }
 
 void tst_serial_link::useSerialDialog(const std::function<void(QmyDialogSerial*)>& operate) {

@@ -40,15 +40,6 @@ const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", 
 // Where the simulated people walk: the room and the doorways just outside it, in metres.
 const QRectF kFloor(QPointF(-6.0, 0.0), QPointF(6.0, 11.0));
 
-// The main window with its view in reach of the tests.
-class ConsoleWindow : public NetWindow {
-public:
-    using myMainWindow::itemModel;
-    using myMainWindow::labelList;
-    using myMainWindow::radar_path;
-    using myMainWindow::wall_dict;
-};
-
 QString queryDatabase(const QString& file, const QString& sql) {
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
@@ -82,11 +73,10 @@ QString rowCounts(const QString& file) {
 
 } // namespace
 
-class tst_e2e_console_sim : public QObject {
+class tst_e2e_console_sim : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -109,26 +99,17 @@ private:
     void verifyCountLabels();
     void verifyRecordedRun();
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<ConsoleWindow> window;
     std::unique_ptr<SimProcess> radar;
 };
 
-void tst_e2e_console_sim::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_e2e_console_sim::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<ConsoleWindow>();
+    WindowTest::init();
     radar = std::make_unique<SimProcess>();
 }
 
 void tst_e2e_console_sim::cleanup() {
-    window.reset();
+    WindowTest::cleanup();
     radar.reset();
-    boxes.reset();
 }
 
 bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& simOptions) {
@@ -326,7 +307,7 @@ void tst_e2e_console_sim::replaysARecordedRun() {
     const QString recorded = recordedRows(recording);
     const QString counts = rowCounts(recording);
 
-    window = std::make_unique<ConsoleWindow>();
+    window = std::make_unique<TestWindow>();
     radar = std::make_unique<SimProcess>();
     QVERIFY(connectOver(tcpClient, {QStringLiteral("--replay"), recording,
                                     QStringLiteral("--speed"), QStringLiteral("4")}));

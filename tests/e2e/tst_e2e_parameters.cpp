@@ -33,24 +33,15 @@ const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", 
 const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
                                 "3001 04", "3001 05", "1602 00"};
 
-// The main window with its chart in reach.
-class ConsoleWindow : public NetWindow {
-public:
-    using myMainWindow::chart;
-    using myMainWindow::labelList;
-    using myMainWindow::Plot_View;
-    using myMainWindow::wall_dict;
-};
-
 } // namespace
 
-class tst_e2e_parameters : public QObject {
+class tst_e2e_parameters : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
     void aParameterSessionOverTcp();
-    void cleanupTestCase();
+    void cleanup();
 
 private:
     bool connectToTheRadar();
@@ -64,24 +55,18 @@ private:
     void clickOnTheChart(const QPointF& value);
     bool radarReceived(const QStringList& commands) const;
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<ConsoleWindow> window;
     std::unique_ptr<SimProcess> radar;
     QmyParmDialog* dialog = nullptr;
 };
 
-void tst_e2e_parameters::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<ConsoleWindow>();
+void tst_e2e_parameters::init() {
+    WindowTest::init();
     radar = std::make_unique<SimProcess>();
 }
 
-void tst_e2e_parameters::cleanupTestCase() {
-    window.reset();
+void tst_e2e_parameters::cleanup() {
+    WindowTest::cleanup();
     radar.reset();
-    boxes.reset();
 }
 
 bool tst_e2e_parameters::connectToTheRadar() {

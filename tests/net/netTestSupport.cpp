@@ -1,32 +1,9 @@
 #include "netTestSupport.h"
 
-#include "NetThread.h"
-#include "myDialogNetPort.h"
-
-#include <QAction>
-#include <QApplication>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QUdpSocket>
-
-Ui::Dialog* NetWindow::showNetDialog() {
-    QTimer::singleShot(0, this, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    action("act_Net")->trigger();
-    return _NetDialog ? _NetDialog->form() : nullptr;
-}
-
-NetAssistant* NetWindow::netWorker() const {
-    return netThread->worker();
-}
-
-QAction* NetWindow::action(const char* name) const {
-    return findChild<QAction*>(QLatin1String(name));
-}
 
 namespace frames {
 

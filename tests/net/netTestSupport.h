@@ -8,27 +8,8 @@
 #include <QObject>
 #include <QString>
 
-class NetAssistant;
-class QAction;
 class QTcpSocket;
 class QUdpSocket;
-
-namespace Ui {
-class Dialog;
-}
-
-// The main window with its network parts in reach of the tests.
-class NetWindow : public TestWindow {
-public:
-    using myMainWindow::_NetDialog;
-    using myMainWindow::deviceLabel;
-    using myMainWindow::netThread;
-
-    // Triggers the network action, closes the modal dialog it shows and returns its form.
-    Ui::Dialog* showNetDialog();
-    NetAssistant* netWorker() const;
-    QAction* action(const char* name) const;
-};
 
 // The frames of these tests, for radar address 1, written out byte by byte.
 namespace frames {

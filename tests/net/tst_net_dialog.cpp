@@ -20,13 +20,11 @@
 
 #include <memory>
 
-class tst_net_dialog : public QObject {
+class tst_net_dialog : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void networkActionShowsOneDialogModally();
     void fieldsAtFirstOpening();
@@ -38,23 +36,10 @@ private slots:
     void portWithPlusSignOpens();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<NetWindow> window;
 };
 
-void tst_net_dialog::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_net_dialog::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<NetWindow>();
-}
-
-void tst_net_dialog::cleanup() {
-    window.reset();
-    boxes.reset();
+    WindowTest::init();
 }
 
 void tst_net_dialog::networkActionShowsOneDialogModally() {

@@ -45,21 +45,13 @@ private:
 
 } // namespace
 
-class tst_net_radar_sim : public QObject {
+class tst_net_radar_sim : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void reachesTheRadar_data();
     void reachesTheRadar();
-
-private:
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
 };
-
-void tst_net_radar_sim::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
 
 void tst_net_radar_sim::reachesTheRadar_data() {
     QTest::addColumn<QString>("mode");
@@ -70,11 +62,9 @@ void tst_net_radar_sim::reachesTheRadar_data() {
 
 void tst_net_radar_sim::reachesTheRadar() {
     QFETCH(QString, mode);
-    ExpectedBoxes boxes;
-    NetWindow window;
-    Ui::Dialog* form = window.showNetDialog();
+    Ui::Dialog* form = window->showNetDialog();
     QVERIFY(form);
-    processMorvikData* decoder = window.anlyMorvikThread->worker();
+    processMorvikData* decoder = window->anlyMorvikThread->worker();
     QSignalSpy reportTimes(decoder, &processMorvikData::timeGet);
     QSignalSpy targets(decoder, &processMorvikData::targetRcvAll);
     form->cmb_net_type->setCurrentText(mode);

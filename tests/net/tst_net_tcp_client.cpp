@@ -22,11 +22,10 @@
 
 using Kind = MessageBoxes::Kind;
 
-class tst_net_tcp_client : public QObject {
+class tst_net_tcp_client : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -42,21 +41,13 @@ private:
     // Waits for `count` more ticks of the keep-alive timer.
     void waitForKeepAliveTicks(int count);
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<NetWindow> window;
     Ui::Dialog* form = nullptr;
     std::unique_ptr<QTcpServer> radarServer;
     std::unique_ptr<StreamRadar> radar;
 };
 
-void tst_net_tcp_client::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_net_tcp_client::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<NetWindow>();
+    WindowTest::init();
     form = window->showNetDialog();
     QVERIFY(form);
     form->cmb_net_type->setCurrentText(QStringLiteral("TCP Client"));
@@ -64,13 +55,9 @@ void tst_net_tcp_client::init() {
 }
 
 void tst_net_tcp_client::cleanup() {
-    const bool allShown = boxes->allShown();
-    const QString pending = boxes->describePending();
     radar.reset();
     radarServer.reset();
-    window.reset();
-    boxes.reset();
-    QVERIFY2(allShown, qPrintable(pending));
+    WindowTest::cleanup();
 }
 
 void tst_net_tcp_client::startRadar(quint16 port, bool acknowledges) {

@@ -21,11 +21,10 @@
 #include <memory>
 #include <vector>
 
-class tst_net_tcp_server : public QObject {
+class tst_net_tcp_server : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -44,9 +43,6 @@ private:
     morvik_Protocol* protocolOf(const StreamRadar* radar) const;
     QStringList records() const;
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<NetWindow> window;
     Ui::Dialog* form = nullptr;
     quint16 serverPort = 0;
     std::unique_ptr<QSignalSpy> clientRecords;
@@ -55,13 +51,8 @@ private:
     std::vector<std::unique_ptr<StreamRadar>> radars;
 };
 
-void tst_net_tcp_server::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_net_tcp_server::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<NetWindow>();
+    WindowTest::init();
     form = window->showNetDialog();
     QVERIFY(form);
     clientRecords =
@@ -77,15 +68,11 @@ void tst_net_tcp_server::init() {
 }
 
 void tst_net_tcp_server::cleanup() {
-    const bool allShown = boxes->allShown();
-    const QString pending = boxes->describePending();
     radars.clear();
     sockets.clear();
     clientChanges.reset();
     clientRecords.reset();
-    window.reset();
-    boxes.reset();
-    QVERIFY2(allShown, qPrintable(pending));
+    WindowTest::cleanup();
 }
 
 StreamRadar* tst_net_tcp_server::connectRadar() {

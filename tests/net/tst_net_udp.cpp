@@ -19,11 +19,10 @@
 
 #include <memory>
 
-class tst_net_udp : public QObject {
+class tst_net_udp : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -36,22 +35,14 @@ private:
     // Sends until the dialog lists the radar and has selected it, as the first peer is.
     void introduce(DatagramRadar& radar);
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<NetWindow> window;
     Ui::Dialog* form = nullptr;
     quint16 consolePort = 0;
     std::unique_ptr<QSignalSpy> framesParsed;
     std::unique_ptr<QSignalSpy> peerChanges;
 };
 
-void tst_net_udp::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_net_udp::init() {
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<NetWindow>();
+    WindowTest::init();
     form = window->showNetDialog();
     QVERIFY(form);
     framesParsed =
@@ -66,13 +57,9 @@ void tst_net_udp::init() {
 }
 
 void tst_net_udp::cleanup() {
-    const bool allShown = boxes->allShown();
-    const QString pending = boxes->describePending();
     peerChanges.reset();
     framesParsed.reset();
-    window.reset();
-    boxes.reset();
-    QVERIFY2(allShown, qPrintable(pending));
+    WindowTest::cleanup();
 }
 
 void tst_net_udp::introduce(DatagramRadar& radar) {
@@ -144,14 +131,11 @@ void tst_net_udp::nothingIsSentWithoutAChosenPeer() {
     window->stopSchedulerTick();
     DatagramRadar radar;
     introduce(radar);
-    auto& registry = globalVarManeger::instance();
     NetHelper* link = window->netWorker()->helper();
 
-    for (const QVariant& none : {QVariant(), QVariant(QString())}) {
-        registry.selectedClient = none;
-        link->send(QByteArray("not for anybody"));
-    }
-    registry.selectedClient = radar.ipAndPort();
+    link->selectPeer(QString());
+    link->send(QByteArray("not for anybody"));
+    link->selectPeer(radar.ipAndPort());
     link->send(QByteArray("for the chosen radar"));
     QTRY_COMPARE(radar.datagrams, QList<QByteArray>{QByteArray("for the chosen radar")});
 }

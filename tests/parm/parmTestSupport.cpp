@@ -43,20 +43,20 @@ QString commandOf(const QByteArray& frame) {
 }
 
 void ParmFixture::init() {
-    view.init();
-    view.window->stopSchedulerTick();
+    WindowTest::init();
+    window->stopSchedulerTick();
     protocol = std::make_unique<morvik_Protocol>();
     addressBox = std::make_unique<QSpinBox>();
     addressBox->setRange(0, 65535);
     addressBox->setValue(kRadarAddress);
     sent.clear();
-    QObject::connect(view.window.get(), &myMainWindow::readySend, view.window.get(),
+    QObject::connect(window.get(), &myMainWindow::readySend, window.get(),
                      [this](const QByteArray& frame) { sent.append(frame); });
     openLink();
-    auto* action = view.window->findChild<QAction*>(QStringLiteral("act_SetParm"));
+    auto* action = window->findChild<QAction*>(QStringLiteral("act_SetParm"));
     action->setEnabled(true); // as an open link does
     action->trigger();
-    dialog = view.window->findChild<QmyParmDialog*>();
+    dialog = window->findChild<QmyParmDialog*>();
 }
 
 void ParmFixture::openLink() {
@@ -67,7 +67,7 @@ void ParmFixture::openLink() {
 }
 
 void ParmFixture::cleanup() {
-    view.cleanup();
+    WindowTest::cleanup();
     protocol.reset();
     addressBox.reset();
     dialog = nullptr;
@@ -84,12 +84,12 @@ QStringList ParmFixture::sendQueued(bool success) {
     const int before = sent.size();
     for (int tick = 0; tick < kMostTicks && !protocol->frame_buf.isEmpty(); ++tick) {
         const int sentBefore = sent.size();
-        view.window->do_timer3_out();
+        window->do_timer3_out();
         if (sent.size() > sentBefore)
-            view.window->do_setReplyToF(success);
+            window->do_setReplyToF(success);
     }
     // The start of output that follows a burst outside setting mode is the scheduler's own.
-    view.window->timer->stop();
+    window->timer->stop();
     QStringList commands;
     for (int i = before; i < sent.size(); ++i)
         commands << commandOf(sent.at(i));
@@ -102,8 +102,8 @@ void ParmFixture::enterSettingMode() {
 }
 
 void ParmFixture::radarAnswers(const QByteArray& codeAndPayload) {
-    QSignalSpy factors(view.window->decoder(), &processMorvikData::factorRcv);
-    view.window->decode(radarFrame(kRadarAddress, codeAndPayload));
+    QSignalSpy factors(window->decoder(), &processMorvikData::factorRcv);
+    window->decode(radarFrame(kRadarAddress, codeAndPayload));
     // The spy hears the decoder's thread at once; the dialog's queued call was posted before.
     QTRY_VERIFY_WITH_TIMEOUT(!factors.isEmpty(), 10000);
     QCoreApplication::processEvents();

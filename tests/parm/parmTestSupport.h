@@ -1,8 +1,8 @@
 #pragma once
 
+#include "appTestSupport.h"
 #include "morvik_protocol.h"
 #include "myDialogParm.h"
-#include "viewTestSupport.h"
 
 #include <QByteArray>
 #include <QSpinBox>
@@ -19,7 +19,9 @@ QString commandOf(const QByteArray& frame);
 // radar 1 that the test owns: its protocol object, its address box, and its send function,
 // which records what the scheduler sends. The scheduler's own tick is stopped; the tests step
 // it and answer for the radar.
-struct ParmFixture {
+class ParmFixture : public WindowTest {
+    Q_OBJECT
+protected:
     void init();
     void cleanup();
 
@@ -40,11 +42,6 @@ struct ParmFixture {
     // Selects a page of the parameter dialog by its object name.
     void showPage(const char* pageName) const;
 
-    ParmFixture() = default;
-    ParmFixture(const ParmFixture&) = delete;
-    ParmFixture& operator=(const ParmFixture&) = delete;
-
-    ViewFixture view;
     std::unique_ptr<morvik_Protocol> protocol;
     std::unique_ptr<QSpinBox> addressBox;
     QmyParmDialog* dialog = nullptr;

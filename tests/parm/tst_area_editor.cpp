@@ -23,7 +23,7 @@ const QString kZeroVertices = QStringLiteral("0000000000000000") + "000000000000
 
 } // namespace
 
-class tst_area_editor : public QObject, private ParmFixture {
+class tst_area_editor : public ParmFixture {
     Q_OBJECT
 
 private slots:
@@ -57,7 +57,7 @@ void tst_area_editor::init() {
 }
 
 WallEntry* tst_area_editor::entry(int number) const {
-    auto& shapes = view.window->wall_dict[1];
+    auto& shapes = window->wall_dict[1];
     return shapes.contains(number) ? &shapes[number] : nullptr;
 }
 
@@ -68,7 +68,7 @@ Points tst_area_editor::vertices(int number) const {
 
 WallEntry* tst_area_editor::prepare(int number, bool area, const Points& shapeVertices) {
     if (!shapeVertices.isEmpty()) {
-        view.window->add_wall({1, quint16(number)});
+        window->add_wall({1, quint16(number)});
         entry(number)->points->replace(shapeVertices);
         entry(number)->outline->replace(shapeVertices + Points{shapeVertices.first()});
     }
@@ -177,7 +177,7 @@ void tst_area_editor::writing() {
     entry(number)->points->replace(shape);
     child<QSpinBox>("spinBox_width")->setValue(5);
     if (!refusal.isEmpty())
-        view.boxes->expect(Kind::Critical, "错误", refusal);
+        boxes->expect(Kind::Critical, "错误", refusal);
 
     click("pushButton_SetRadarArea");
 
@@ -226,11 +226,11 @@ void tst_area_editor::leavingPlotMode() {
     if (deleteFirst)
         click("pushButton_Delete");
     for (const QPointF& vertex : drawn)
-        view.window->do_plot_point(vertex);
+        window->do_plot_point(vertex);
     const Points beforeLeaving = vertices(kNumber);
     const bool unfinished = !drawn.isEmpty() && drawn.size() < (area ? 4 : 2);
     if (writeAndAnswer && unfinished) {
-        emit view.window->RadarWallSet(true); // as after an earlier write
+        emit window->RadarWallSet(true); // as after an earlier write
     } else if (writeAndAnswer) {
         click("pushButton_SetRadarArea");
         sendQueued(); // the answer to 3101 raises the flag
@@ -303,8 +303,8 @@ void tst_area_editor::typedVertices() {
 void tst_area_editor::mouseCoordinates() {
     prepare(5, true, {});
     click("pushButton_PlotMode");
-    view.window->do_plot_point({-2, 3});
-    view.window->do_plot_wall2({1.26, 4.04});
+    window->do_plot_point({-2, 3});
+    window->do_plot_wall2({1.26, 4.04});
     QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "1.3", "4.0"}));
 
     // A line with both ends and the cursor is three points: ignored.
@@ -312,10 +312,10 @@ void tst_area_editor::mouseCoordinates() {
     queued();
     prepare(6, false, {});
     click("pushButton_PlotMode");
-    view.window->do_plot_point({-2, 3});
-    view.window->do_plot_wall2({0.5, 0.5});
-    view.window->do_plot_point({2, 3});
-    view.window->do_plot_wall2({0.7, 0.7});
+    window->do_plot_point({-2, 3});
+    window->do_plot_wall2({0.5, 0.5});
+    window->do_plot_point({2, 3});
+    window->do_plot_wall2({0.7, 0.7});
     QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "0.5", "0.5"}));
 }
 
@@ -334,7 +334,7 @@ void tst_area_editor::selectionOnTheChart() {
     QCOMPARE(queued(), QStringList{"1602 02"});
     QCOMPARE(fields(), (QStringList{"0.0", "1.0", "1.0", "1.0", "1.5", "2.25", "0.0", "2.0"}));
     QCOMPARE(area->outline->pen(), QPen(QColor(0, 0, 0), 2, Qt::DotLine));
-    QCOMPARE(view.window->tempPen[0], areaPen);
+    QCOMPARE(window->tempPen[0], areaPen);
 
     emit line->points->pressed({5, 7.5});
     QCOMPARE(area->outline->pen(), areaPen);

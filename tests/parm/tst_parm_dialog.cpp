@@ -34,7 +34,7 @@ QByteArray code16(quint16 value) {
 
 } // namespace
 
-class tst_parm_dialog : public QObject, private ParmFixture {
+class tst_parm_dialog : public ParmFixture {
     Q_OBJECT
 
 private slots:
@@ -285,15 +285,15 @@ void tst_parm_dialog::saveRestoreAndVersion() {
     QCOMPARE(sendQueued(), QStringList{"0b00"});
 
     enterSettingMode();
-    view.boxes->expect(Kind::Information, "完成", "参数已保存");
+    boxes->expect(Kind::Information, "完成", "参数已保存");
     click("pushButton_saveFac");
     QCOMPARE(sendQueued(), QStringList{"0288 00"});
 
-    view.boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", false);
+    boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", false);
     click("pushButton_restoreFac");
     QVERIFY(queued().isEmpty());
-    view.boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", true);
-    view.boxes->expect(Kind::Critical, "失败", "恢复出厂值失败");
+    boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", true);
+    boxes->expect(Kind::Critical, "失败", "恢复出厂值失败");
     click("pushButton_restoreFac");
     QCOMPARE(sendQueued(false), QStringList{"0288 fc"});
 }
@@ -302,16 +302,16 @@ void tst_parm_dialog::withoutALinkTheCommandsSayTheLinkIsClosed() {
     // A dialog made before any link has opened has no protocol object to queue on.
     auto& registry = globalVarManeger::instance();
     registry._init();
-    view.window = std::make_unique<ViewWindow>();
-    auto* action = view.window->findChild<QAction*>(QStringLiteral("act_SetParm"));
+    window = std::make_unique<TestWindow>();
+    auto* action = window->findChild<QAction*>(QStringLiteral("act_SetParm"));
     action->setEnabled(true);
     action->trigger();
-    dialog = view.window->findChild<QmyParmDialog*>();
+    dialog = window->findChild<QmyParmDialog*>();
 
-    view.boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
+    boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
     click("pushButton_enterSettingMode");
     QVERIFY(!dialog->isSettingMode());
-    view.boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
+    boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
     click("pushButton_getVersion");
 }
 
@@ -320,8 +320,8 @@ void tst_parm_dialog::closingHidesAndKeepsTheState() {
     dialog->close();
     QVERIFY(!dialog->isVisible());
     QVERIFY(queued().isEmpty());
-    view.window->findChild<QAction*>(QStringLiteral("act_SetParm"))->trigger();
-    QCOMPARE(view.window->findChildren<QmyParmDialog*>().size(), 1);
+    window->findChild<QAction*>(QStringLiteral("act_SetParm"))->trigger();
+    QCOMPARE(window->findChildren<QmyParmDialog*>().size(), 1);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isSettingMode());
     QCOMPARE(child<QPushButton>("pushButton_enterSettingMode")->text(),
@@ -334,10 +334,10 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
                            4);
     dialog->log()->clear();
     protocol->rawDataForShow = frame;
-    view.window->do_timer2_out();
+    window->do_timer2_out();
     child<QRadioButton>("radioButton_str")->setChecked(true);
     protocol->rawDataForShow = frame;
-    view.window->do_timer2_out();
+    window->do_timer2_out();
     QCOMPARE(dialog->log()->toPlainText(), QStringLiteral("FF 41 42 C3 \nAB"));
 
     enterSettingMode();
@@ -346,7 +346,7 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
     setTargetTime(2, "s");
     click("pushButton_setFac");
     sendQueued();
-    QCOMPARE(view.window->freshTime, qint64(2000));
+    QCOMPARE(window->freshTime, qint64(2000));
     QVERIFY(dialog->log()->toPlainText().contains("目标上报时间设置成功"));
 }
 

@@ -26,7 +26,7 @@ QByteArray floats(const QVector<float>& values) {
 
 } // namespace
 
-class tst_rf_tables : public QObject, private ParmFixture {
+class tst_rf_tables : public ParmFixture {
     Q_OBJECT
 
 private slots:
@@ -162,7 +162,7 @@ void tst_rf_tables::resettingTheRfParameters() {
         sendQueued();
         QVERIFY(!child<QWidget>("rf1")->isEnabled());
     }
-    view.boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", yes);
+    boxes->expect(Kind::Question, "恢复出厂值", "是否重置恢复出厂值", yes);
     click("pushButton_resetRf");
     QCOMPARE(queued(), frames);
     QCOMPARE(dialog->isSettingMode(), fromSettingMode && !yes);

@@ -85,11 +85,10 @@ public:
 
 } // namespace
 
-class tst_upgrade_real_peers : public QObject {
+class tst_upgrade_real_peers : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -110,29 +109,19 @@ private:
     QStringList lines(QmyDialogUpgrade* dialog) const;
     morvik_Protocol* protocol() const { return globalVarManeger::instance().curProtocol; }
 
-    std::unique_ptr<TemporaryWorkingDirectory> workingDirectory;
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<ExpectedBoxes> boxes;
-    std::unique_ptr<NetWindow> window;
     std::unique_ptr<SimProcess> radar;
 };
 
-void tst_upgrade_real_peers::initTestCase() {
-    workingDirectory = std::make_unique<TemporaryWorkingDirectory>();
-}
-
 void tst_upgrade_real_peers::init() {
+    WindowTest::init();
     directory = std::make_unique<QTemporaryDir>();
-    boxes = std::make_unique<ExpectedBoxes>();
-    window = std::make_unique<NetWindow>();
     radar = std::make_unique<SimProcess>();
 }
 
 void tst_upgrade_real_peers::cleanup() {
-    window.reset();
+    WindowTest::cleanup();
     radar.reset();
-    QVERIFY2(boxes->allShown(), qPrintable(boxes->describePending()));
-    boxes.reset();
     QTRY_COMPARE_WITH_TIMEOUT(senderThreads(), 0, kTimeoutMs);
 }
 

@@ -35,12 +35,11 @@ AreaLineRecord area(quint8 number, const QPointF& firstCorner) {
 
 } // namespace
 
-class tst_plot_options : public QObject {
+class tst_plot_options : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup() { fixture.cleanup(); }
 
     void formAfterTheFirstUse();
     void axisRanges();
@@ -50,19 +49,18 @@ private slots:
     void clearingQueuesItsFrames();
 
 private:
-    ViewWindow& window() { return *fixture.window; }
-    WallEntry& entry(int number) { return window().wall_dict[1][number]; }
+    WallEntry& entry(int number) { return window->wall_dict[1][number]; }
     template <typename Widget> Widget* find(const char* name) {
         return options->findChild<Widget*>(QString::fromLatin1(name));
     }
 
-    ViewFixture fixture;
     QmyOption* options = nullptr;
 };
 
 void tst_plot_options::init() {
-    fixture.init();
-    options = window().openOptions();
+    WindowTest::init();
+    window->stopDisplayTick();
+    options = window->openOptions();
     QVERIFY(options);
 }
 
@@ -105,37 +103,36 @@ void tst_plot_options::formAfterTheFirstUse() {
 
     // The window is made once and kept: a second use shows the same one again.
     options->close();
-    window().findChild<QAction*>(QStringLiteral("act_Plot"))->trigger();
-    QCOMPARE(window().findChildren<QmyOption*>().size(), 1);
+    window->findChild<QAction*>(QStringLiteral("act_Plot"))->trigger();
+    QCOMPARE(window->findChildren<QmyOption*>().size(), 1);
     QVERIFY(options->isVisible());
 }
 
 void tst_plot_options::axisRanges() {
     find<QSpinBox>("spinBox_X")->setValue(10);
     find<QSpinBox>("spinBox_Y")->setValue(0);
-    QCOMPARE(std::make_pair(window().Xaix->min(), window().Xaix->max()),
-             std::make_pair(-10.0, 10.0));
-    QCOMPARE(std::make_pair(window().Yaix->min(), window().Yaix->max()), std::make_pair(0.0, 0.0));
+    QCOMPARE(std::make_pair(window->Xaix->min(), window->Xaix->max()), std::make_pair(-10.0, 10.0));
+    QCOMPARE(std::make_pair(window->Yaix->min(), window->Yaix->max()), std::make_pair(0.0, 0.0));
 
     // Snapping follows the new X maximum: 0.6 m instead of 1.2 m.
-    window().add_wall({1, 0});
+    window->add_wall({1, 0});
     entry(0).points->append(0, 0);
     for (const auto& [click, placed] : {std::make_pair(QPointF(0.5, 5), QPointF(0, 5)),
                                         std::make_pair(QPointF(0.7, 5), QPointF(0.7, 5))}) {
         QPointF point = click;
-        window().adjust_point(point, entry(0));
+        window->adjust_point(point, entry(0));
         QCOMPARE(point, placed);
     }
 
     find<QCheckBox>("checkBox_Xreverse")->click();
-    QVERIFY(window().Xaix->isReverse());
+    QVERIFY(window->Xaix->isReverse());
     find<QCheckBox>("checkBox_Yreverse")->click();
     find<QCheckBox>("checkBox_Yreverse")->click();
-    QVERIFY(!window().Yaix->isReverse());
+    QVERIFY(!window->Yaix->isReverse());
 }
 
 void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
-    window().plotRcvedWall(area(2, {1, 1}));
+    window->plotRcvedWall(area(2, {1, 1}));
     QVERIFY(entry(2).label->isVisible());
     find<QCheckBox>("checkBox_showAreaNum")->click();
     QVERIFY(!entry(2).label->isVisible());
@@ -146,7 +143,7 @@ void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
     find<QSpinBox>("spinBox_Y")->setValue(12);
     QVERIFY(entry(2).label->isVisible()); // a range change shows them again
     QVERIFY(!find<QCheckBox>("checkBox_showAreaNum")->isChecked());
-    QCOMPARE(entry(2).label->pos(), window().chart->mapToPosition(QPointF(3, 1)));
+    QCOMPARE(entry(2).label->pos(), window->chart->mapToPosition(QPointF(3, 1)));
 
     find<QCheckBox>("checkBox_showAreaNum")->click();
     find<QCheckBox>("checkBox_showAreaNum")->click();
@@ -156,17 +153,17 @@ void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
 }
 
 void tst_plot_options::hidingAndShowingTheAreas() {
-    window().plotRcvedWall(area(2, {1, 1}));
+    window->plotRcvedWall(area(2, {1, 1}));
     auto onChart = [this](const WallEntry& shape) {
-        const auto series = window().chart->series();
+        const auto series = window->chart->series();
         return series.contains(shape.outline) && series.contains(shape.points);
     };
     auto* showArea = find<QCheckBox>("checkBox_ShowArea");
 
     showArea->click();
     QVERIFY(!onChart(entry(2)));
-    QVERIFY(entry(2).label->isVisible());    // labels stay as they are
-    window().plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
+    QVERIFY(entry(2).label->isVisible());   // labels stay as they are
+    window->plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
     QVERIFY(onChart(entry(3)));
 
     showArea->click();

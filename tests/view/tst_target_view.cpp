@@ -1,12 +1,12 @@
 // Targets, tracks and the target table fed with decoded records; the display tick stepped by
 // hand; the refresh time; the count labels; the echo of the last frame and the counters.
 
-#include "ReceiveBuffer.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "receive_buffer.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
@@ -55,12 +55,11 @@ const QByteArray kHeartbeat = QByteArray::fromHex("FFFF5AA50100060010802A0000000
 
 } // namespace
 
-class tst_target_view : public QObject {
+class tst_target_view : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { fixture.init(); }
-    void cleanup() { fixture.cleanup(); }
+    void init();
 
     void chartAndTableAtStart();
     void aTrackKeepsItsLatest90Points();
@@ -80,14 +79,16 @@ private slots:
     void clearRestartsTheCounters();
 
 private:
-    ViewWindow& window() { return *fixture.window; }
-    TrackSlot& slot(quint16 address, int id) { return window().radar_path[address][id]; }
-
-    ViewFixture fixture;
+    TrackSlot& slot(quint16 address, int id) { return window->radar_path[address][id]; }
 };
 
+void tst_target_view::init() {
+    WindowTest::init();
+    window->stopDisplayTick();
+}
+
 void tst_target_view::chartAndTableAtStart() {
-    ViewWindow& w = window();
+    TestWindow& w = *window;
     QCOMPARE(w.Plot_View->parentWidget(), w.findChild<QGroupBox*>(QStringLiteral("groupBox_Plot")));
     QVERIFY(w.Plot_View->renderHints().testFlag(QPainter::Antialiasing));
     QCOMPARE(w.chart->legend()->isVisible(), false);
@@ -118,7 +119,7 @@ void tst_target_view::chartAndTableAtStart() {
 
 void tst_target_view::aTrackKeepsItsLatest90Points() {
     for (int step = 0; step <= 90; ++step)
-        window().do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
+        window->do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
 
     const TrackSlot& seen = slot(1, 5);
     const QVector<QPointF> track = seen.track->pointsVector();
@@ -129,54 +130,54 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
     QCOMPARE(seen.label->text(), QStringLiteral("5"));
     QVERIFY(seen.label->isVisible());
     QCOMPARE(seen.label->pos(),
-             window().chart->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
-    QCOMPARE(window().radar_path.size(), 1);
-    QCOMPARE(window().radar_path[1].size(), 32);
+             window->chart->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
+    QCOMPARE(window->radar_path.size(), 1);
+    QCOMPARE(window->radar_path[1].size(), 32);
     QCOMPARE(slot(1, 4).track->count(), 0);
 }
 
 void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
-    window().do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
+    window->do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
     // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38.
-    window().do_plot_radars(
+    window->do_plot_radars(
         report({target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, 0)}));
 
-    QCOMPARE(window().rowNames(), rowNamesStartingWith({"2", "7"}));
-    const QStringList row0{window().cell(0, 0), window().cell(0, 1), window().cell(0, 2),
-                           window().cell(0, 3)};
-    const QStringList row1{window().cell(1, 0), window().cell(1, 1), window().cell(1, 2),
-                           window().cell(1, 3)};
+    QCOMPARE(window->rowNames(), rowNamesStartingWith({"2", "7"}));
+    const QStringList row0{window->cell(0, 0), window->cell(0, 1), window->cell(0, 2),
+                           window->cell(0, 3)};
+    const QStringList row1{window->cell(1, 0), window->cell(1, 1), window->cell(1, 2),
+                           window->cell(1, 3)};
     QCOMPARE(row0, (QStringList{"2.67", "10.0", "-0.25", "0.0"}));
     QCOMPARE(row1, (QStringList{"3.0", "-1.5", "0.12", "0.38"}));
-    QCOMPARE(window().cell(2, 0), QString()); // the third target of the earlier report
+    QCOMPARE(window->cell(2, 0), QString()); // the third target of the earlier report
 }
 
 void tst_target_view::anIdentifierOf32EndsTheReport() {
-    window().do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
+    window->do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
 
     QCOMPARE(slot(1, 3).marker->count(), 1);
     QCOMPARE(slot(1, 4).marker->count(), 0);
-    QCOMPARE(window().radar_path[1].size(), 32);
-    QCOMPARE(window().rowNames(), rowNamesStartingWith({"3", "4", "32"}));
-    QCOMPARE(window().cell(0, 0), QStringLiteral("1.0"));
-    QCOMPARE(window().cell(1, 0), QString());
-    QCOMPARE(window().cell(2, 0), QString());
+    QCOMPARE(window->radar_path[1].size(), 32);
+    QCOMPARE(window->rowNames(), rowNamesStartingWith({"3", "4", "32"}));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("1.0"));
+    QCOMPARE(window->cell(1, 0), QString());
+    QCOMPARE(window->cell(2, 0), QString());
 }
 
 void tst_target_view::labelTextFollowsTheOptionsWindow() {
     const TargetRow seen = target(5, 1.0f, 2.5f, 0.5f, -0.25f);
-    window().do_plot_radars(report({seen}));
+    window->do_plot_radars(report({seen}));
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
 
-    QmyOption* options = window().openOptions();
+    QmyOption* options = window->openOptions();
     auto* showMore = options->findChild<QCheckBox*>(QStringLiteral("checkBox_showMore"));
     QVERIFY(!showMore->isChecked());
-    window().do_plot_radars(report({seen}));
+    window->do_plot_radars(report({seen}));
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
 
     showMore->click();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5")); // until the next report
-    window().do_plot_radars(report({seen}));
+    window->do_plot_radars(report({seen}));
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5 (1.0,2.5) (0.5,-0.2)"));
 }
 
@@ -192,7 +193,7 @@ void tst_target_view::reportsThatStop() {
     QFETCH(int, delaySteps);
     QFETCH(int, fadeTick);
     QFETCH(int, blankAfterMs);
-    ViewWindow& w = window();
+    TestWindow& w = *window;
     for (int step = 0; step < delaySteps; ++step)
         w.do_upgradeDeltaTime(true);
     w.decode(targetReport(1, 1, 5, 1.0f, 2.0f));
@@ -239,13 +240,13 @@ void tst_target_view::refreshTimeFromReportTimeCodes_data() {
 void tst_target_view::refreshTimeFromReportTimeCodes() {
     QFETCH(int, code);
     QFETCH(qint64, freshTime);
-    window().do_getTarTime({1, QStringLiteral("tar"), quint16(code)});
-    QCOMPARE(window().freshTime, freshTime);
+    window->do_getTarTime({1, QStringLiteral("tar"), quint16(code)});
+    QCOMPARE(window->freshTime, freshTime);
 }
 
 void tst_target_view::refreshTimeFromTheRadarsReply() {
-    window().decode(radarFrame(1, QByteArray::fromHex("8000ED03"))); // 1005: 5 s
-    QTRY_COMPARE_WITH_TIMEOUT(window().freshTime, qint64(5000), kTimeoutMs);
+    window->decode(radarFrame(1, QByteArray::fromHex("8000ED03"))); // 1005: 5 s
+    QTRY_COMPARE_WITH_TIMEOUT(window->freshTime, qint64(5000), kTimeoutMs);
 }
 
 void tst_target_view::refreshTimeFromTheParameterDialog_data() {
@@ -271,28 +272,28 @@ void tst_target_view::refreshTimeFromTheParameterDialog() {
     dialog.targetTime = value;
     dialog.targetTimeUnitText = unit;
     if (dialogExists)
-        window()._paramDialog = &dialog;
+        window->_paramDialog = &dialog;
 
-    emit window().targetReportTimeConfirmed(); // the radar has accepted the dialog's period
+    emit window->targetReportTimeConfirmed(); // the radar has accepted the dialog's period
 
-    QCOMPARE(window().freshTime, freshTime);
-    window()._paramDialog = nullptr;
+    QCOMPARE(window->freshTime, freshTime);
+    window->_paramDialog = nullptr;
 }
 
 void tst_target_view::extraDelayIsNeverNegative() {
     FakeParameterWindow dialog;
-    window()._paramDialog = &dialog;
-    window().do_upgradeDeltaTime(false);
-    window().do_upgradeDeltaTime(true);
-    window().do_upgradeDeltaTime(true);
+    window->_paramDialog = &dialog;
+    window->do_upgradeDeltaTime(false);
+    window->do_upgradeDeltaTime(true);
+    window->do_upgradeDeltaTime(true);
     QCOMPARE(dialog.log,
              (QStringList{"延迟时间为：0 ms", "延迟时间为：100 ms", "延迟时间为：200 ms"}));
-    QCOMPARE(window().freshDelta, 200);
-    window()._paramDialog = nullptr;
+    QCOMPARE(window->freshDelta, 200);
+    window->_paramDialog = nullptr;
 }
 
 void tst_target_view::countLabels() {
-    ViewWindow& w = window();
+    TestWindow& w = *window;
     w.decode(statisticsReport(1, {{1, 2, 3, 4}, {2, 0, 7, 9}, {2, 6, 5, 5}}));
     QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), QStringLiteral("逆时针: 3 \n\r顺时针: 4"),
                               kTimeoutMs);
@@ -318,12 +319,12 @@ void tst_target_view::echoOfTheLastFrame() {
     FakeParameterWindow dialog;
 
     received.append(kHeartbeat);
-    window().do_timer2_out();
+    window->do_timer2_out();
     QCOMPARE(protocol.rawDataForShow, kHeartbeat); // kept while the dialog does not exist
 
-    window()._paramDialog = &dialog;
-    window().do_timer2_out();
-    window().do_timer2_out();
+    window->_paramDialog = &dialog;
+    window->do_timer2_out();
+    window->do_timer2_out();
     QCOMPARE(dialog.log,
              QStringList{"FF FF 5A A5 01 00 06 00 10 80 2A 00 00 00 0B 4D "}); // shown once
 
@@ -331,14 +332,14 @@ void tst_target_view::echoOfTheLastFrame() {
     dialog.hexEcho = false;
     received.append(targetReport(1, 1, 5, 1.0f, 2.0f));
     received.append(kHeartbeat); // within one tick only the last frame is shown
-    window().do_timer2_out();
+    window->do_timer2_out();
     const char text[] = "Z\x01\x00\x06\x00\x10*\x00\x00\x00\x0BM";
     QCOMPARE(dialog.log, QStringList{QString::fromLatin1(text, sizeof text - 1)});
-    window()._paramDialog = nullptr;
+    window->_paramDialog = nullptr;
 }
 
 void tst_target_view::clearRestartsTheCounters() {
-    ViewWindow& w = window();
+    TestWindow& w = *window;
     auto labelTexts = [&w] {
         QStringList texts;
         for (QLabel* label : w.statusLabel)

@@ -49,7 +49,7 @@ Points closed(const Points& corners) {
 
 } // namespace
 
-class tst_wall_view : public QObject {
+class tst_wall_view : public WindowTest {
     Q_OBJECT
 
 private slots:
@@ -72,50 +72,49 @@ private slots:
     void openingTheSerialLinkClearsTheShapes();
 
 private:
-    ViewWindow& window() { return *fixture.window; }
-    WallEntry& entry(int number) { return window().wall_dict[1][number]; }
+    WallEntry& entry(int number) { return window->wall_dict[1][number]; }
     // Puts the parameter dialog stand-in into plot mode for shape (1, number).
     void drawShape(int number, bool area);
     QPoint viewPixelOf(const QPointF& value);
 
-    ViewFixture fixture;
     std::unique_ptr<FakeParameterWindow> dialog;
 };
 
 void tst_wall_view::init() {
-    fixture.init();
+    WindowTest::init();
+    window->stopDisplayTick();
     dialog = std::make_unique<FakeParameterWindow>();
 }
 
 void tst_wall_view::cleanup() {
-    window()._paramDialog = nullptr;
-    fixture.cleanup();
+    window->_paramDialog = nullptr;
+    WindowTest::cleanup();
 }
 
 void tst_wall_view::drawShape(int number, bool area) {
     dialog->plotMode = true;
     dialog->plotArea = area;
     dialog->drawnShape = {1, number};
-    window()._paramDialog = dialog.get();
-    window().add_wall({1, number});
+    window->_paramDialog = dialog.get();
+    window->add_wall({1, number});
 }
 
 QPoint tst_wall_view::viewPixelOf(const QPointF& value) {
-    const QPointF inChart = window().chart->mapToPosition(value);
-    return window().Plot_View->mapFromScene(window().chart->mapToScene(inChart));
+    const QPointF inChart = window->chart->mapToPosition(value);
+    return window->Plot_View->mapFromScene(window->chart->mapToScene(inChart));
 }
 
 void tst_wall_view::shapesReportedByTheRadar() {
-    window().decode(kArea2Reply);
-    QTRY_VERIFY_WITH_TIMEOUT(window().wall_dict.value(1).contains(2), kTimeoutMs);
-    window().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    window->decode(kArea2Reply);
+    QTRY_VERIFY_WITH_TIMEOUT(window->wall_dict.value(1).contains(2), kTimeoutMs);
+    window->plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
 
     const WallEntry& area = entry(2);
     QCOMPARE(area.points->pointsVector(), kArea2);
     QCOMPARE(area.outline->pointsVector(), closed(kArea2));
     QCOMPARE(area.label->text(), QStringLiteral("区域2"));
     QVERIFY(area.label->isVisible());
-    QCOMPARE(area.label->pos(), window().chart->mapToPosition(kArea2.first()));
+    QCOMPARE(area.label->pos(), window->chart->mapToPosition(kArea2.first()));
     const QPen outlinePen = area.outline->pen();
     QCOMPARE(outlinePen.color(), QColor(color_list[2]));
     QCOMPARE(outlinePen.width(), 1);
@@ -132,9 +131,9 @@ void tst_wall_view::shapesReportedByTheRadar() {
 
 void tst_wall_view::aShapeReportedInPlotModeDoesNotAppear() {
     dialog->plotMode = true;
-    window()._paramDialog = dialog.get();
-    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    QVERIFY(window().wall_dict.isEmpty());
+    window->_paramDialog = dialog.get();
+    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
+    QVERIFY(window->wall_dict.isEmpty());
 }
 
 void tst_wall_view::areaCorners_data() {
@@ -160,7 +159,7 @@ void tst_wall_view::areaCorners() {
     QFETCH(Points, placed);
     drawShape(0, true);
     for (const QPointF& click : clicks)
-        window().do_plot_point(click);
+        window->do_plot_point(click);
     QCOMPARE(entry(0).points->pointsVector(), placed);
     QCOMPARE(entry(0).outline->pointsVector(), placed.size() == 4 ? closed(placed) : placed);
 }
@@ -168,7 +167,7 @@ void tst_wall_view::areaCorners() {
 void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
     drawShape(1, false);
     for (const QPointF& click : Points{{1.04, 2.0}, {1.5, 9.0}, {5, 5}})
-        window().do_plot_point(click);
+        window->do_plot_point(click);
     const Points ends{{1.0, 2.0}, {1.5, 9.0}};
     QCOMPARE(entry(1).points->pointsVector(), ends);
     QCOMPARE(entry(1).outline->pointsVector(), ends);
@@ -177,65 +176,65 @@ void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
 void tst_wall_view::theDrawingPenIsWornUntilPlotModeEnds() {
     drawShape(4, true);
     const QPen ownPen = entry(4).outline->pen();
-    window().do_plot_point({1, 1});
-    QCOMPARE(window().tempPen[0], ownPen);
+    window->do_plot_point({1, 1});
+    QCOMPARE(window->tempPen[0], ownPen);
     const QPen drawing = entry(4).outline->pen();
     QCOMPARE(drawing.color(), QColor(0, 0, 0));
     QCOMPARE(drawing.width(), 3);
     QCOMPARE(drawing.style(), Qt::DotLine);
-    window().do_plot_point({5, 5});
-    QCOMPARE(window().tempPen[0], ownPen); // saved at the first point only
+    window->do_plot_point({5, 5});
+    QCOMPARE(window->tempPen[0], ownPen); // saved at the first point only
 
-    window().do_restoreSeriesPen({1, 4});
+    window->do_restoreSeriesPen({1, 4});
     QCOMPARE(entry(4).outline->pen(), ownPen);
 }
 
 void tst_wall_view::outsidePlotModeTheMouseChangesNothing() {
-    window().add_wall({1, 0});
-    window().do_plot_point({1, 1}); // no parameter dialog
-    window()._paramDialog = dialog.get();
-    window().do_plot_point({1, 1}); // not in plot mode
-    window().do_plot_wall2({1, 1});
+    window->add_wall({1, 0});
+    window->do_plot_point({1, 1}); // no parameter dialog
+    window->_paramDialog = dialog.get();
+    window->do_plot_point({1, 1}); // not in plot mode
+    window->do_plot_wall2({1, 1});
     QCOMPARE(entry(0).points->count(), 0);
     QCOMPARE(entry(0).outline->count(), 0);
 
     drawShape(0, true);
     dialog->drawnShape = {1, 5}; // no entry for this shape
-    window().do_plot_point({1, 1});
-    window().do_plot_wall2({1, 1});
-    QVERIFY(!window().wall_dict[1].contains(5));
+    window->do_plot_point({1, 1});
+    window->do_plot_wall2({1, 1});
+    QVERIFY(!window->wall_dict[1].contains(5));
 }
 
 void tst_wall_view::rubberBand() {
-    QSignalSpy sent(&window(), &myMainWindow::pointsSend);
+    QSignalSpy sent(window.get(), &myMainWindow::pointsSend);
     drawShape(0, true);
     const Points corners{{0, 0}, {5, 0}, {5, 6}};
     for (const QPointF& corner : corners)
-        window().do_plot_point(corner);
+        window->do_plot_point(corner);
     const QPointF cursor(2.25, 3.75);
-    window().do_plot_wall2(cursor);
+    window->do_plot_wall2(cursor);
     QCOMPARE(sent.last().first().value<Points>(), corners + Points{cursor});
     QCOMPARE(entry(0).outline->pointsVector(), (corners + Points{cursor, corners.first()}));
 
-    window().do_plot_point({0, 6});
-    window().do_plot_wall2(cursor);
+    window->do_plot_point({0, 6});
+    window->do_plot_wall2(cursor);
     QCOMPARE(entry(0).outline->count(), 5); // complete: left as it is
     QCOMPARE(sent.last().first().value<Points>().size(), 5);
 
     drawShape(1, false);
-    window().do_plot_point({1, 1});
-    window().do_plot_wall2(cursor);
+    window->do_plot_point({1, 1});
+    window->do_plot_wall2(cursor);
     QCOMPARE(entry(1).outline->pointsVector(), (Points{{1, 1}, cursor}));
 }
 
 void tst_wall_view::theViewReportsTheMouseInChartValues() {
-    window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    QSignalSpy moved(window().Plot_View, &plot_view::CursorMove);
-    QSignalSpy released(window().Plot_View, &plot_view::PointChange);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QSignalSpy moved(window->Plot_View, &plot_view::CursorMove);
+    QSignalSpy released(window->Plot_View, &plot_view::PointChange);
     const QPointF value(5, 10);
     const QPoint pixel = viewPixelOf(value);
-    QWidget* viewport = window().Plot_View->viewport();
+    QWidget* viewport = window->Plot_View->viewport();
 
     QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
@@ -269,57 +268,57 @@ void tst_wall_view::labelAnchorsFollowTheMirrorBoxes() {
     QFETCH(bool, mirrorX);
     QFETCH(bool, mirrorY);
     QFETCH(int, vertex);
-    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window().plotRcvedWall(areaOrLine(3, 1, lineEnds));
-    window().add_wall({1, 4}); // no vertices: skipped
-    QmyOption* options = window().openOptions();
+    window->plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->add_wall({1, 4}); // no vertices: skipped
+    QmyOption* options = window->openOptions();
     if (mirrorX)
         options->findChild<QCheckBox*>(QStringLiteral("checkBox_Xreverse"))->click();
     if (mirrorY)
         options->findChild<QCheckBox*>(QStringLiteral("checkBox_Yreverse"))->click();
 
-    QCOMPARE(entry(2).label->pos(), window().chart->mapToPosition(kArea2[vertex]));
-    QCOMPARE(entry(3).label->pos(), window().chart->mapToPosition(lineEnds[vertex]));
+    QCOMPARE(entry(2).label->pos(), window->chart->mapToPosition(kArea2[vertex]));
+    QCOMPARE(entry(3).label->pos(), window->chart->mapToPosition(lineEnds[vertex]));
     QVERIFY(!entry(4).label->isVisible());
 }
 
 void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
-    window().resize(900, 600);
-    window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window().plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->plotRcvedWall(areaOrLine(3, 1, lineEnds));
     const QPointF target(4.5, 12);
-    window().do_plot_radars({1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
-    const QGraphicsSimpleTextItem* targetLabel = window().radar_path[1][7].label;
+    window->do_plot_radars({1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
+    const QGraphicsSimpleTextItem* targetLabel = window->radar_path[1][7].label;
     const QPointF targetLabelOffset(-5, -25);
 
     const auto sitsOn = [this](const QGraphicsSimpleTextItem* label, QPointF value,
                                QPointF offset) {
-        return QLineF(label->pos(), window().chart->mapToPosition(value) + offset).length() <= 2;
+        return QLineF(label->pos(), window->chart->mapToPosition(value) + offset).length() <= 2;
     };
     const auto allInPlace = [&] {
         return sitsOn(entry(2).label, kArea2[0], {}) && sitsOn(entry(3).label, lineEnds[0], {}) &&
                sitsOn(targetLabel, target, targetLabelOffset);
     };
     for (const QSize size : {QSize(1400, 1000), QSize(700, 500)}) {
-        const QRectF plotAreaBefore = window().chart->plotArea();
-        window().resize(size);
-        QTRY_VERIFY_WITH_TIMEOUT(window().chart->plotArea() != plotAreaBefore, kTimeoutMs);
+        const QRectF plotAreaBefore = window->chart->plotArea();
+        window->resize(size);
+        QTRY_VERIFY_WITH_TIMEOUT(window->chart->plotArea() != plotAreaBefore, kTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(allInPlace(), kTimeoutMs);
     }
     QVERIFY(entry(2).label->isVisible());
 }
 
 void tst_wall_view::pressingAShapeNamesIt() {
-    window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window().plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
-    QSignalSpy pressed(&window(), &myMainWindow::XYseriesPressd);
-    QWidget* viewport = window().Plot_View->viewport();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
+    QSignalSpy pressed(window.get(), &myMainWindow::XYseriesPressd);
+    QWidget* viewport = window->Plot_View->viewport();
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, viewPixelOf(kArea2[2])); // a corner
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewPixelOf(kArea2[2]));
@@ -334,13 +333,13 @@ void tst_wall_view::pressingAShapeNamesIt() {
 }
 
 void tst_wall_view::openingTheSerialLinkClearsTheShapes() {
-    window().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
-    fixture.boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("打开失败"),
-                          QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
+    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("打开失败"),
+                  QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
 
     useSerialDialog(
-        window().findChild<QAction*>(QStringLiteral("act_Serial")),
+        window->findChild<QAction*>(QStringLiteral("act_Serial")),
         [](QmyDialogSerial* serialDialog) {
             serialDialog->get_com_name({});
             serialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();

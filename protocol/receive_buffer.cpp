@@ -1,4 +1,4 @@
-#include "ReceiveBuffer.h"
+#include "receive_buffer.h"
 
 QByteArray ReceiveBuffer::readAll() {
     QByteArray all;
