@@ -51,6 +51,21 @@ std::optional<NetAssistant::LinkSettings> QmyNetPortDialog::checkedSettings() co
     return NetAssistant::LinkSettings{*mode, ipText, *port, portText};
 }
 
+void QmyNetPortDialog::fillIn(NetMode mode, const QString& ip, const QString& port) {
+    ui->cmb_net_type->setCurrentText(netModeText(mode));
+    const bool remote = mode == NetMode::TcpClient;
+    (remote ? ui->cmb_remote_IP : ui->cmb_local_IP)->setEditText(ip);
+    (remote ? ui->cmb_remote_port : ui->cmb_local_port)->setEditText(port);
+}
+
+QSpinBox* QmyNetPortDialog::radarAddressBox() const {
+    return ui->spinBox_radarAddress;
+}
+
+void QmyNetPortDialog::pressConnect() {
+    ui->Btn_connect->click();
+}
+
 void QmyNetPortDialog::makeRemoteAddressEditable() {
     // A combo box drops its validator whenever it stops being editable.
     ui->cmb_remote_IP->setEditable(true);

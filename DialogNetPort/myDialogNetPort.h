@@ -10,6 +10,7 @@
 #include <optional>
 
 class NetClient;
+class QSpinBox;
 class QValidator;
 
 namespace Ui {
@@ -30,6 +31,11 @@ public:
     Ui::Dialog* form() const { return ui; }
     // The mode and the address pair of that mode, if they pass the checks.
     std::optional<NetAssistant::LinkSettings> checkedSettings() const;
+    // Fills in the fields of the mode as the user would type them.
+    void fillIn(NetMode mode, const QString& ip, const QString& port);
+    QSpinBox* radarAddressBox() const;
+    // Presses the open (or close) button, as the user does.
+    void pressConnect();
 
     NetAssistant* NetPort = nullptr;
 

@@ -33,6 +33,21 @@ void QmyDialogSerial::selectPort(const QString& name) {
     ui->comb_SerialPort->setCurrentText(name);
 }
 
+bool QmyDialogSerial::selectLineSettings(const QString& baudRate, const QString& parity,
+                                         const QString& dataBits, const QString& stopBits) {
+    const QList<QPair<QComboBox*, QString>> choices{{ui->comb_BraudRate, baudRate},
+                                                    {ui->combParityBits, parity},
+                                                    {ui->comb_DataBits, dataBits},
+                                                    {ui->comb_StopBits, stopBits}};
+    for (const auto& choice : choices) {
+        if (choice.first->findText(choice.second) < 0)
+            return false;
+    }
+    for (const auto& choice : choices)
+        choice.first->setCurrentText(choice.second);
+    return true;
+}
+
 void QmyDialogSerial::setLinkOpen(bool open) {
     ui->Btn_Connect->setText(open ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"));
     const QList<QWidget*> settings{ui->comb_SerialPort, ui->comb_BraudRate,
@@ -44,6 +59,10 @@ void QmyDialogSerial::setLinkOpen(bool open) {
 
 QSpinBox* QmyDialogSerial::spinBox_radarAddress() const {
     return ui->spinBox_radarAddress;
+}
+
+void QmyDialogSerial::pressConnect() {
+    ui->Btn_Connect->click();
 }
 
 void QmyDialogSerial::setSerial(SerialLink* link) {

@@ -22,10 +22,17 @@ public:
     void get_com_name(const QStringList& names);
     // Port name, baud rate, parity, data bits and stop bits, as the combo boxes show them.
     QStringList get_parm() const;
+    // Shows the port by name; a name the list lacks (a typed device path) becomes the box's text.
     void selectPort(const QString& name);
+    // Chooses baud rate, parity, data bits and stop bits among the boxes' entries; false, with
+    // nothing changed, when a box offers no such entry.
+    bool selectLineSettings(const QString& baudRate, const QString& parity, const QString& dataBits,
+                            const QString& stopBits);
     // Locks the settings while the link is open and names what the button does next.
     void setLinkOpen(bool open);
     QSpinBox* spinBox_radarAddress() const;
+    // Presses the open (or close) button, as the user does.
+    void pressConnect();
 
     // The link the button opens and closes; the dialog shows its state and, when it opens,
     // makes it the current link.

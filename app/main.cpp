@@ -1,8 +1,10 @@
+#include "linkUrl.h"
 #include "myMainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -12,6 +14,33 @@ void describeOptions(QCommandLineParser& parser) {
         QStringLiteral("Commissions and debugs the Morvik people-monitoring radar."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({QStringLiteral("connect"),
+                      QStringLiteral("Opens the link at start-up: tcp://HOST:PORT (TCP client), "
+                                     "tcp-server://HOST:PORT, udp://LOCALHOST:PORT or "
+                                     "serial:DEVICE?baud=115200&data=8&parity=none&stop=1."),
+                      QStringLiteral("URL")});
+    parser.addOption({QStringLiteral("address"),
+                      QStringLiteral("The radar address of the link opened at start-up."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+}
+
+// A link that cannot be opened leaves the window unconnected, with one line saying why.
+void connectAtStartup(const QCommandLineParser& parser, myMainWindow& window) {
+    if (!parser.isSet(QStringLiteral("connect")))
+        return;
+    const QString urlText = parser.value(QStringLiteral("connect"));
+    const LinkUrlReading reading = readLinkUrl(urlText);
+    bool isNumber = false;
+    const int address = parser.value(QStringLiteral("address")).toInt(&isNumber);
+    QString error = reading.error;
+    if (error.isEmpty() && !isNumber)
+        error = QStringLiteral("radar address \"") + parser.value(QStringLiteral("address")) +
+                QStringLiteral("\" is no number");
+    if (error.isEmpty())
+        error = window.openLinkAtStartup(reading.url, address);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "morvik-console: not connecting to %s: %s\n", qPrintable(urlText),
+                     qPrintable(error));
 }
 
 // Help and version are answered before the window's application exists, so that they need no
@@ -45,5 +74,6 @@ int main(int argc, char* argv[]) {
                                      "background-color: rgb(255, 255, 255); opacity: 100; }"));
     myMainWindow window;
     window.show();
+    connectAtStartup(parser, window);
     return app.exec();
 }

@@ -48,13 +48,17 @@ void myMainWindow::createNetDialog() {
 void myMainWindow::on_act_Serial_triggered() {
     if (!_SerialDialog)
         createSerialDialog();
-    QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        names << port.portName();
-    _SerialDialog->get_com_name(names);
+    _SerialDialog->get_com_name(availableSerialPorts());
     if (serialLink->isOpen())
         _SerialDialog->selectPort(serialLink->portName());
     _SerialDialog->exec();
+}
+
+QStringList myMainWindow::availableSerialPorts() {
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.portName();
+    return names;
 }
 
 void myMainWindow::createSerialDialog() {

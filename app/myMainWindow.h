@@ -5,6 +5,7 @@
 //   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows
 //   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
 //   app/linkState.cpp           the device label and the actions as the links open and close
+//   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
@@ -30,6 +31,8 @@
 
 #include <array>
 
+enum class NetMode;
+struct LinkUrl;
 class NetThread;
 class QGraphicsSimpleTextItem;
 class QLabel;
@@ -75,6 +78,11 @@ public:
     // 1 when the segments p1-p2 and p3-p4 cross or touch, else 0.
     static int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
                                 const QPointF& p4);
+    // Opens the link through its dialog as if the user had filled it in and pressed its
+    // button; returns why the dialog would refuse the settings, or nothing when the open was
+    // attempted (a failed open is reported as the dialog reports it).
+    QString openLinkAtStartup(const LinkUrl& url, int address);
+
     // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
     void adjust_point(QPointF& point, const WallEntry& entry) const;
 
@@ -207,6 +215,9 @@ private:
     void stopThreads();
     void createNetDialog();
     void createSerialDialog();
+    static QStringList availableSerialPorts();
+    QString openNetLinkAtStartup(NetMode mode, const LinkUrl& url, int address);
+    QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
 

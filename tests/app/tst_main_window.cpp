@@ -128,8 +128,9 @@ void tst_main_window::serialDialogForm() {
         QCOMPARE(items("combParityBits"), (QStringList{"No", "Odd", "Even", "=No"}));
         QCOMPARE(items("comb_DataBits"), (QStringList{"8", "7", "6", "=8"}));
         QCOMPARE(items("comb_StopBits"), (QStringList{"1", "2", "=1"}));
+        // A device path can be typed as the port; the line settings are only chosen.
         for (QComboBox* combo : dialog->findChildren<QComboBox*>())
-            QVERIFY(!combo->isEditable());
+            QCOMPARE(combo->isEditable(), combo->objectName() == QLatin1String("comb_SerialPort"));
         QList<QWidget*> styled;
         for (QLabel* label : dialog->findChildren<QLabel*>())
             styled << label;

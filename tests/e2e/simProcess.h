@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+// What the console sends when a link becomes current, as the simulator logs it: stop output,
+// read the target report period, read areas and lines 0 to 5, start output.
+inline const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
+                                           "3001 03", "3001 04", "3001 05", "0188 01"};
+
 // The simulated radar, morvik-sim, as a child process of the test: what it announces on standard
 // output and what it logs on standard error are collected as they come. It is stopped, and if
 // need be killed, when this object ends.

@@ -32,11 +32,6 @@ namespace {
 constexpr int kTimeoutMs = 30000;
 constexpr quint16 kRadarAddress = 1;
 
-// What the console sends when a link becomes current, as the simulator logs it: stop output,
-// read the target report period, read areas and lines 0 to 5, start output.
-const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
-                                    "3001 03", "3001 04", "3001 05", "0188 01"};
-
 // Where the simulated people walk: the room and the doorways just outside it, in metres.
 const QRectF kFloor(QPointF(-6.0, 0.0), QPointF(6.0, 11.0));
 

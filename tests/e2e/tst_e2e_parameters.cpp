@@ -28,8 +28,6 @@ constexpr int kTimeoutMs = 30000;
 constexpr quint16 kRadarAddress = 1;
 constexpr int kNewArea = 2;
 
-const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
-                                    "3001 03", "3001 04", "3001 05", "0188 01"};
 const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
                                 "3001 04", "3001 05", "1602 00"};
 
