@@ -1,5 +1,9 @@
 #include "simProcess.h"
 
+#include "NetMode.h"
+#include "appTestSupport.h"
+#include "ui_QW_DialogNetPort.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
@@ -75,4 +79,14 @@ QStringList SimProcess::receivedCommands() const {
 int SimProcess::logLinesWith(const QString& text) const {
     return int(std::count_if(errorLines.cbegin(), errorLines.cend(),
                              [&text](const QString& line) { return line.contains(text); }));
+}
+
+bool openTcpClientLink(TestWindow& window, quint16 port, int radarAddress) {
+    Ui::Dialog* form = window.showNetDialog();
+    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
+    form->cmb_remote_IP->setEditText(QStringLiteral("127.0.0.1"));
+    form->cmb_remote_port->setEditText(QString::number(port));
+    form->spinBox_radarAddress->setValue(radarAddress);
+    form->Btn_connect->click();
+    return form->Btn_connect->text() == QStringLiteral("关闭");
 }

@@ -71,13 +71,7 @@ bool tst_e2e_parameters::connectToTheRadar() {
     const QString loopback = QStringLiteral("127.0.0.1");
     if (!radar->start({QStringLiteral("--tcp-listen"), loopback + ":0"}))
         return false;
-    Ui::Dialog* form = window->showNetDialog();
-    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
-    form->cmb_remote_IP->setEditText(loopback);
-    form->cmb_remote_port->setEditText(QString::number(radar->port()));
-    form->spinBox_radarAddress->setValue(kRadarAddress);
-    form->Btn_connect->click();
-    return form->Btn_connect->text() == QStringLiteral("关闭");
+    return openTcpClientLink(*window, radar->port(), kRadarAddress);
 }
 
 bool tst_e2e_parameters::radarReceived(const QStringList& commands) const {

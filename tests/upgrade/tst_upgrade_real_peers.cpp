@@ -143,12 +143,8 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
     const QString loopback = QStringLiteral("127.0.0.1");
     if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} + options))
         return false;
-    Ui::Dialog* form = window->showNetDialog();
-    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
-    form->cmb_remote_IP->setEditText(loopback);
-    form->cmb_remote_port->setEditText(QString::number(radar->port()));
-    form->spinBox_radarAddress->setValue(kRadarAddress);
-    form->Btn_connect->click();
+    if (!openTcpClientLink(*window, radar->port(), kRadarAddress))
+        return false;
     // The information burst ends with the start of output.
     return QTest::qWaitFor(
         [this] { return radar->receivedCommands().contains(QStringLiteral("0188 01")); },
