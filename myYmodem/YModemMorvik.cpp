@@ -2,17 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 
 Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
                ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
-               char header_pad, char data_pad)
+               SenderOutcome& outcome, char header_pad, char data_pad)
     : filePath(filePath)
     , rcvBuf(rcvBuf)
     , sendBuf(sendBuf)
     , stopRequest(stopRequest)
+    , outcome(outcome)
+    , sendTask(outcome.task)
     , header_pad(header_pad)
     , data_pad(data_pad) {}
 
@@ -24,7 +25,7 @@ void Ymodem::senFile() {
         emit showText(QStringLiteral("错误:文件打开失败"));
     else if (send(file.fileName(), file.size(), kNakLimit) == kStopped)
         abortAfterStop();
-    thread()->quit();
+    emit done();
 }
 
 bool Ymodem::getFileQue() {
@@ -63,7 +64,7 @@ qint64 Ymodem::send(const QString& name, qint64 size, int nakLimit) {
     if (const int answer = wait_for_next(ACK))
         return answer;
 
-    exchangeCompleted = true;
+    outcome.completed = true;
     emit showText(QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
     emit UpgradeEnd();
     return sendTask.get_valid_sent_bytes();

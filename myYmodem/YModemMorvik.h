@@ -1,7 +1,9 @@
 #pragma once
 
+#include "SenderOutcome.h"
 #include "StopRequest.h"
 #include "YMTask.h"
+#include "thread_owner.h"
 #include "thread_safe_queue.h"
 
 #include <QByteArray>
@@ -9,18 +11,14 @@
 #include <QQueue>
 #include <QString>
 
-#include <atomic>
 #include <initializer_list>
-#include <memory>
 #include <optional>
-
-class QThread;
 
 // Sends one file to the radar by YMODEM with CRC-16 and 1 KiB blocks. It has no link of its own:
 // it reads the radar's single control bytes from `rcvBuf` and queues each packet on `sendBuf`,
 // which the command scheduler forwards to the link one item per tick. Runs on a thread of its
 // own (see YmodemThread) and blocks it while it waits; every wait ends within one poll interval
-// once a stop is requested.
+// once a stop is requested. Its statistics and result go to `outcome`, which outlives it.
 class Ymodem : public QObject {
     Q_OBJECT
 public:
@@ -47,12 +45,7 @@ public:
 
     Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
            ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
-           char header_pad = 0x00, char data_pad = 0x1A);
-
-    // Read only once the sender's thread has finished.
-    const SendTask& task() const { return sendTask; }
-    // The whole exchange completed and UpgradeEnd was emitted.
-    bool completed() const { return exchangeCompleted; }
+           SenderOutcome& outcome, char header_pad = 0x00, char data_pad = 0x1A);
 
     // --- packets ------------------------------------------------------------------------
     // CRC-16/XMODEM: polynomial 0x1021, initial value `crc`, no reflection, no final XOR.
@@ -75,7 +68,7 @@ public:
     QByteArray dataPacket(const QByteArray& chunk, quint8 sequence) const;
 
 public slots:
-    // The whole transfer of the file; quits the thread it runs on when it returns.
+    // The whole transfer of the file; emits done when it returns.
     void senFile();
 
 public:
@@ -96,6 +89,8 @@ signals:
     // After each data block queued or acknowledged: file bytes acknowledged, file bytes queued
     // (repeats not counted twice) and the file size.
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
+    // The transfer has ended, however it went: the thread may end.
+    void done();
 
 private:
     // The first of `accepted` that arrives; other bytes are dropped, and the third CAN or a stop
@@ -116,36 +111,36 @@ private:
     ThreadSafeQueue<char>& rcvBuf;
     ThreadSafeQueue<QByteArray>& sendBuf;
     const StopRequest& stopRequest;
+    SenderOutcome& outcome;
+    SendTask& sendTask; // the outcome's
     const char header_pad;
     const char data_pad;
     QQueue<QByteArray> fileQue;
-    SendTask sendTask;
     qint64 queuedBytes = 0;
 
     bool headerWasQueued = false; // so the radar may be taking the file
-    std::atomic<bool> exchangeCompleted{false};
 };
 
-// Owns one sender and the thread it runs on, for one transfer. The dialog sets the file and the
-// two queues, calls threadInit() and start(). stop() - also run on destruction - asks the sender
-// to stop, ends the thread and waits for it, so no sender outlives its owner; the sender's
-// signals are relayed through the owner, so none of them arrives once the owner is gone.
-class YmodemThread : public QObject {
+// Owns one sender and the thread it runs on, for one transfer: the dialog makes a new owner for
+// each start. The sender begins as the thread starts and says when it is done, and the owner then
+// ends the thread. stop() - also run on destruction - asks the sender to stop, which it does
+// within one poll, and waits for the thread to end, so no sender outlives its owner. The sender
+// is deleted on its own thread as that ends; what the dialog reads after a stop (the statistics,
+// whether the exchange completed) is kept by the owner. The sender's signals are relayed through
+// the owner, so none of them arrives once the owner is gone.
+class YmodemThread : public ThreadOwner {
     Q_OBJECT
 public:
-    explicit YmodemThread(QObject* parent = nullptr);
+    YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
+                 ThreadSafeQueue<QByteArray>& sendBuf, QObject* parent = nullptr);
     ~YmodemThread() override;
 
-    QString filePath;
-    ThreadSafeQueue<char>* rcvBuf = nullptr;
-    ThreadSafeQueue<QByteArray>* sendBuf = nullptr;
-
-    // Creates the sender from the fields above and moves it to the owner's thread.
-    void threadInit();
-    void start();
     void stop();
     bool isRunning() const;
-    const Ymodem* worker() const { return _worker.get(); }
+
+    // Read only once the thread has ended.
+    const SendTask& task() const { return outcome.task; }
+    bool completed() const { return outcome.completed; }
 
 signals:
     void showText(const QString& text);
@@ -153,7 +148,7 @@ signals:
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
 
 private:
-    QThread* thread;
+    // Lent to the sender, which first uses them when the thread starts.
     StopRequest stopRequest;
-    std::unique_ptr<Ymodem> _worker;
+    SenderOutcome outcome;
 };

@@ -2,39 +2,33 @@
 
 #include <QThread>
 
-YmodemThread::YmodemThread(QObject* parent)
-    : QObject(parent)
-    , thread(new QThread(this)) {
+YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
+                           ThreadSafeQueue<QByteArray>& sendBuf, QObject* parent)
     // Also the system's name for the thread, which shows who it belongs to in a debugger.
-    thread->setObjectName(QStringLiteral("ymodem-sender"));
+    : ThreadOwner(new Ymodem(filePath, rcvBuf, sendBuf, stopRequest, outcome),
+                  QStringLiteral("ymodem-sender"), parent) {
+    Ymodem* const sender = workerAs<Ymodem>();
+    // Connected before the thread starts, so the transfer cannot be missed; it runs on the thread.
+    connect(thread(), &QThread::started, sender, &Ymodem::senFile);
+    connect(sender, &Ymodem::done, this, &ThreadOwner::quit);
+    // Relayed through the owner, which lives on the GUI thread: the signals are queued to it and
+    // dropped with it.
+    connect(sender, &Ymodem::showText, this, &YmodemThread::showText);
+    connect(sender, &Ymodem::UpgradeEnd, this, &YmodemThread::UpgradeEnd);
+    connect(sender, &Ymodem::progress, this, &YmodemThread::progress);
 }
 
 YmodemThread::~YmodemThread() {
-    stop();
-}
-
-void YmodemThread::threadInit() {
-    _worker = std::make_unique<Ymodem>(filePath, *rcvBuf, *sendBuf, stopRequest);
-    _worker->moveToThread(thread);
-    // Relayed through the owner, which lives on the GUI thread: the signals are queued to it and
-    // dropped with it.
-    connect(_worker.get(), &Ymodem::showText, this, &YmodemThread::showText);
-    connect(_worker.get(), &Ymodem::UpgradeEnd, this, &YmodemThread::UpgradeEnd);
-    connect(_worker.get(), &Ymodem::progress, this, &YmodemThread::progress);
-}
-
-void YmodemThread::start() {
-    // Connected before the thread starts, so the transfer cannot be missed.
-    connect(thread, &QThread::started, _worker.get(), &Ymodem::senFile);
-    thread->start();
+    stopRequest.request();
+    finish(); // while the sender's stop request and outcome still exist
 }
 
 void YmodemThread::stop() {
     stopRequest.request();
-    thread->quit();
-    thread->wait();
+    quit();
+    wait();
 }
 
 bool YmodemThread::isRunning() const {
-    return thread->isRunning();
+    return thread()->isRunning();
 }

@@ -13,6 +13,10 @@ ThreadOwner::ThreadOwner(QObject* worker, const QString& threadName, QObject* pa
 }
 
 ThreadOwner::~ThreadOwner() {
+    finish();
+}
+
+void ThreadOwner::finish() {
     if (!thread_->isRunning() && !thread_->isFinished())
         start();
     quit();

@@ -17,12 +17,15 @@ class QThread;
 //    itself is queued behind them, so a record or a close sent just before is still handled.
 // 4. wait() waits for the thread to end. As it ends, the worker is deleted on its own thread,
 //    together with its children (timers, sockets), where they were created and used.
-// 5. The destructor does 3 and 4 if nobody did. A thread that never ran is started for this:
-//    a worker may have started timers before it was moved, and those can only be stopped on
-//    the worker's own thread, so every worker ends the same way.
+// 5. finish() - and so the destructor - does 3 and 4 if nobody did. A thread that never ran is
+//    started for this: a worker may have started timers before it was moved, and those can only
+//    be stopped on the worker's own thread, so every worker ends the same way.
 //
 // Owners of a particular worker derive from this class, name their worker type and keep their
-// own method names as one-line forwarders.
+// own method names as one-line forwarders. An owner that lends the worker members of its own
+// calls finish() in its destructor, while those members still exist. Only the owner ends the
+// thread: a worker that is done says so by signal and its owner quits, so the worker is still
+// there whenever a quit is queued to it.
 class ThreadOwner : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     void start();
     void quit();
     bool wait(unsigned long ms = ULONG_MAX);
+    void finish();
 
     QThread* thread() const { return thread_; }
 

@@ -103,11 +103,7 @@ void QmyDialogUpgrade::do_timerOut() {
 void QmyDialogUpgrade::startSender() {
     // A sender of an earlier start ends before the new one takes the queues.
     ythread.reset();
-    ythread = std::make_unique<YmodemThread>();
-    ythread->filePath = fileName;
-    ythread->sendBuf = &protocol->frame_buf;
-    ythread->rcvBuf = &protocol->rcvBuf;
-    ythread->threadInit();
+    ythread = std::make_unique<YmodemThread>(fileName, protocol->rcvBuf, protocol->frame_buf);
     connect(ythread.get(), &YmodemThread::showText, this, &QmyDialogUpgrade::showUpgradeInfo);
     connect(ythread.get(), &YmodemThread::UpgradeEnd, this, &QmyDialogUpgrade::emitEndSingal);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
@@ -146,8 +142,7 @@ void QmyDialogUpgrade::stopTransfer() {
         return;
     const bool wasRunning = ythread->isRunning();
     ythread->stop();
-    const Ymodem* sender = ythread->worker();
-    if (sender->completed())
+    if (ythread->completed())
         return; // the transfer ended well just before the stop: nothing to cancel
     if (wasRunning)
         showUpgradeInfo(QStringLiteral("！！！升级已取消！！！"));

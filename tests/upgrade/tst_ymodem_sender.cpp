@@ -96,6 +96,7 @@ private:
     std::unique_ptr<QSignalSpy> ends;
     ThreadSafeQueue<char> rcvBuf;
     ThreadSafeQueue<QByteArray> sendBuf;
+    SenderOutcome packetsOnly; // for senders built only to make packets
 };
 
 void tst_ymodem_sender::init() {
@@ -119,11 +120,7 @@ QString tst_ymodem_sender::writeFile(const QString& name, const QByteArray& cont
 }
 
 void tst_ymodem_sender::startSender(const QString& path) {
-    owner = std::make_unique<YmodemThread>();
-    owner->filePath = path;
-    owner->rcvBuf = &rcvBuf;
-    owner->sendBuf = &sendBuf;
-    owner->threadInit();
+    owner = std::make_unique<YmodemThread>(path, rcvBuf, sendBuf);
     lines = std::make_unique<QSignalSpy>(owner.get(), &YmodemThread::showText);
     ends = std::make_unique<QSignalSpy>(owner.get(), &YmodemThread::UpgradeEnd);
     owner->start();
@@ -166,7 +163,7 @@ void tst_ymodem_sender::packetLayout_data() {
     QTest::addColumn<QByteArray>("built");
     QTest::addColumn<QByteArray>("expected");
 
-    const Ymodem sender(QString(), rcvBuf, sendBuf, StopRequest());
+    const Ymodem sender(QString(), rcvBuf, sendBuf, StopRequest(), packetsOnly);
     const QByteArray file = fileBytes(2049);
     QTest::newRow("block 0: name, 00, size, 00, zeros, CRC high first")
         << sender.headerPacket("fw.bin", 2048) << literalHeader("fw.bin", "2048", "85 50");
@@ -223,7 +220,7 @@ void tst_ymodem_sender::headerNameFitsBlockZero() {
     QFETCH(QString, expected);
     const QString name = Ymodem::headerName(fileName, size);
     QCOMPARE(name, expected);
-    const Ymodem sender(QString(), rcvBuf, sendBuf, StopRequest());
+    const Ymodem sender(QString(), rcvBuf, sendBuf, StopRequest(), packetsOnly);
     const QByteArray packet = sender.headerPacket(name, size);
     QCOMPARE(packet.size(), 133);
     QVERIFY(packet.mid(3, 128).startsWith(name.toUtf8() + '\0' + QByteArray::number(size) + '\0'));
@@ -257,7 +254,7 @@ void tst_ymodem_sender::sendsAWholeFile() {
     });
 
     // Block 0, the data blocks in order, the end of transmission, the final block 0.
-    const Ymodem sender(path, rcvBuf, sendBuf, StopRequest());
+    const Ymodem sender(path, rcvBuf, sendBuf, StopRequest(), packetsOnly);
     QList<QByteArray> expected{sender.headerPacket(QStringLiteral("fw.bin"), size)};
     quint8 sequence = 1;
     for (int offset = 0; offset < size; offset += 1024)
@@ -274,7 +271,7 @@ void tst_ymodem_sender::sendsAWholeFile() {
     QCOMPARE(shown, QStringList{"Packet 0 >>>"} + progressLines +
                         QStringList{"！！！设备烧录程序中，雷达请勿断电！！！"});
     QCOMPARE(ends->count(), 1);
-    const SendTask& task = owner->worker()->task();
+    const SendTask& task = owner->task();
     QCOMPARE(task.get_valid_sent_bytes(), qint64(size));
     QCOMPARE(task.get_valid_sent_packets(), qint64(progressLines.size()));
     QCOMPARE(task.sent_packets(), qint64(progressLines.size() + 2));
@@ -291,7 +288,7 @@ void tst_ymodem_sender::resendsBlockZeroOnNak() {
     });
     QCOMPARE(packets.count(packets.first()), 3);
     QCOMPARE(ends->count(), 1);
-    QCOMPARE(owner->worker()->task().get_valid_sent_bytes(), qint64(100));
+    QCOMPARE(owner->task().get_valid_sent_bytes(), qint64(100));
 }
 
 void tst_ymodem_sender::abortsAfterTheTwentyFirstNak() {
@@ -305,8 +302,8 @@ void tst_ymodem_sender::abortsAfterTheTwentyFirstNak() {
     QCOMPARE(packets.mid(packets.size() - 2), (QList<QByteArray>{CAN, CAN}));
     QCOMPARE(packets.size(), 1 + 1 + 21 + 2);
     QCOMPARE(ends->count(), 0);
-    QCOMPARE(owner->worker()->task().missing_sent_packets(), qint64(21));
-    QVERIFY(!owner->worker()->completed());
+    QCOMPARE(owner->task().missing_sent_packets(), qint64(21));
+    QVERIFY(!owner->completed());
 }
 
 void tst_ymodem_sender::resendsADataBlockAnsweredWithCOrCan() {
@@ -322,7 +319,7 @@ void tst_ymodem_sender::resendsADataBlockAnsweredWithCOrCan() {
     });
     QCOMPARE(packets.count(packets.at(1)), 5);
     QCOMPARE(ends->count(), 1);
-    QCOMPARE(owner->worker()->task().missing_sent_packets(), qint64(1)); // C and CAN not counted
+    QCOMPARE(owner->task().missing_sent_packets(), qint64(1)); // C and CAN not counted
 }
 
 void tst_ymodem_sender::aThirdCanEndsAWait() {
