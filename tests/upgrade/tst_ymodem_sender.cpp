@@ -76,6 +76,7 @@ private slots:
     void aThirdCanEndsAWait();
     void noEndWithoutTheFinalAcknowledgement();
     void reportsAMissingFile();
+    void theThreadEndsWithTheTransfer();
     void stopBeforeBlockZeroTellsTheRadarNothing();
     void stopAfterBlockZeroReplacesThePendingBlockWithTwoCans();
 
@@ -354,6 +355,13 @@ void tst_ymodem_sender::reportsAMissingFile() {
     QVERIFY(packets.isEmpty());
     QCOMPARE(lines->count(), 1);
     QCOMPARE(lines->at(0).at(0).toString(), QStringLiteral("错误:文件不存在"));
+}
+
+void tst_ymodem_sender::theThreadEndsWithTheTransfer() {
+    // Nobody stops this sender: its owner ends the thread once the transfer has given up.
+    startSender(directory->filePath(QStringLiteral("none.bin")));
+    QTRY_VERIFY_WITH_TIMEOUT(!owner->isRunning(), kTimeoutMs);
+    QCOMPARE(lines->count(), 1);
 }
 
 void tst_ymodem_sender::stopBeforeBlockZeroTellsTheRadarNothing() {
