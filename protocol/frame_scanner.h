@@ -18,6 +18,16 @@
 // The CRC of a candidate follows in constant time from running CRC values kept for the
 // buffered bytes, so overlapping candidates with large length fields cost no more than any
 // other bytes, and nothing but the longest possible frame is ever buffered.
+//
+// The scanner also counts how the stream fares, for the engineer watching the link.
+struct StreamHealth {
+    // Headers whose frame was dropped: its CRC did not match, or a valid frame began inside it
+    // before it was complete (its length field was damaged).
+    quint64 crcFailures = 0;
+    // Frames found only after bytes that belonged to no frame had been skipped.
+    quint64 resyncs = 0;
+};
+
 class FrameScanner {
 public:
     // Takes the next bytes of the stream and returns the frames they complete, in the order in
@@ -25,6 +35,8 @@ public:
     QList<QByteArray> scan(const char* data, int size);
     // Forgets the buffered bytes and every candidate: the next byte is scanned afresh.
     void clear();
+    // Counted since the scanner was made; clearing does not reset them.
+    const StreamHealth& health() const { return health_; }
 
 private:
     using Position = qint64; // counted from the first byte the scanner was given
@@ -50,4 +62,6 @@ private:
     // The candidates waiting for their last byte or their turn, in both orders.
     std::set<std::pair<Position, Position>> byEnd_;   // (end, start)
     std::set<std::pair<Position, Position>> byStart_; // (start, end)
+    Position lastFrameEnd_ = 0;                       // where skipped bytes would begin
+    StreamHealth health_;
 };
