@@ -7,6 +7,15 @@
 #include <set>
 #include <utility>
 
+// How a byte stream has fared in the scanner, for the engineer watching the link.
+struct StreamHealth {
+    // Headers whose frame was dropped: its CRC did not match, or a valid frame began inside it
+    // before it was complete (its length field was damaged).
+    quint64 crcFailures = 0;
+    // Frames found only after bytes that belonged to no frame had been skipped.
+    quint64 resyncs = 0;
+};
+
 // Finds the CRC-valid frames in a byte stream that arrives in pieces of any size.
 //
 // Every header FF FF 5A A5 opens a candidate whose length field says where it ends. The
@@ -18,16 +27,6 @@
 // The CRC of a candidate follows in constant time from running CRC values kept for the
 // buffered bytes, so overlapping candidates with large length fields cost no more than any
 // other bytes, and nothing but the longest possible frame is ever buffered.
-//
-// The scanner also counts how the stream fares, for the engineer watching the link.
-struct StreamHealth {
-    // Headers whose frame was dropped: its CRC did not match, or a valid frame began inside it
-    // before it was complete (its length field was damaged).
-    quint64 crcFailures = 0;
-    // Frames found only after bytes that belonged to no frame had been skipped.
-    quint64 resyncs = 0;
-};
-
 class FrameScanner {
 public:
     // Takes the next bytes of the stream and returns the frames they complete, in the order in
