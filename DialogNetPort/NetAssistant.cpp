@@ -34,6 +34,8 @@ bool NetAssistant::net_connect(const LinkSettings& settings) {
     if (settings.mode == NetMode::Udp)
         connect(net, &NetHelper::udpClientCon, this, &NetAssistant::udp_client_conn,
                 Qt::QueuedConnection);
+    if (settings.mode == NetMode::TcpClient)
+        connect(net, &NetHelper::reconnected, this, &NetAssistant::reconnected);
     if (settings.mode == NetMode::TcpServer) {
         connect(net, &NetHelper::newConnection, this, &NetAssistant::tcpServer_onConnection);
         connect(net, &NetHelper::clientExit, this, &NetAssistant::tcpServer_clientExit);
@@ -50,6 +52,10 @@ bool NetAssistant::net_connect(const LinkSettings& settings) {
         net->readyReadConnect(morvik_protcol);
     }
     return true;
+}
+
+bool NetAssistant::reconnects(const morvik_Protocol* protocol) const {
+    return net && net->sock_type == NetMode::TcpClient && protocol == morvik_protcol;
 }
 
 QString NetAssistant::deviceText(const LinkSettings& settings) const {

@@ -4,6 +4,7 @@
 #include "NetMode.h"
 #include "morvik_link.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -60,6 +61,9 @@ public:
     QList<NetClient*> clients() const { return client_list; }
     // The connected TCP-server clients, or the learnt UDP peers as "ip:port" texts.
     QVariantList clientEntries() const;
+    // Whether this protocol object reads a TCP client's connection, which the keep-alive makes
+    // again when it is lost.
+    bool reconnects(const morvik_Protocol* protocol) const;
     // The open link's send function.
     SendFunction sendFunction() const;
 
@@ -77,6 +81,8 @@ signals:
     void openFailed(const QString& reason);
     void closed(NetMode mode);
     void client_con_or_discon(const ClientEvent& event);
+    // The TCP client's connection, lost, has been made again.
+    void reconnected(const QDateTime& at);
 
 private:
     QString deviceText(const LinkSettings& settings) const;

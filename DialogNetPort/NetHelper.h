@@ -5,6 +5,7 @@
 #include "morvik_link.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -66,6 +67,8 @@ signals:
     // The TCP server accepted a connection, or one of its connections left.
     void newConnection(NetClient* client);
     void clientExit(NetClient* client);
+    // TCP client: the keep-alive has connected again after the connection was lost.
+    void reconnected(const QDateTime& at);
 
 private:
     void keepAlive();

@@ -50,7 +50,11 @@ bool NetSocket::openTcpClient() {
     tcpSocket = new QTcpSocket(this);
     connect(tcpSocket, &QTcpSocket::readyRead, this,
             [this] { emit received(tcpSocket->readAll()); });
-    return connectToHost();
+    const bool connected = connectToHost();
+    // Every later connection is one that the keep-alive has made again.
+    connect(tcpSocket, &QTcpSocket::connected, this,
+            [this] { emit reconnected(QDateTime::currentDateTime()); });
+    return connected;
 }
 
 bool NetSocket::openTcpServer() {

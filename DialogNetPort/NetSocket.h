@@ -3,6 +3,7 @@
 #include "NetMode.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -45,6 +46,8 @@ signals:
     void clientArrived(int clientId, const QString& ipAndPort);
     void clientReceived(int clientId, const QByteArray& bytes);
     void clientLeft(int clientId);
+    // TCP client: the keep-alive has connected again after the connection was lost.
+    void reconnected(const QDateTime& at);
 
 private:
     bool openTcpClient();

@@ -4,6 +4,7 @@
 #include "myMainWindow.h"
 
 #include "DialogSerial.h"
+#include "linkHealth.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QLabel>
@@ -19,6 +20,7 @@ void myMainWindow::showSerialLinkOpened(const QString& description) {
 void myMainWindow::showSerialLinkClosed() {
     ui->act_Net->setEnabled(true);
     setLinkActionsEnabled(false);
+    linkHealth->unwatch();
     deviceLabel->setText(QStringLiteral("串口:   波特率:   地址:   "));
 }
 
@@ -33,6 +35,7 @@ void myMainWindow::showNetLinkClosed() {
     ui->act_Serial->setEnabled(true);
     setLinkActionsEnabled(false);
     deviceLabel->clear();
+    linkHealth->unwatch();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {

@@ -1,8 +1,11 @@
 #include "myMainWindow.h"
 
 #include "MessageBoxes.h"
+#include "NetAssistant.h"
+#include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
+#include "linkHealth.h"
 #include "morvik_protocol.h"
 
 void myMainWindow::do_portTypeChange() {
@@ -16,6 +19,7 @@ void myMainWindow::do_portTypeChange() {
     if (current)
         connect(current, &morvik_Protocol::frame_get, decoder, &processMorvikData::data_anly,
                 Qt::UniqueConnection);
+    linkHealth->watch(current, netThread->assistant()->reconnects(current));
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);
     if (_upgradeDialog)

@@ -8,6 +8,7 @@
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
+#include "linkHealth.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
 #include "myDialogParm.h"
@@ -34,6 +35,7 @@ void myMainWindow::createNetDialog() {
     connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
+    connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);

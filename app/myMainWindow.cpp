@@ -6,6 +6,7 @@
 #include "anlyMorvikData.h"
 #include "appResources.h"
 #include "globalVarManeger.h"
+#include "linkHealth.h"
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
@@ -98,6 +99,8 @@ void myMainWindow::set_StatusBar() {
         statusLabel[i]->setMinimumWidth(100);
         ui->statusBar->addWidget(statusLabel[i]);
     }
+    linkHealth = new LinkHealth(this);
+    ui->statusBar->addWidget(linkHealth);
 
     auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
         auto* button = new QPushButton(text, this);
@@ -133,6 +136,7 @@ void myMainWindow::connectWorkers() {
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
     connectRecording(decoder, recorder);
+    linkHealth->countReportsOf(decoder);
     connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);

@@ -5,6 +5,7 @@
 //   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows
 //   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
 //   app/linkState.cpp           the device label and the actions as the links open and close
+//   (app/linkHealth.*           the status bar's link health field, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
@@ -35,6 +36,7 @@ enum class NetMode;
 struct LinkUrl;
 class NetThread;
 class QGraphicsSimpleTextItem;
+class LinkHealth;
 class QLabel;
 class QStandardItemModel;
 class QTimer;
@@ -144,6 +146,7 @@ protected:
     Ui::MainWindow* ui;
     QLabel* deviceLabel = nullptr;
     std::array<QLabel*, 4> statusLabel{};
+    LinkHealth* linkHealth = nullptr;
     QList<QLabel*> labelList;
 
     mySqlThread* sqlThread;

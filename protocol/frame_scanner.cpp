@@ -32,6 +32,7 @@ void FrameScanner::clear() {
     buffer_.clear();
     prefix_ = {0};
     nextHeader_ = bufferStart_;
+    lastFrameEnd_ = bufferStart_;
     byEnd_.clear();
     byStart_.clear();
 }
@@ -73,8 +74,10 @@ void FrameScanner::judgeCompleteCandidates(QList<QByteArray>& frames) {
         const Candidate candidate{byEnd_.begin()->second, byEnd_.begin()->first};
         byEnd_.erase(byEnd_.begin());
         byStart_.erase({candidate.start, candidate.end});
-        if (!crcHolds(candidate))
+        if (!crcHolds(candidate)) {
+            ++health_.crcFailures;
             continue;
+        }
         frames.append(bytes(candidate.start, candidate.end));
         takeFrame(candidate);
     }
@@ -93,12 +96,18 @@ QByteArray FrameScanner::bytes(Position from, Position to) const {
 }
 
 void FrameScanner::takeFrame(const Candidate& frame) {
-    // The candidates that start inside the frame or before it can no longer be frames.
+    // The candidates that start inside the frame or before it can no longer be frames. One that
+    // starts inside is a pattern in its body; one that starts before is a damaged frame.
     while (!byStart_.empty() && byStart_.begin()->first < frame.end) {
+        if (byStart_.begin()->first < frame.start)
+            ++health_.crcFailures;
         byEnd_.erase({byStart_.begin()->second, byStart_.begin()->first});
         byStart_.erase(byStart_.begin());
     }
     nextHeader_ = std::max(nextHeader_, frame.end);
+    if (frame.start > lastFrameEnd_)
+        ++health_.resyncs;
+    lastFrameEnd_ = frame.end;
 }
 
 void FrameScanner::dropUnneededBytes() {

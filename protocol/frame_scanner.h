@@ -7,6 +7,15 @@
 #include <set>
 #include <utility>
 
+// How a byte stream has fared in the scanner, for the engineer watching the link.
+struct StreamHealth {
+    // Headers whose frame was dropped: its CRC did not match, or a valid frame began inside it
+    // before it was complete (its length field was damaged).
+    quint64 crcFailures = 0;
+    // Frames found only after bytes that belonged to no frame had been skipped.
+    quint64 resyncs = 0;
+};
+
 // Finds the CRC-valid frames in a byte stream that arrives in pieces of any size.
 //
 // Every header FF FF 5A A5 opens a candidate whose length field says where it ends. The
@@ -25,6 +34,8 @@ public:
     QList<QByteArray> scan(const char* data, int size);
     // Forgets the buffered bytes and every candidate: the next byte is scanned afresh.
     void clear();
+    // Counted since the scanner was made; clearing does not reset them.
+    const StreamHealth& health() const { return health_; }
 
 private:
     using Position = qint64; // counted from the first byte the scanner was given
@@ -50,4 +61,6 @@ private:
     // The candidates waiting for their last byte or their turn, in both orders.
     std::set<std::pair<Position, Position>> byEnd_;   // (end, start)
     std::set<std::pair<Position, Position>> byStart_; // (start, end)
+    Position lastFrameEnd_ = 0;                       // where skipped bytes would begin
+    StreamHealth health_;
 };

@@ -65,6 +65,8 @@ public:
 
     // --- receiving half -----------------------------------------------------------------
     void setLink(MorvikLink* link) { com = link; }
+    // CRC failures and resynchronisations so far; read on the thread that runs on_ready.
+    const StreamHealth& streamHealth() const { return scanner.health(); }
 
     // Frames waiting to be sent (and YMODEM packets during an upgrade).
     ThreadSafeQueue<QByteArray> frame_buf;

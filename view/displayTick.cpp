@@ -6,6 +6,7 @@
 #include "anlyMorvikData.h"
 #include "diagnostic.h"
 #include "globalVarManeger.h"
+#include "linkHealth.h"
 #include "morvik_protocol.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -109,4 +110,5 @@ void myMainWindow::fadeTracks() {
 void myMainWindow::on_BtnClear_clicked() {
     total = 0;
     anlyMorvikThread->worker()->resetCounters();
+    linkHealth->reset();
 }

@@ -90,6 +90,7 @@ public:
     using myMainWindow::freshTime;
     using myMainWindow::itemModel;
     using myMainWindow::labelList;
+    using myMainWindow::linkHealth;
     using myMainWindow::Plot_View;
     using myMainWindow::radar_path;
     using myMainWindow::showRawdata;

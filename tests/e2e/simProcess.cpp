@@ -44,6 +44,14 @@ bool SimProcess::start(const QStringList& options) {
     return !announcement.isEmpty();
 }
 
+bool SimProcess::stop() {
+    process.terminate();
+    if (!process.waitForFinished(kStopTimeoutMs))
+        return false;
+    readLog();
+    return true;
+}
+
 void SimProcess::readAnnouncement() {
     pendingOutput += process.readAllStandardOutput();
     const int end = pendingOutput.indexOf('\n');

@@ -23,6 +23,8 @@ public:
     // Starts the simulator with these options and a fixed seed and waits for its first line,
     // which tells where it is; false if that line does not come.
     bool start(const QStringList& options);
+    // Stops it as SIGTERM does and collects the rest of its log; false if it does not end.
+    bool stop();
     // The port of that line (the system's choice when port 0 was asked for).
     quint16 port() const;
 

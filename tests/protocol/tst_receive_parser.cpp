@@ -355,6 +355,54 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toByteArray(), kRestart);
     }
 
+    // The counts do not depend on how the stream is cut into notifications.
+    void streamHealth_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<quint64>("crcFailures");
+        QTest::addColumn<quint64>("resyncs");
+
+        const QByteArray badCrc = hex("FF FF 5A A5 01 00 03 00 01 88 01 87 C1");
+        QTest::newRow("clean") << kStartOutput + kRestart + kReadPeriod << quint64(0) << quint64(0);
+        QTest::newRow("one wrong CRC between frames")
+            << kStartOutput + badCrc + kRestart << quint64(1) << quint64(1);
+        QTest::newRow("garbage before two frames")
+            << hex("00 12 5A A5 7F FE") + kRestart + hex("FF") + kStartOutput << quint64(0)
+            << quint64(2);
+        QTest::newRow("stream joined in the middle of a frame")
+            << kRestart.mid(3) + kStartOutput << quint64(0) << quint64(1);
+        QTest::newRow("damaged length before the frames it covers")
+            << hex("FF FF 5A A5 01 00 00 01") + kStartOutput + kRestart + QByteArray(300, '\0')
+            << quint64(1) << quint64(1);
+        QTest::newRow("frame cut off by the next")
+            << kRestart.left(5) + kStartOutput << quint64(1) << quint64(1);
+        QTest::newRow("header pattern inside a frame's body")
+            << makeFrame(1, 0x0004, hex("FF FF 5A A5 01 00 FF 00 11 22")) + kRestart << quint64(0)
+            << quint64(0);
+    }
+
+    void streamHealth() {
+        QFETCH(QByteArray, stream);
+        QFETCH(quint64, crcFailures);
+        QFETCH(quint64, resyncs);
+        for (const QList<QByteArray>& chunks : {QList<QByteArray>{stream}, eachByte(stream)}) {
+            morvik_Protocol protocol;
+            receive(protocol, chunks);
+            QCOMPARE(protocol.streamHealth().crcFailures, crcFailures);
+            QCOMPARE(protocol.streamHealth().resyncs, resyncs);
+        }
+    }
+
+    void clearingKeepsTheCountsAndSkipsNothing() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        link.deliver(hex("00 01") + kStartOutput + kRestart.left(6));
+        protocol.setUpgradeFlag(true);
+        protocol.setUpgradeFlag(false); // forgets the part of a frame
+        link.deliver(kRestart);
+        QCOMPARE(protocol.streamHealth().resyncs, quint64(1));
+        QCOMPARE(protocol.streamHealth().crcFailures, quint64(0));
+    }
+
     void mixedStream_data() {
         QTest::addColumn<int>("chunking");
         QTest::newRow("one byte per notification") << 1;

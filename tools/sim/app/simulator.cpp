@@ -4,6 +4,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -83,12 +84,30 @@ void Simulator::emitFrame(const Transmission& transmission, std::optional<int> c
         logLine(QStringLiteral("fault: answer dropped"));
         return;
     }
-    const QByteArray bytes = faults_.noise() + faults_.corrupt(transmission.bytes);
+    const QByteArray bytes = noise() + corrupt(transmission.bytes);
     const int delayMs = faults_.settings().replyDelayMs;
     if (reply && delayMs > 0)
         QTimer::singleShot(delayMs, this, [this, bytes, channel] { put(bytes, channel); });
     else
         put(bytes, channel);
+}
+
+QByteArray Simulator::noise() {
+    const QByteArray bytes = faults_.noise();
+    if (!bytes.isEmpty())
+        logLine(QStringLiteral("fault: %1 bytes of noise").arg(bytes.size()));
+    return bytes;
+}
+
+QByteArray Simulator::corrupt(const QByteArray& frame) {
+    const QByteArray corrupted = faults_.corrupt(frame);
+    const auto changed = std::mismatch(frame.cbegin(), frame.cend(), corrupted.cbegin());
+    // Tests hold the console's count of damaged frames against these lines.
+    if (changed.first != frame.cend())
+        logLine(QStringLiteral("fault: frame byte %1 of %2 corrupted")
+                    .arg(changed.first - frame.cbegin())
+                    .arg(frame.size()));
+    return corrupted;
 }
 
 void Simulator::put(const QByteArray& bytes, std::optional<int> channel) {

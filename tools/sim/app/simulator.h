@@ -31,6 +31,9 @@ private:
     void emitAll(const Transmissions& transmissions, std::optional<int> channel);
     void emitFrame(const Transmission& transmission, std::optional<int> channel);
     void put(const QByteArray& bytes, std::optional<int> channel);
+    // The faults drawn for one outgoing frame, each logged.
+    QByteArray noise();
+    QByteArray corrupt(const QByteArray& frame);
 
     SimLink* link_;
     FaultInjector faults_;

@@ -12,6 +12,12 @@ TcpServerLink::TcpServerLink(const Endpoint& endpoint, QObject* parent)
     connect(server_, &QTcpServer::newConnection, this, &TcpServerLink::acceptConnections);
 }
 
+TcpServerLink::~TcpServerLink() {
+    // A radar that stops still delivers what it has already said.
+    for (QTcpSocket* client : qAsConst(clients_))
+        client->flush();
+}
+
 bool TcpServerLink::open(QString& error) {
     if (server_->listen(endpoint_.host, endpoint_.port))
         return true;

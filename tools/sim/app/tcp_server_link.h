@@ -16,6 +16,7 @@ class TcpServerLink : public SimLink {
 
 public:
     TcpServerLink(const Endpoint& endpoint, QObject* parent = nullptr);
+    ~TcpServerLink() override;
 
     bool open(QString& error) override;
     QString description() const override;

@@ -1,0 +1,111 @@
+#include "linkHealth.h"
+
+#include "anlyMorvikData.h"
+#include "morvik_protocol.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kSampleMs = 1000;
+
+} // namespace
+
+LinkHealth::LinkHealth(QWidget* parent)
+    : QLabel(parent)
+    , sampler(new QTimer(this)) {
+    setObjectName(QStringLiteral("linkHealth"));
+    setToolTip(QStringLiteral(
+        "链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
+        "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
+        "CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。\n"
+        "重同步：跳过不属于任何帧的字节后才找到下一帧的次数。\n"
+        "重连：仅TCP客户端，连接断开后自动重新连接的次数，括号内为最近一次的时间。"));
+    connect(sampler, &QTimer::timeout, this, &LinkHealth::sample);
+}
+
+void LinkHealth::countReportsOf(const processMorvikData* decoder) {
+    connect(decoder, &processMorvikData::targetRcvAll, this, &LinkHealth::countReport);
+    connect(decoder, &processMorvikData::staticsRcvAll, this, &LinkHealth::countReport);
+    connect(decoder, &processMorvikData::breath, this, &LinkHealth::countReport);
+}
+
+void LinkHealth::watch(morvik_Protocol* watched, bool watchedReconnects) {
+    if (!watched) {
+        unwatch();
+        return;
+    }
+    protocol = watched;
+    reconnects = watchedReconnects;
+    sampler->start(kSampleMs);
+    reset();
+}
+
+void LinkHealth::unwatch() {
+    sampler->stop();
+    protocol = nullptr;
+    shown = Figures();
+    clear();
+}
+
+bool LinkHealth::isWatching() const {
+    return sampler->isActive();
+}
+
+void LinkHealth::reset() {
+    if (protocol)
+        atReset = protocol->streamHealth();
+    reportsSinceSample = 0;
+    sinceSample.start();
+    shown = Figures();
+    showFigures();
+}
+
+void LinkHealth::countReport() {
+    // Reports still on their way from a link that has closed are not counted.
+    if (isWatching())
+        ++reportsSinceSample;
+}
+
+void LinkHealth::countReconnection(const QDateTime& at) {
+    if (!isWatching() || !reconnects)
+        return;
+    ++shown.reconnections;
+    shown.lastReconnection = at;
+    showFigures();
+}
+
+void LinkHealth::sample() {
+    const qint64 elapsedMs = sinceSample.restart();
+    shown.reportsPerSecond = elapsedMs > 0 ? reportsSinceSample * 1000.0 / elapsedMs : 0.0;
+    reportsSinceSample = 0;
+    takeParserCounts();
+    showFigures();
+}
+
+void LinkHealth::takeParserCounts() {
+    // A protocol object that has gone keeps the counts it had.
+    if (!protocol)
+        return;
+    const StreamHealth& now = protocol->streamHealth();
+    shown.crcFailures = now.crcFailures - atReset.crcFailures;
+    shown.resyncs = now.resyncs - atReset.resyncs;
+}
+
+void LinkHealth::showFigures() {
+    if (!isWatching()) {
+        clear();
+        return;
+    }
+    QString text = QStringLiteral("报告/秒:%1  CRC错误:%2  重同步:%3")
+                       .arg(QString::number(shown.reportsPerSecond, 'f', 1))
+                       .arg(shown.crcFailures)
+                       .arg(shown.resyncs);
+    if (reconnects) {
+        text += QStringLiteral("  重连:%1").arg(shown.reconnections);
+        if (shown.lastReconnection.isValid())
+            text += QStringLiteral(" (%1)").arg(
+                shown.lastReconnection.toString(QStringLiteral("HH:mm:ss")));
+    }
+    setText(text);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "frame_scanner.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+
+class QTimer;
+class morvik_Protocol;
+class processMorvikData;
+
+// The status bar's field on the health of the open link: the reports decoded per second, the
+// frames the receive parser dropped for their CRC, the times it skipped bytes to find a frame
+// again, and for a TCP client how often its connection was made again and when last. The
+// figures start from zero for every link that becomes current and on "清空"; the rate and the
+// parser's counts are sampled once a second.
+class LinkHealth : public QLabel {
+    Q_OBJECT
+public:
+    struct Figures {
+        double reportsPerSecond = 0;
+        quint64 crcFailures = 0;
+        quint64 resyncs = 0;
+        int reconnections = 0;
+        QDateTime lastReconnection; // invalid before the first
+    };
+
+    explicit LinkHealth(QWidget* parent = nullptr);
+
+    // Counts the target reports, statistics reports and heartbeats that the decoder announces.
+    void countReportsOf(const processMorvikData* decoder);
+    // A link has become current, its figures start from zero. `reconnects`: it is a TCP client,
+    // which connects again when its connection is lost.
+    void watch(morvik_Protocol* protocol, bool reconnects);
+    // No link is open: the field is empty.
+    void unwatch();
+    // The figures of the present link back to zero.
+    void reset();
+    // What the field shows.
+    const Figures& figures() const { return shown; }
+
+public slots:
+    void countReconnection(const QDateTime& at);
+
+private:
+    bool isWatching() const;
+    void countReport();
+    void sample();
+    void takeParserCounts();
+    void showFigures();
+
+    QTimer* sampler;
+    QElapsedTimer sinceSample;
+    QPointer<morvik_Protocol> protocol;
+    bool reconnects = false;
+    StreamHealth atReset; // the parser's counts when the figures last started from zero
+    qint64 reportsSinceSample = 0;
+    Figures shown;
+};
