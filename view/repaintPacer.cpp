@@ -13,6 +13,7 @@ RepaintPacer::RepaintPacer(QGraphicsView* view, std::chrono::milliseconds interv
 }
 
 void RepaintPacer::repaintIfChanged() {
+    emit aboutToRepaint();
     if (!sceneChanged_)
         return;
     sceneChanged_ = false;

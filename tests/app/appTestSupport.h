@@ -92,6 +92,7 @@ public:
     using myMainWindow::labelList;
     using myMainWindow::Plot_View;
     using myMainWindow::radar_path;
+    using myMainWindow::showPendingTargets;
     using myMainWindow::showRawdata;
     using myMainWindow::statusLabel;
     using myMainWindow::tempPen;
