@@ -1,8 +1,8 @@
 // The cost of the live view, on the real main window under the offscreen platform.
 // BM_PlotFrame/N: one target record of N targets, whose tracks are full (90 points), through
-// do_plot_radars and the chart's taking it on, then one render of the 800 x 600 chart view into an
-// image. BM_PaintBaseline/N: the same tracks and markers drawn straight with QPainter, with the
-// same pens and antialiasing, into an image of the same size: the floor of drawing this picture.
+// do_plot_radars and onto the chart, then one render of the 800 x 600 chart view into an image.
+// BM_PaintBaseline/N: the same tracks and markers drawn straight with QPainter, with the same
+// pens and antialiasing, into an image of the same size: the floor of drawing this picture.
 // BM_Tick: one display tick with 4 radars of 32 shown tracks each, the packet counters changing
 // at every tick.
 // BM_LogEcho: the main window's echo of one 32-row target frame, in hex, into the log of the
