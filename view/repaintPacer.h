@@ -31,8 +31,11 @@ signals:
     void aboutToRepaint();
 
 public slots:
-    // Repaints the view if its scene changed since the last repaint; run by the timer.
+    // Repaints the view if its scene changed since it was last painted whole; run by the timer.
     void repaintIfChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QGraphicsView* view_;

@@ -90,6 +90,11 @@ private slots:
         paced.pacer->repaintIfChanged();
         QTRY_COMPARE_WITH_TIMEOUT(paced.counter.paints, 1, kTimeoutMs);
         QCOMPARE(paced.item->pos(), heldBack);
+        // The scene reports that change later; the paint has shown it, so no tick repaints again.
+        QCoreApplication::processEvents();
+        paced.pacer->repaintIfChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(paced.counter.paints, 1);
     }
 
     void aChangeIsShownByTheTimer() {
