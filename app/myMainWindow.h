@@ -18,6 +18,7 @@
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
 #include "morvik_records.h"
+#include "targetTable.h"
 #include "trackSlot.h"
 #include "wallDict.h"
 #include "windowInterfaces.h"
@@ -142,6 +143,9 @@ protected:
     void showRawdata();
     // The 32 track slots of a radar.
     void addRadarPath(quint16 address);
+    // Brings the targets reported since the last call onto the chart and into the table, just
+    // before the chart repaints; returns whether it changed the chart.
+    bool showPendingTargets();
 
     Ui::MainWindow* ui;
     QLabel* deviceLabel = nullptr;
@@ -183,6 +187,7 @@ protected:
     QtCharts::QValueAxis* Yaix = nullptr;
     plot_view* Plot_View = nullptr;
     QStandardItemModel* itemModel = nullptr; // the target table
+    TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;
     WallDict wall_dict;
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
@@ -254,10 +259,9 @@ private:
     void applyUpgradeRule();
     void completeSettingModeSwitch();
 
-    void showTableRowsOf(const QVector<quint8>& ids);
-    void blankTableRows(int firstRow);
+    // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
-    void fillTableRow(int tableRow, const TargetRow& row);
+    void showTarget(TrackSlot& slot);
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);

@@ -1,6 +1,6 @@
 // The cost of the live view, on the real main window under the offscreen platform.
 // BM_PlotFrame/N: one target record of N targets, whose tracks are full (90 points), through
-// do_plot_radars, then one render of the 800 x 600 chart view into an image.
+// do_plot_radars and onto the chart, then one render of the 800 x 600 chart view into an image.
 // BM_PaintBaseline/N: the same tracks and markers drawn straight with QPainter, with the same
 // pens and antialiasing, into an image of the same size: the floor of drawing this picture.
 // BM_Tick: one display tick with 4 radars of 32 shown tracks each, the packet counters changing
@@ -86,6 +86,7 @@ void BM_PlotFrame(benchmark::State& state) {
 
     for (auto _ : state) {
         window.do_plot_radars(reportAt(1, targets, step++));
+        window.showPendingTargets(); // as the paced repaint does first
         // As a paint of the widget; QGraphicsView::render would draw the scene alone.
         static_cast<QWidget*>(window.Plot_View)->render(&image);
     }
@@ -129,6 +130,7 @@ void BM_Tick(benchmark::State& state) {
     TestWindow& window = *shown.window;
     for (quint16 address = 1; address <= 4; ++address)
         window.do_plot_radars(reportAt(address, 32, 0));
+    window.showPendingTargets();
     // A refresh time of one day keeps every track shown, the costlier state of a slot.
     window.do_getTarTime({1, QStringLiteral("tar"), 4001});
     processMorvikData* decoder = window.anlyMorvikThread->worker();

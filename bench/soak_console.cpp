@@ -1,13 +1,15 @@
 // The console under load: its real main window, connected to a running morvik-sim through the
 // network dialog, left to run for some minutes. It prints the console's share of one core, its
 // resident memory after one minute and at the end, the reports shown per second with the longest
-// pause between two of them, and the rows recorded against the rows decoded.
+// pause between two of them, how often the chart and the target table were painted, and the rows
+// recorded against the rows decoded.
 
 #include "MessageBoxes.h"
 #include "NetMode.h"
 #include "anlyMorvikData.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
+#include "plot_view.h"
 #include "receive_buffer.h"
 #include "sqlite_handles.h"
 
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -191,6 +194,20 @@ private:
     QElapsedTimer sinceLast;
 };
 
+// Paints of a widget: what the window's drawing costs comes mostly from how often it is done.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    qint64 paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 class SoakWindow : public myMainWindow {
 public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
@@ -207,19 +224,25 @@ Sample sample(const QElapsedTimer& clock) {
 }
 
 void printFigures(const SoakOptions& options, const Sample& start, const Sample& minute,
-                  const Sample& end, const ShownReports& shown) {
+                  const Sample& end, const ShownReports& shown, const PaintCounter& chartPaints,
+                  const PaintCounter& tablePaints) {
     const auto cpuShare = [](const Sample& from, const Sample& to) {
         return 100.0 * (to.cpu - from.cpu) / ((to.wallMs - from.wallMs) / 1000.0);
     };
     std::printf("radars %d, target period %d ms, %.1f min\n", options.radars,
                 options.targetPeriodMs, (end.wallMs - start.wallMs) / 60000.0);
-    std::printf("cpu share of one core: %.1f %% (after the first minute %.1f %%)\n",
-                cpuShare(start, end), cpuShare(minute, end));
+    std::printf("cpu share of one core: %.1f %%", cpuShare(start, end));
+    if (end.wallMs > minute.wallMs)
+        std::printf(" (after the first minute %.1f %%)", cpuShare(minute, end));
+    std::printf("\n");
     std::printf("resident memory: %lld KiB at one minute, %lld KiB at the end (%+.2f %%)\n",
                 minute.rssKiB, end.rssKiB,
                 100.0 * double(end.rssKiB - minute.rssKiB) / double(minute.rssKiB));
     std::printf("reports shown: %.1f per second, longest pause %lld ms\n",
                 shown.count / ((end.wallMs - start.wallMs) / 1000.0), shown.longestPauseMs);
+    std::printf("paints: chart %.1f per second, target table %.1f per second\n",
+                chartPaints.paints / ((end.wallMs - start.wallMs) / 1000.0),
+                tablePaints.paints / ((end.wallMs - start.wallMs) / 1000.0));
 }
 
 void printRecording(const QString& file, const processMorvikData& decoder) {
@@ -260,6 +283,9 @@ int main(int argc, char* argv[]) {
     window.resize(kWindowSize);
     window.show();
     ShownReports shown(window.decoder());
+    PaintCounter chartPaints(window.findChild<plot_view*>()->viewport());
+    PaintCounter tablePaints(
+        window.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
     if (!openNetworkLink(window, options->port)) {
         std::fprintf(stderr, "morvik-soak: no connection to 127.0.0.1:%u\n",
                      unsigned(options->port));
@@ -269,12 +295,13 @@ int main(int argc, char* argv[]) {
     clock.start();
     const auto runMs = qint64(options->minutes * 60 * 1000);
     const qint64 firstMinuteMs = std::min(kFirstMinuteMs, runMs);
+    chartPaints.paints = tablePaints.paints = 0;
     const Sample start = sample(clock);
     runEventsFor(int(firstMinuteMs));
     const Sample minute = sample(clock);
     runEventsFor(int(runMs - firstMinuteMs));
     const Sample end = sample(clock);
-    printFigures(*options, start, minute, end, shown);
+    printFigures(*options, start, minute, end, shown, chartPaints, tablePaints);
 
     closeNetworkLink(window);
     runEventsFor(kFinalCommitWaitMs);

@@ -56,7 +56,11 @@ void myMainWindow::set_Chart() {
     // Markers, tracks and labels move with every report; a spatial index of them would be
     // rebuilt at every paint.
     Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
-    new RepaintPacer(Plot_View, kChartRepaintInterval);
+    auto* pacer = new RepaintPacer(Plot_View, kChartRepaintInterval);
+    connect(pacer, &RepaintPacer::aboutToRepaint, this, [this, pacer] {
+        if (showPendingTargets())
+            pacer->noteChange();
+    });
     ui->horizontalLayout_2->addWidget(Plot_View);
     Plot_View->show();
 }

@@ -78,7 +78,9 @@ qint64 myMainWindow::showPacketCounters() {
 
 void myMainWindow::blankTableWhenReportsStop() {
     if (!tableBlank && msCnt - tarCntStamp > 2 * freshTime + freshDelta) {
-        blankTableRows(0);
+        // At once, like the fading of the tracks: no report is waiting to be shown by now.
+        targetTable.blankRows(0);
+        targetTable.showIn(*itemModel);
         tableBlank = true;
     }
 }
@@ -98,6 +100,8 @@ void myMainWindow::fadeTracks() {
                 continue;
             slot.age += kDisplayTickMs;
             if (slot.age >= holdTime) {
+                slot.positions.clear();
+                slot.pending = false;
                 slot.marker->clear();
                 slot.track->clear();
                 slot.label->hide();

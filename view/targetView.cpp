@@ -70,7 +70,7 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
         for (const TargetRow& row : record.rows)
             ids << row.id;
         std::sort(ids.begin(), ids.end());
-        showTableRowsOf(ids);
+        targetTable.nameRows(ids);
         const bool moreInfo = _optionDialog && _optionDialog->showsMoreInfo();
         for (const TargetRow& row : record.rows) {
             const int tableRow = ids.indexOf(row.id);
@@ -83,41 +83,47 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
                 return;
             }
             moveTarget(trackSlots[row.id], row, moreInfo);
-            fillTableRow(tableRow, row);
+            targetTable.fillRow(tableRow, row);
+            tableBlank = false;
         }
     });
 }
 
-void myMainWindow::showTableRowsOf(const QVector<quint8>& ids) {
-    for (int row = 0; row < kSlotsPerRadar; ++row) {
-        const QString name = row < ids.size() ? QString::number(ids[row]) : QString();
-        if (itemModel->headerData(row, Qt::Vertical).toString() != name)
-            itemModel->setHeaderData(row, Qt::Vertical, name);
-    }
-    blankTableRows(int(ids.size()));
-}
-
-void myMainWindow::blankTableRows(int firstRow) {
-    for (int row = firstRow; row < kSlotsPerRadar; ++row) {
-        for (int column = 0; column < itemModel->columnCount(); ++column)
-            itemModel->item(row, column)->setText(QString());
-    }
-}
-
 void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo) {
-    const QPointF position(row.x, row.y);
-    // One replace() is one update of the series; append() and remove() would be one each.
-    QVector<QPointF> track = slot.track->pointsVector();
-    track.append(position);
-    if (track.size() > kTrackPoints)
-        track.removeFirst();
-    slot.track->replace(track);
-    slot.marker->replace(QVector<QPointF>{position});
+    slot.positions.append(QPointF(row.x, row.y));
+    if (slot.positions.size() > kTrackPoints)
+        slot.positions.removeFirst();
+    slot.labelText = labelText(row, moreInfo);
+    slot.pending = true;
     slot.age = 0;
     slot.faded = false;
+}
+
+bool myMainWindow::showPendingTargets() {
+    targetTable.showIn(*itemModel);
+    bool shown = false;
+    for (QVector<TrackSlot>& trackSlots : radar_path) {
+        for (TrackSlot& slot : trackSlots) {
+            if (slot.pending) {
+                showTarget(slot);
+                shown = true;
+            }
+        }
+    }
+    return shown;
+}
+
+void myMainWindow::showTarget(TrackSlot& slot) {
+    const QPointF position = slot.positions.last();
+    // One replace() is one update of the series; append() and remove() would be one each.
+    slot.track->replace(slot.positions);
+    // A target reported twice at the same place leaves its marker as it is.
+    if (slot.marker->count() != 1 || slot.marker->at(0) != position)
+        slot.marker->replace(QVector<QPointF>{position});
     slot.label->setPos(chart->mapToPosition(position) + kLabelOffset);
-    slot.label->setText(labelText(row, moreInfo));
+    slot.label->setText(slot.labelText);
     slot.label->show();
+    slot.pending = false;
 }
 
 void myMainWindow::placeTargetLabels() {
@@ -127,13 +133,6 @@ void myMainWindow::placeTargetLabels() {
                 slot.label->setPos(chart->mapToPosition(slot.marker->at(0)) + kLabelOffset);
         }
     }
-}
-
-void myMainWindow::fillTableRow(int tableRow, const TargetRow& row) {
-    const float values[] = {row.x, row.y, row.vx, row.vy};
-    for (int column = 0; column < 4; ++column)
-        itemModel->item(tableRow, column)->setText(morvik::decimalText(values[column], 2));
-    tableBlank = false;
 }
 
 void myMainWindow::do_statics_updata(const StaticsRecord& record) {

@@ -93,6 +93,7 @@ public:
     using myMainWindow::linkHealth;
     using myMainWindow::Plot_View;
     using myMainWindow::radar_path;
+    using myMainWindow::showPendingTargets;
     using myMainWindow::showRawdata;
     using myMainWindow::statusLabel;
     using myMainWindow::tempPen;

@@ -73,6 +73,30 @@ private slots:
         QCOMPARE(paced.counter.paints, 1);
     }
 
+    void changesHeldBackUntilTheTickAreShownByItsRepaint() {
+        PacedView paced(1h);
+        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
+        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
+        QCoreApplication::processEvents();
+        paced.counter.paints = 0;
+        QPointF heldBack(60, 60);
+        QObject::connect(paced.pacer, &RepaintPacer::aboutToRepaint, [&] {
+            if (paced.item->pos() != heldBack) {
+                paced.item->setPos(heldBack);
+                paced.pacer->noteChange();
+            }
+        });
+
+        paced.pacer->repaintIfChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(paced.counter.paints, 1, kTimeoutMs);
+        QCOMPARE(paced.item->pos(), heldBack);
+        // The scene reports that change later; the paint has shown it, so no tick repaints again.
+        QCoreApplication::processEvents();
+        paced.pacer->repaintIfChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(paced.counter.paints, 1);
+    }
+
     void aChangeIsShownByTheTimer() {
         PacedView paced(40ms);
         QVERIFY(QTest::qWaitForWindowExposed(&paced.view));

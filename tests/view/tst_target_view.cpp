@@ -63,6 +63,7 @@ private slots:
 
     void chartAndTableAtStart();
     void aTrackKeepsItsLatest90Points();
+    void reportsReachChartAndTableAtTheNextRepaint();
     void tableRowsFollowTheSortedIdentifiers();
     void anIdentifierOf32EndsTheReport();
     void labelTextFollowsTheOptionsWindow();
@@ -120,6 +121,7 @@ void tst_target_view::chartAndTableAtStart() {
 void tst_target_view::aTrackKeepsItsLatest90Points() {
     for (int step = 0; step <= 90; ++step)
         window->do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
+    window->showPendingTargets();
 
     const TrackSlot& seen = slot(1, 5);
     const QVector<QPointF> track = seen.track->pointsVector();
@@ -136,11 +138,39 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
     QCOMPARE(slot(1, 4).track->count(), 0);
 }
 
+void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
+    window->do_plot_radars(report({target(5, 1, 1), target(6, 2, 2)}));
+    window->do_plot_radars(report({target(5, 1.5f, 1)}));
+    QCOMPARE(slot(1, 5).track->count(), 0);
+    QCOMPARE(slot(1, 5).marker->count(), 0);
+    QVERIFY(!slot(1, 5).label->isVisible());
+    QCOMPARE(window->rowNames().first(), QStringLiteral("0"));
+    QCOMPARE(window->cell(0, 0), QString());
+
+    QVERIFY(window->showPendingTargets());
+    QCOMPARE(window->rowNames(), rowNamesStartingWith({"5"}));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("1.5"));
+    QCOMPARE(slot(1, 5).track->pointsVector(), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
+    QCOMPARE(slot(1, 5).marker->pointsVector(), QVector<QPointF>{QPointF(1.5, 1)});
+    QCOMPARE(slot(1, 6).track->pointsVector(), QVector<QPointF>{QPointF(2, 2)});
+    QCOMPARE(slot(1, 5).label->pos(),
+             window->chart->mapToPosition(QPointF(1.5, 1)) + QPointF(-5, -25));
+    QVERIFY(slot(1, 6).label->isVisible());
+    QVERIFY(!window->showPendingTargets()); // nothing new since
+
+    // Left to the window's own repaint pacing, the next report reaches the chart as well.
+    window->do_plot_radars(report({target(5, 2, 1)}));
+    QTRY_COMPARE_WITH_TIMEOUT(slot(1, 5).marker->pointsVector(), QVector<QPointF>{QPointF(2, 1)},
+                              kTimeoutMs);
+    QCOMPARE(slot(1, 5).track->count(), 3);
+}
+
 void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
     window->do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
     // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38.
     window->do_plot_radars(
         report({target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, 0)}));
+    window->showPendingTargets();
 
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"2", "7"}));
     const QStringList row0{window->cell(0, 0), window->cell(0, 1), window->cell(0, 2),
@@ -154,6 +184,7 @@ void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
 
 void tst_target_view::anIdentifierOf32EndsTheReport() {
     window->do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
+    window->showPendingTargets();
 
     QCOMPARE(slot(1, 3).marker->count(), 1);
     QCOMPARE(slot(1, 4).marker->count(), 0);
@@ -166,18 +197,23 @@ void tst_target_view::anIdentifierOf32EndsTheReport() {
 
 void tst_target_view::labelTextFollowsTheOptionsWindow() {
     const TargetRow seen = target(5, 1.0f, 2.5f, 0.5f, -0.25f);
-    window->do_plot_radars(report({seen}));
+    const auto plot = [this, &seen] {
+        window->do_plot_radars(report({seen}));
+        window->showPendingTargets();
+    };
+    plot();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
 
     QmyOption* options = window->openOptions();
     auto* showMore = options->findChild<QCheckBox*>(QStringLiteral("checkBox_showMore"));
     QVERIFY(!showMore->isChecked());
-    window->do_plot_radars(report({seen}));
+    plot();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
 
     showMore->click();
+    window->showPendingTargets();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5")); // until the next report
-    window->do_plot_radars(report({seen}));
+    plot();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5 (1.0,2.5) (0.5,-0.2)"));
 }
 
@@ -220,6 +256,7 @@ void tst_target_view::reportsThatStop() {
 
     // A new report brings the slot back with a track that starts afresh.
     w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
+    w.showPendingTargets();
     QCOMPARE(slot(1, 5).track->pointsVector(), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
 }

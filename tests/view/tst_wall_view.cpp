@@ -292,6 +292,7 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
     window->plotRcvedWall(areaOrLine(3, 1, lineEnds));
     const QPointF target(4.5, 12);
     window->do_plot_radars({1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
+    window->showPendingTargets();
     const QGraphicsSimpleTextItem* targetLabel = window->radar_path[1][7].label;
     const QPointF targetLabelOffset(-5, -25);
 

@@ -1,0 +1,64 @@
+#include "targetTable.h"
+
+#include "numberText.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+constexpr int kDecimals = 2;
+
+} // namespace
+
+TargetTable::TargetTable(int rowCount)
+    : rows_(rowCount) {
+    for (int row = 0; row < rowCount; ++row)
+        rows_[row].id = row;
+}
+
+void TargetTable::nameRows(const QVector<quint8>& ids) {
+    for (int row = 0; row < rows_.size(); ++row) {
+        const int id = row < ids.size() ? ids[row] : kUnnamed;
+        if (rows_[row].id != id) {
+            rows_[row].id = id;
+            rows_[row].touched = true;
+        }
+    }
+    blankRows(int(ids.size()));
+}
+
+void TargetTable::blankRows(int firstRow) {
+    for (int row = firstRow; row < rows_.size(); ++row) {
+        if (rows_[row].filled) {
+            rows_[row].filled = false;
+            rows_[row].touched = true;
+        }
+    }
+}
+
+void TargetTable::fillRow(int row, const TargetRow& target) {
+    rows_[row].filled = true;
+    rows_[row].target = target;
+    rows_[row].touched = true;
+}
+
+void TargetTable::showIn(QStandardItemModel& model) {
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].touched) {
+            showRowIn(model, row);
+            rows_[row].touched = false;
+        }
+    }
+}
+
+void TargetTable::showRowIn(QStandardItemModel& model, int row) const {
+    const Row& shown = rows_[row];
+    const QString name = shown.id == kUnnamed ? QString() : QString::number(shown.id);
+    if (model.headerData(row, Qt::Vertical).toString() != name)
+        model.setHeaderData(row, Qt::Vertical, name);
+    const float values[] = {shown.target.x, shown.target.y, shown.target.vx, shown.target.vy};
+    for (int column = 0; column < 4; ++column) {
+        model.item(row, column)
+            ->setText(shown.filled ? morvik::decimalText(values[column], kDecimals) : QString());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "morvik_records.h"
+
+#include <QVector>
+
+class QStandardItemModel;
+
+// The target table as the window's next repaint shows it: a row per target of the latest report,
+// named after the target's identifier, with its x, y, vx and vy. Reports change only this image;
+// the model takes it on, row by row where a report touched it, just before the repaint, so the
+// numbers are formatted and the table relaid once per repaint instead of once per report. The
+// image starts as the table starts: rows named 0 to 31, every cell empty.
+class TargetTable {
+public:
+    explicit TargetTable(int rowCount);
+
+    // Names the rows after `ids` in order; the rows after them lose their names and their cells.
+    void nameRows(const QVector<quint8>& ids);
+    void blankRows(int firstRow);
+    void fillRow(int row, const TargetRow& target);
+    // Writes the rows touched since the last call into the model's header and four columns.
+    void showIn(QStandardItemModel& model);
+
+private:
+    static constexpr int kUnnamed = -1;
+    struct Row {
+        int id = kUnnamed;
+        bool filled = false;
+        TargetRow target;
+        bool touched = false;
+    };
+    void showRowIn(QStandardItemModel& model, int row) const;
+
+    QVector<Row> rows_;
+};
