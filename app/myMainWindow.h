@@ -16,6 +16,7 @@
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
+#include "chartClasses.h"
 #include "morvik_records.h"
 #include "trackSlot.h"
 #include "wallDict.h"
@@ -50,11 +51,6 @@ class thread_serial;
 namespace Ui {
 class MainWindow;
 }
-namespace QtCharts {
-class QAbstractSeries;
-class QChart;
-class QValueAxis;
-} // namespace QtCharts
 
 // The only top-level window. It owns the worker threads for the whole run, switches the decoder
 // and the command sender over to whichever link opens, sends the queued commands to the radar
@@ -175,9 +171,9 @@ protected:
     bool InOptionSettingMode = false; // setting mode as the radar has confirmed it
 
     // The chart; every series is attached to Xaix and Yaix.
-    QtCharts::QChart* chart = nullptr;
-    QtCharts::QValueAxis* Xaix = nullptr;
-    QtCharts::QValueAxis* Yaix = nullptr;
+    QChart* chart = nullptr;
+    QValueAxis* Xaix = nullptr;
+    QValueAxis* Yaix = nullptr;
     plot_view* Plot_View = nullptr;
     QStandardItemModel* itemModel = nullptr; // the target table
     QMap<quint16, QVector<TrackSlot>> radar_path;
@@ -223,7 +219,7 @@ private:
 
     void set_Chart();
     void set_TargetTable();
-    void addToChart(QtCharts::QAbstractSeries* series);
+    void addToChart(QAbstractSeries* series);
     // A label above every series, in the bold 12-point font of the chart's labels.
     QGraphicsSimpleTextItem* newChartLabel(const QString& text);
 

@@ -3,9 +3,11 @@
 #include "myMainWindow.h"
 
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "colorTable.h"
 #include "diagnostic.h"
 #include "numberText.h"
+#include "seriesPoints.h"
 
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
@@ -15,8 +17,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -107,7 +107,7 @@ void myMainWindow::blankTableRows(int firstRow) {
 void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo) {
     const QPointF position(row.x, row.y);
     // One replace() is one update of the series; append() and remove() would be one each.
-    QVector<QPointF> track = slot.track->pointsVector();
+    QVector<QPointF> track = seriesPoints(slot.track);
     track.append(position);
     if (track.size() > kTrackPoints)
         track.removeFirst();

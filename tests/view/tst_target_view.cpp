@@ -2,11 +2,13 @@
 // hand; the refresh time; the count labels; the echo of the last frame and the counters.
 
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
+#include "seriesPoints.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
@@ -21,8 +23,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -122,11 +122,11 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
         window->do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
 
     const TrackSlot& seen = slot(1, 5);
-    const QVector<QPointF> track = seen.track->pointsVector();
+    const QVector<QPointF> track = seriesPoints(seen.track);
     QCOMPARE(track.size(), 90);
     QCOMPARE(track.first(), QPointF(0.125, 1.0));
     QCOMPARE(track.last(), QPointF(11.25, 1.0));
-    QCOMPARE(seen.marker->pointsVector(), QVector<QPointF>{QPointF(11.25, 1.0)});
+    QCOMPARE(seriesPoints(seen.marker), QVector<QPointF>{QPointF(11.25, 1.0)});
     QCOMPARE(seen.label->text(), QStringLiteral("5"));
     QVERIFY(seen.label->isVisible());
     QCOMPARE(seen.label->pos(),
@@ -220,7 +220,7 @@ void tst_target_view::reportsThatStop() {
 
     // A new report brings the slot back with a track that starts afresh.
     w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
-    QCOMPARE(slot(1, 5).track->pointsVector(), QVector<QPointF>{QPointF(4, 4)});
+    QCOMPARE(seriesPoints(slot(1, 5).track), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
 }
 
