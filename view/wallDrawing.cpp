@@ -5,6 +5,7 @@
 
 #include "chartClasses.h"
 #include "seriesPoints.h"
+
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
