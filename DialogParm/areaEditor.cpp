@@ -5,8 +5,10 @@
 #include "myDialogParm.h"
 
 #include "MessageBoxes.h"
+#include "chartClasses.h"
 #include "morvik_protocol.h"
 #include "numberText.h"
+#include "seriesPoints.h"
 #include "ui_QW_DialogParm.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -14,8 +16,6 @@
 #include <QScatterSeries>
 
 #include <limits>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -122,7 +122,7 @@ void QmyParmDialog::changeUiDate(const AreaLineKey& key) {
 }
 
 void QmyParmDialog::fillPointsFromShape(const WallEntry& entry) {
-    const QVector<QPointF> vertices = entry.points->pointsVector();
+    const QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.size() >= kLineVertices) {
         setPointText(0, vertices.at(0), kShownDecimals);
         setPointText(1, vertices.at(1), kShownDecimals);
@@ -207,7 +207,7 @@ void QmyParmDialog::enterPlot() {
         wall_dict->insert(key.address, {});
     if (WallEntry* entry = shape(key)) {
         selectShape(key);
-        lastWallPoints = entry->points->pointsVector();
+        lastWallPoints = seriesPoints(entry->points);
     } else {
         emit enterPlotMode(key);
         lastWallPoints.clear();
@@ -311,8 +311,8 @@ void QmyParmDialog::moveShape(const QPointF& offset) {
             vertex += offset;
         return vertices;
     };
-    entry->outline->replace(moved(entry->outline->pointsVector()));
-    const QVector<QPointF> vertices = moved(entry->points->pointsVector());
+    entry->outline->replace(moved(seriesPoints(entry->outline)));
+    const QVector<QPointF> vertices = moved(seriesPoints(entry->points));
     entry->points->replace(vertices);
     for (int pair = 0; pair < qMin(int(vertices.size()), kAreaVertices); ++pair)
         setPointText(pair, vertices.at(pair), kShownDecimals);
@@ -333,7 +333,7 @@ void QmyParmDialog::on_pushButton_Delete_clicked() {
 void QmyParmDialog::on_pushButton_SetRadarArea_clicked() {
     const AreaLineKey key = areaOrLine_info();
     const WallEntry* entry = shape(key);
-    const QVector<QPointF> vertices = entry ? entry->points->pointsVector() : QVector<QPointF>();
+    const QVector<QPointF> vertices = entry ? seriesPoints(entry->points) : QVector<QPointF>();
     const int count = vertices.size();
     const bool area = isPlotArea();
     if (count == 0) {

@@ -67,7 +67,9 @@ int main(int argc, char* argv[]) {
         parser.process(information); // prints what was asked and ends the process
     }
 
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling); // always on from Qt 6
+#endif
     QApplication app(argc, argv);
     parser.process(app);
     app.setStyleSheet(QStringLiteral("QToolTip { border: none; padding: 5px; color: black; "

@@ -17,6 +17,7 @@
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
+#include "chartClasses.h"
 #include "morvik_records.h"
 #include "targetTable.h"
 #include "trackSlot.h"
@@ -53,11 +54,6 @@ class thread_serial;
 namespace Ui {
 class MainWindow;
 }
-namespace QtCharts {
-class QAbstractSeries;
-class QChart;
-class QValueAxis;
-} // namespace QtCharts
 
 // The only top-level window. It owns the worker threads for the whole run, switches the decoder
 // and the command sender over to whichever link opens, sends the queued commands to the radar
@@ -182,9 +178,9 @@ protected:
     bool InOptionSettingMode = false; // setting mode as the radar has confirmed it
 
     // The chart; every series is attached to Xaix and Yaix.
-    QtCharts::QChart* chart = nullptr;
-    QtCharts::QValueAxis* Xaix = nullptr;
-    QtCharts::QValueAxis* Yaix = nullptr;
+    QChart* chart = nullptr;
+    QValueAxis* Xaix = nullptr;
+    QValueAxis* Yaix = nullptr;
     plot_view* Plot_View = nullptr;
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
@@ -231,7 +227,7 @@ private:
 
     void set_Chart();
     void set_TargetTable();
-    void addToChart(QtCharts::QAbstractSeries* series);
+    void addToChart(QAbstractSeries* series);
     // A label above every series, in the bold 12-point font of the chart's labels.
     QGraphicsSimpleTextItem* newChartLabel(const QString& text);
 

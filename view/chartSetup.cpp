@@ -2,6 +2,7 @@
 
 #include "myMainWindow.h"
 
+#include "chartClasses.h"
 #include "plot_view.h"
 #include "repaintPacer.h"
 #include "ui_QW_Mainwindow.h"
@@ -13,8 +14,6 @@
 #include <QScatterSeries>
 #include <QStandardItemModel>
 #include <QValueAxis>
-
-using namespace QtCharts;
 
 namespace {
 

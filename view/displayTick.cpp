@@ -4,6 +4,7 @@
 #include "myMainWindow.h"
 
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "diagnostic.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
@@ -15,8 +16,6 @@
 #include <QScatterSeries>
 
 #include <utility>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -57,7 +56,7 @@ QString myMainWindow::formHex(const QString& text) {
     QString spaced;
     spaced.reserve(text.size() * 3 / 2 + 1);
     for (int pair = 0; pair < text.size(); pair += 2) {
-        spaced += text.midRef(pair, 2);
+        spaced += QStringView(text).mid(pair, 2);
         spaced += QLatin1Char(' ');
     }
     return spaced;

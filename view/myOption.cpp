@@ -1,6 +1,7 @@
 #include "myOption.h"
 
 #include "appResources.h"
+#include "chartClasses.h"
 #include "ui_QW_Option.h"
 
 #include <QChart>
@@ -9,8 +10,6 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
-
-using namespace QtCharts;
 
 QmyOption::QmyOption(QChartView* chartView, WallDict* wallDict, QWidget* parent)
     : QDialog(parent)

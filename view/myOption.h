@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartClasses.h"
 #include "morvik_protocol.h"
 #include "wallDict.h"
 #include "windowInterfaces.h"
@@ -11,12 +12,6 @@
 
 #include <functional>
 
-namespace QtCharts {
-class QAbstractSeries;
-class QChartView;
-class QValueAxis;
-} // namespace QtCharts
-
 namespace Ui {
 class Plot_Option;
 }
@@ -27,7 +22,7 @@ class QmyOption : public QDialog, public PlotOptionsWindow {
     Q_OBJECT
 public:
     // The chart view and the map of areas and lines are the main window's and outlive this.
-    QmyOption(QtCharts::QChartView* chartView, WallDict* wallDict, QWidget* parent = nullptr);
+    QmyOption(QChartView* chartView, WallDict* wallDict, QWidget* parent = nullptr);
     ~QmyOption() override;
 
     // Completes the window once the main window has handed over its link.
@@ -58,16 +53,16 @@ private slots:
 
 private:
     void placeLabelsIfNumbersShown();
-    void showOnChart(QtCharts::QAbstractSeries* series);
-    void hideFromChart(QtCharts::QAbstractSeries* series);
+    void showOnChart(QAbstractSeries* series);
+    void hideFromChart(QAbstractSeries* series);
     // Queues stop output and then `frame`, built for the current radar address.
     void queueAfterStopOutput(const std::function<QByteArray(int address)>& frame);
 
     Ui::Plot_Option* ui;
-    QtCharts::QChartView* chartView;
+    QChartView* chartView;
     WallDict* wall_dict;
-    QtCharts::QValueAxis* curX = nullptr;
-    QtCharts::QValueAxis* curY = nullptr;
+    QValueAxis* curX = nullptr;
+    QValueAxis* curY = nullptr;
     QPointer<morvik_Protocol> protocol;
     QPointer<QSpinBox> addressUi;
 };

@@ -1,8 +1,7 @@
 #include "plot_view.h"
 
+#include "chartClasses.h"
 #include <QMouseEvent>
-
-using namespace QtCharts;
 
 plot_view::plot_view(QChart* chart, QWidget* parent)
     : QChartView(chart, parent) {

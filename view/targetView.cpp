@@ -3,6 +3,7 @@
 #include "myMainWindow.h"
 
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "colorTable.h"
 #include "diagnostic.h"
 #include "numberText.h"
@@ -15,8 +16,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-
-using namespace QtCharts;
 
 namespace {
 

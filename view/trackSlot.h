@@ -1,15 +1,13 @@
 #pragma once
 
+#include "chartClasses.h"
+
 #include <QPointF>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 
 class QGraphicsSimpleTextItem;
-namespace QtCharts {
-class QLineSeries;
-class QScatterSeries;
-} // namespace QtCharts
 
 // Target identifiers 0 to 31: each has a track slot per radar and the table a row.
 inline constexpr int kSlotsPerRadar = 32;
@@ -22,9 +20,9 @@ inline constexpr int kSlotsPerRadar = 32;
 // geometry, and reports come faster than the chart repaints, so changing the series once per
 // repaint shows the same picture for a fraction of the work.
 struct TrackSlot {
-    QtCharts::QScatterSeries* marker = nullptr; // the latest position shown, at most one point
-    QtCharts::QLineSeries* track = nullptr;     // the latest positions shown, oldest first
-    qint64 age = 0;                             // ms since the slot was last updated
+    QScatterSeries* marker = nullptr; // the latest position shown, at most one point
+    QLineSeries* track = nullptr;     // the latest positions shown, oldest first
+    qint64 age = 0;                   // ms since the slot was last updated
     QGraphicsSimpleTextItem* label = nullptr;
     // Set once the slot has been emptied, so that a faded slot costs the tick nothing more.
     bool faded = false;

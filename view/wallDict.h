@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartClasses.h"
+
 #include <QMap>
 #include <QMetaType>
 #include <QPen>
@@ -7,16 +9,12 @@
 #include <array>
 
 class QGraphicsSimpleTextItem;
-namespace QtCharts {
-class QLineSeries;
-class QScatterSeries;
-} // namespace QtCharts
 
 // One area or trigger line of a radar as it is drawn on the chart. The series and the label are
 // owned by the chart.
 struct WallEntry {
-    QtCharts::QLineSeries* outline = nullptr;   // closed for a complete area
-    QtCharts::QScatterSeries* points = nullptr; // the vertices in the order they were placed
+    QLineSeries* outline = nullptr;   // closed for a complete area
+    QScatterSeries* points = nullptr; // the vertices in the order they were placed
     QGraphicsSimpleTextItem* label = nullptr;
 };
 

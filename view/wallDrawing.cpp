@@ -3,14 +3,15 @@
 
 #include "myMainWindow.h"
 
+#include "chartClasses.h"
+#include "seriesPoints.h"
+
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -43,7 +44,7 @@ void myMainWindow::do_plot_point(const QPointF& point) {
 
 void myMainWindow::placeAreaCorner(WallEntry& entry, QPointF corner) {
     adjust_point(corner, entry);
-    QVector<QPointF> corners = entry.points->pointsVector();
+    QVector<QPointF> corners = seriesPoints(entry.points);
     if (corners.size() < kAreaCorners - 1) {
         addVertex(entry, corner);
         return;
@@ -65,7 +66,7 @@ void myMainWindow::placeLineEnd(WallEntry& entry, const QPointF& end) {
 }
 
 void myMainWindow::addVertex(WallEntry& entry, const QPointF& vertex) {
-    QVector<QPointF> vertices = entry.points->pointsVector();
+    QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty()) {
         tempPen[0] = entry.outline->pen();
         entry.outline->setPen(tempPen[1]);
@@ -79,7 +80,7 @@ void myMainWindow::do_plot_wall2(const QPointF& cursor) {
     WallEntry* entry = drawnEntry();
     if (!entry)
         return;
-    const QVector<QPointF> vertices = entry->points->pointsVector();
+    const QVector<QPointF> vertices = seriesPoints(entry->points);
     QVector<QPointF> band = vertices;
     band.append(cursor);
     emit pointsSend(band);
@@ -98,7 +99,7 @@ void myMainWindow::do_restoreSeriesPen(const AreaLineKey& key) {
 
 void myMainWindow::adjust_point(QPointF& point, const WallEntry& entry) const {
     point = roundedToDecimetre(point);
-    const QVector<QPointF> vertices = entry.points->pointsVector();
+    const QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty())
         return;
     const double mX = kSnapShare * Xaix->max();

@@ -3,6 +3,7 @@
 
 #include "myMainWindow.h"
 
+#include "chartClasses.h"
 #include "colorTable.h"
 #include "diagnostic.h"
 
@@ -10,8 +11,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
-
-using namespace QtCharts;
 
 namespace {
 

@@ -17,11 +17,24 @@ namespace {
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kStopTimeoutMs = 10000;
 
-} // namespace
-
-void SimProcess::ChildProcess::setupChildProcess() {
+// Runs in the child between fork and exec.
+void stopWithParent() {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
+
+} // namespace
+
+SimProcess::ChildProcess::ChildProcess() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    setChildProcessModifier(stopWithParent);
+#endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+void SimProcess::ChildProcess::setupChildProcess() {
+    stopWithParent();
+}
+#endif
 
 SimProcess::~SimProcess() {
     if (process.state() == QProcess::NotRunning)

@@ -40,8 +40,12 @@ private:
     // A child process that the system stops when the test program ends in any way, also by a
     // crash or a time-out, when no destructor runs.
     class ChildProcess : public QProcess {
+    public:
+        ChildProcess();
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     protected:
         void setupChildProcess() override;
+#endif
     };
 
     void readAnnouncement();

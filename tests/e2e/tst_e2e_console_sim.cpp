@@ -5,9 +5,11 @@
 #include "NetMode.h"
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "globalVarManeger.h"
 #include "netTestSupport.h"
 #include "numberText.h"
+#include "seriesPoints.h"
 #include "simProcess.h"
 #include "ui_QW_DialogNetPort.h"
 
@@ -180,10 +182,10 @@ void tst_e2e_console_sim::verifyAreasOnTheChart() {
     QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict.value(kRadarAddress).keys(), (QList<int>{0, 1}),
                               kTimeoutMs);
     const QMap<int, WallEntry> shapes = window->wall_dict.value(kRadarAddress);
-    QCOMPARE(shapes[0].outline->pointsVector(),
+    QCOMPARE(seriesPoints(shapes[0].outline),
              (QVector<QPointF>{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}, {-2.5, 2.0}}));
     QCOMPARE(shapes[0].label->text(), QStringLiteral("区域0"));
-    QCOMPARE(shapes[1].outline->pointsVector(), (QVector<QPointF>{{-5.0, 7.0}, {5.0, 7.0}}));
+    QCOMPARE(seriesPoints(shapes[1].outline), (QVector<QPointF>{{-5.0, 7.0}, {5.0, 7.0}}));
     QCOMPARE(shapes[1].label->text(), QStringLiteral("线1"));
 }
 
@@ -204,7 +206,7 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
     for (int row = 0; row < table->rowCount() && !table->item(row, 0)->text().isEmpty(); ++row) {
         const int id = table->headerData(row, Qt::Vertical).toInt();
         QVERIFY(id >= 0 && id < trackSlots.size());
-        const QtCharts::QScatterSeries* marker = trackSlots[id].marker;
+        const QScatterSeries* marker = trackSlots[id].marker;
         QCOMPARE(marker->count(), 1);
         const QPointF position = marker->at(0);
         QVERIFY2(

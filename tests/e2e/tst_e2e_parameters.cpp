@@ -7,6 +7,7 @@
 #include "myDialogParm.h"
 #include "netTestSupport.h"
 #include "plot_view.h"
+#include "seriesPoints.h"
 #include "simProcess.h"
 #include "ui_QW_DialogNetPort.h"
 
@@ -157,7 +158,7 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     const QVector<QPointF> corners{{-4, 1}, {4, 1}, {4, 9.5}, {-4, 9.5}};
     for (const QPointF& corner : corners)
         clickOnTheChart(corner);
-    QCOMPARE(window->wall_dict[kRadarAddress][kNewArea].points->pointsVector(), corners);
+    QCOMPARE(seriesPoints(window->wall_dict[kRadarAddress][kNewArea].points), corners);
     click("pushButton_SetRadarArea");
     expected << "3101 02 02 d8 ff 0a 00 28 00 0a 00 28 00 5f 00 d8 ff 5f 00"
              << "1702 02 05 00";
@@ -171,7 +172,7 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict[kRadarAddress][kNewArea].points->count(), 4,
                               kTimeoutMs);
-    QCOMPARE(window->wall_dict[kRadarAddress][kNewArea].points->pointsVector(), corners);
+    QCOMPARE(seriesPoints(window->wall_dict[kRadarAddress][kNewArea].points), corners);
 
     // Output on again, and the radar counts the people in the new area.
     click("pushButton_enterSettingMode");

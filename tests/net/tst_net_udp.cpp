@@ -108,7 +108,8 @@ void tst_net_udp::datagramsOfEverySizeArriveWhole_data() {
     QTest::addColumn<QByteArray>("datagram");
     QTest::newRow("empty") << QByteArray();
     // Length field 990: code 0000 and 988 payload bytes, 1000 bytes in all.
-    QTest::newRow("1000 bytes") << radarFrame(1, QByteArray(990, '\x11').replace(0, 2, "\0\0", 2));
+    QTest::newRow("1000 bytes") << radarFrame(
+        1, QByteArray(990, '\x11').replace(0, 2, QByteArray(2, '\0')));
 }
 
 void tst_net_udp::datagramsOfEverySizeArriveWhole() {

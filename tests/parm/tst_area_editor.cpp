@@ -4,6 +4,9 @@
 
 #include "parmTestSupport.h"
 
+#include "chartClasses.h"
+#include "seriesPoints.h"
+
 #include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
@@ -13,7 +16,6 @@
 #include <QScatterSeries>
 #include <QTest>
 
-using namespace QtCharts;
 using Kind = MessageBoxes::Kind;
 using Points = QVector<QPointF>;
 
@@ -63,7 +65,7 @@ WallEntry* tst_area_editor::entry(int number) const {
 
 Points tst_area_editor::vertices(int number) const {
     const WallEntry* shape = entry(number);
-    return shape ? shape->points->pointsVector() : Points();
+    return shape ? seriesPoints(shape->points) : Points();
 }
 
 WallEntry* tst_area_editor::prepare(int number, bool area, const Points& shapeVertices) {
@@ -273,7 +275,7 @@ void tst_area_editor::nudging() {
               << QString::number(vertex.y() + offset.y(), 'f', 2).remove(QRegularExpression("0$"));
     }
     QCOMPARE(vertices(2), moved);
-    QCOMPARE(shape->outline->pointsVector(), moved + Points{moved.first()});
+    QCOMPARE(seriesPoints(shape->outline), moved + Points{moved.first()});
     QCOMPARE(fields(), texts);
     QCOMPARE(shape->label->pos(), QPointF(30, 40));
     QVERIFY(queued().isEmpty());
@@ -290,7 +292,7 @@ void tst_area_editor::typedVertices() {
     click("pushButton_confirm");
     const Points square{{1.5, 2}, {-3, 4.25}, {5, 6}, {-0.5, 7}};
     QCOMPARE(vertices(4), square);
-    QCOMPARE(entry(4)->outline->pointsVector(), square + Points{square.first()});
+    QCOMPARE(seriesPoints(entry(4)->outline), square + Points{square.first()});
 
     // A pair that does not read as numbers is skipped: three are too few for an area.
     child<QLineEdit>("lineEdit_P2X")->setText("-");

@@ -1,6 +1,7 @@
 // The plot options window opened through its action: its form, the axis ranges and mirroring,
 // the visibility of the areas and their labels, and the clearing of the radar's counts.
 
+#include "chartClasses.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
@@ -18,8 +19,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QValueAxis>
-
-using namespace QtCharts;
 
 namespace {
 

@@ -2,11 +2,13 @@
 // hand; the refresh time; the count labels; the echo of the last frame and the counters.
 
 #include "anlyMorvikData.h"
+#include "chartClasses.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
+#include "seriesPoints.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
@@ -21,8 +23,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -124,11 +124,11 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
     window->showPendingTargets();
 
     const TrackSlot& seen = slot(1, 5);
-    const QVector<QPointF> track = seen.track->pointsVector();
+    const QVector<QPointF> track = seriesPoints(seen.track);
     QCOMPARE(track.size(), 90);
     QCOMPARE(track.first(), QPointF(0.125, 1.0));
     QCOMPARE(track.last(), QPointF(11.25, 1.0));
-    QCOMPARE(seen.marker->pointsVector(), QVector<QPointF>{QPointF(11.25, 1.0)});
+    QCOMPARE(seriesPoints(seen.marker), QVector<QPointF>{QPointF(11.25, 1.0)});
     QCOMPARE(seen.label->text(), QStringLiteral("5"));
     QVERIFY(seen.label->isVisible());
     QCOMPARE(seen.label->pos(),
@@ -150,9 +150,9 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
     QVERIFY(window->showPendingTargets());
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"5"}));
     QCOMPARE(window->cell(0, 0), QStringLiteral("1.5"));
-    QCOMPARE(slot(1, 5).track->pointsVector(), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
-    QCOMPARE(slot(1, 5).marker->pointsVector(), QVector<QPointF>{QPointF(1.5, 1)});
-    QCOMPARE(slot(1, 6).track->pointsVector(), QVector<QPointF>{QPointF(2, 2)});
+    QCOMPARE(seriesPoints(slot(1, 5).track), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
+    QCOMPARE(seriesPoints(slot(1, 5).marker), QVector<QPointF>{QPointF(1.5, 1)});
+    QCOMPARE(seriesPoints(slot(1, 6).track), QVector<QPointF>{QPointF(2, 2)});
     QCOMPARE(slot(1, 5).label->pos(),
              window->chart->mapToPosition(QPointF(1.5, 1)) + QPointF(-5, -25));
     QVERIFY(slot(1, 6).label->isVisible());
@@ -160,7 +160,7 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
 
     // Left to the window's own repaint pacing, the next report reaches the chart as well.
     window->do_plot_radars(report({target(5, 2, 1)}));
-    QTRY_COMPARE_WITH_TIMEOUT(slot(1, 5).marker->pointsVector(), QVector<QPointF>{QPointF(2, 1)},
+    QTRY_COMPARE_WITH_TIMEOUT(seriesPoints(slot(1, 5).marker), QVector<QPointF>{QPointF(2, 1)},
                               kTimeoutMs);
     QCOMPARE(slot(1, 5).track->count(), 3);
 }
@@ -257,7 +257,7 @@ void tst_target_view::reportsThatStop() {
     // A new report brings the slot back with a track that starts afresh.
     w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
     w.showPendingTargets();
-    QCOMPARE(slot(1, 5).track->pointsVector(), QVector<QPointF>{QPointF(4, 4)});
+    QCOMPARE(seriesPoints(slot(1, 5).track), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
 }
 

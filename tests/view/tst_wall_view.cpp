@@ -3,9 +3,11 @@
 // drawing pen), pressing a shape, and clearing when a link is opened.
 
 #include "DialogSerial.h"
+#include "chartClasses.h"
 #include "colorTable.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "seriesPoints.h"
 #include "viewTestSupport.h"
 
 #include <QAction>
@@ -20,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace QtCharts;
 using Points = QVector<QPointF>;
 
 namespace {
@@ -110,8 +111,8 @@ void tst_wall_view::shapesReportedByTheRadar() {
     window->plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
 
     const WallEntry& area = entry(2);
-    QCOMPARE(area.points->pointsVector(), kArea2);
-    QCOMPARE(area.outline->pointsVector(), closed(kArea2));
+    QCOMPARE(seriesPoints(area.points), kArea2);
+    QCOMPARE(seriesPoints(area.outline), closed(kArea2));
     QCOMPARE(area.label->text(), QStringLiteral("区域2"));
     QVERIFY(area.label->isVisible());
     QCOMPARE(area.label->pos(), window->chart->mapToPosition(kArea2.first()));
@@ -123,8 +124,8 @@ void tst_wall_view::shapesReportedByTheRadar() {
     QCOMPARE(area.points->attachedAxes().size(), 2);
 
     const WallEntry& line = entry(3);
-    QCOMPARE(line.points->pointsVector(), (Points{{-2, 5}, {2, 6}}));
-    QCOMPARE(line.outline->pointsVector(), (Points{{-2, 5}, {2, 6}}));
+    QCOMPARE(seriesPoints(line.points), (Points{{-2, 5}, {2, 6}}));
+    QCOMPARE(seriesPoints(line.outline), (Points{{-2, 5}, {2, 6}}));
     QCOMPARE(line.label->text(), QStringLiteral("线3"));
     QVERIFY(line.label->isVisible());
 }
@@ -160,8 +161,8 @@ void tst_wall_view::areaCorners() {
     drawShape(0, true);
     for (const QPointF& click : clicks)
         window->do_plot_point(click);
-    QCOMPARE(entry(0).points->pointsVector(), placed);
-    QCOMPARE(entry(0).outline->pointsVector(), placed.size() == 4 ? closed(placed) : placed);
+    QCOMPARE(seriesPoints(entry(0).points), placed);
+    QCOMPARE(seriesPoints(entry(0).outline), placed.size() == 4 ? closed(placed) : placed);
 }
 
 void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
@@ -169,8 +170,8 @@ void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
     for (const QPointF& click : Points{{1.04, 2.0}, {1.5, 9.0}, {5, 5}})
         window->do_plot_point(click);
     const Points ends{{1.0, 2.0}, {1.5, 9.0}};
-    QCOMPARE(entry(1).points->pointsVector(), ends);
-    QCOMPARE(entry(1).outline->pointsVector(), ends);
+    QCOMPARE(seriesPoints(entry(1).points), ends);
+    QCOMPARE(seriesPoints(entry(1).outline), ends);
 }
 
 void tst_wall_view::theDrawingPenIsWornUntilPlotModeEnds() {
@@ -214,7 +215,7 @@ void tst_wall_view::rubberBand() {
     const QPointF cursor(2.25, 3.75);
     window->do_plot_wall2(cursor);
     QCOMPARE(sent.last().first().value<Points>(), corners + Points{cursor});
-    QCOMPARE(entry(0).outline->pointsVector(), (corners + Points{cursor, corners.first()}));
+    QCOMPARE(seriesPoints(entry(0).outline), (corners + Points{cursor, corners.first()}));
 
     window->do_plot_point({0, 6});
     window->do_plot_wall2(cursor);
@@ -224,7 +225,7 @@ void tst_wall_view::rubberBand() {
     drawShape(1, false);
     window->do_plot_point({1, 1});
     window->do_plot_wall2(cursor);
-    QCOMPARE(entry(1).outline->pointsVector(), (Points{{1, 1}, cursor}));
+    QCOMPARE(seriesPoints(entry(1).outline), (Points{{1, 1}, cursor}));
 }
 
 void tst_wall_view::theViewReportsTheMouseInChartValues() {
@@ -251,7 +252,7 @@ void tst_wall_view::theViewReportsTheMouseInChartValues() {
 
     drawShape(0, true); // a release places a corner
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, pixel);
-    QCOMPARE(entry(0).points->pointsVector(), Points{value});
+    QCOMPARE(seriesPoints(entry(0).points), Points{value});
 }
 
 void tst_wall_view::labelAnchorsFollowTheMirrorBoxes_data() {
