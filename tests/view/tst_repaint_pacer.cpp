@@ -29,7 +29,7 @@ protected:
     }
 };
 
-// A shown view of a scene with one item, settled after its first paints.
+// A shown view of a scene with one item.
 struct PacedView {
     explicit PacedView(std::chrono::milliseconds interval)
         : view(&scene)
@@ -39,6 +39,15 @@ struct PacedView {
         scene.setSceneRect(0, 0, 200, 200);
         view.resize(240, 240);
         view.show();
+    }
+    // Waits until the view is shown and has painted, then counts paints from zero.
+    bool settled() {
+        if (!QTest::qWaitForWindowExposed(&view) ||
+            !QTest::qWaitFor([this] { return counter.paints > 0; }, kTimeoutMs))
+            return false;
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        return true;
     }
     QGraphicsScene scene;
     QGraphicsView view;
@@ -55,10 +64,7 @@ class tst_repaint_pacer : public QObject {
 private slots:
     void sceneChangesWaitForThePacedRepaint() {
         PacedView paced(1h); // the timer never fires during the test
-        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
-        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
-        QCoreApplication::processEvents();
-        paced.counter.paints = 0;
+        QVERIFY(paced.settled());
 
         for (int step = 1; step <= 20; ++step) {
             paced.item->setPos(step * 5, step * 5);
@@ -75,10 +81,7 @@ private slots:
 
     void changesHeldBackUntilTheTickAreShownByItsRepaint() {
         PacedView paced(1h);
-        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
-        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
-        QCoreApplication::processEvents();
-        paced.counter.paints = 0;
+        QVERIFY(paced.settled());
         QPointF heldBack(60, 60);
         QObject::connect(paced.pacer, &RepaintPacer::aboutToRepaint, [&] {
             if (paced.item->pos() != heldBack) {
@@ -99,10 +102,7 @@ private slots:
 
     void aChangeIsShownByTheTimer() {
         PacedView paced(40ms);
-        QVERIFY(QTest::qWaitForWindowExposed(&paced.view));
-        QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
-        QCoreApplication::processEvents();
-        paced.counter.paints = 0;
+        QVERIFY(paced.settled());
         paced.item->setPos(50, 50);
         QTRY_VERIFY_WITH_TIMEOUT(paced.counter.paints > 0, kTimeoutMs);
     }
