@@ -11,7 +11,8 @@
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
-//   view/targetView.cpp         targets, tracks, the table and the count labels
+//   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
+//                               shown at the paced repaint (showPendingTargets)
 //   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo
 //   view/refreshTime.cpp        the refresh time taken from the report period
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
