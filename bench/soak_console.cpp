@@ -9,6 +9,7 @@
 #include "anlyMorvikData.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
+#include "paintCounter.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
 #include "sqlite_handles.h"
@@ -192,20 +193,6 @@ private:
         sinceLast.restart();
     }
     QElapsedTimer sinceLast;
-};
-
-// Paints of a widget: what the window's drawing costs comes mostly from how often it is done.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    qint64 paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 class SoakWindow : public myMainWindow {

@@ -1,6 +1,7 @@
 // The chart view's repaint pacing: changes of the scene are shown by the next paced repaint,
 // never by a repaint of their own.
 
+#include "paintCounter.h"
 #include "repaintPacer.h"
 
 #include <QGraphicsRectItem>
@@ -15,19 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A shown view of a scene with one item.
 struct PacedView {
