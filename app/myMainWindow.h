@@ -183,6 +183,7 @@ protected:
     QValueAxis* Xaix = nullptr;
     QValueAxis* Yaix = nullptr;
     plot_view* Plot_View = nullptr;
+    TrackLayer* trackLayer = nullptr;        // the targets' tracks and markers, over every series
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;

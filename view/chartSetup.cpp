@@ -5,6 +5,7 @@
 #include "chartClasses.h"
 #include "plot_view.h"
 #include "repaintPacer.h"
+#include "trackLayer.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QChart>
@@ -19,7 +20,8 @@ namespace {
 
 constexpr int kColumnWidth = 52;
 constexpr int kRowHeight = 10;
-constexpr qreal kLabelZ = 999; // above every series
+constexpr qreal kLabelZ = 999;              // above every series and the tracks
+constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
 // 25 repaints a second: smooth to the eye, and fewer than the reports of two radars bring.
 constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
@@ -45,6 +47,9 @@ void myMainWindow::set_Chart() {
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     addToChart(base);
+    trackLayer = new TrackLayer(chart);
+    trackLayer->setZValue(kTrackLayerZ);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { trackLayer->followPlotArea(); });
     // Labels are items of their own placed in pixels: after a resize they must follow the
     // points they name, once the chart knows its new plot area.
     connect(chart, &QChart::plotAreaChanged, this, &myMainWindow::do_placeChartLabels);

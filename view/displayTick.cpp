@@ -12,8 +12,6 @@
 
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
 
 #include <utility>
 
@@ -101,8 +99,7 @@ void myMainWindow::fadeTracks() {
             if (slot.age >= holdTime) {
                 slot.positions.clear();
                 slot.pending = false;
-                slot.marker->clear();
-                slot.track->clear();
+                trackLayer->clear(slot.shown);
                 slot.label->hide();
                 slot.faded = true;
             }

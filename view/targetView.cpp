@@ -11,8 +11,6 @@
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -20,8 +18,6 @@
 namespace {
 
 constexpr int kTrackPoints = 90;
-constexpr int kMarkerSize = 18;
-constexpr int kSlotPenWidth = 2;
 constexpr QPointF kLabelOffset(-5, -25); // pixels: the label sits left of and above the target
 constexpr quint8 kLineType = 1;
 
@@ -39,17 +35,8 @@ QString labelText(const TargetRow& row, bool moreInfo) {
 void myMainWindow::addRadarPath(quint16 address) {
     QVector<TrackSlot> trackSlots(kSlotsPerRadar);
     for (int id = 0; id < kSlotsPerRadar; ++id) {
-        const QPen pen(QColor(color_list[size_t(id)]), kSlotPenWidth);
         TrackSlot& slot = trackSlots[id];
-        slot.marker = new QScatterSeries;
-        slot.marker->setPen(pen);
-        slot.marker->setBrush(Qt::white);
-        slot.marker->setMarkerSize(kMarkerSize);
-        slot.marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        addToChart(slot.marker);
-        slot.track = new QLineSeries;
-        slot.track->setPen(pen);
-        addToChart(slot.track);
+        slot.shown = trackLayer->addTrack(QColor(color_list[size_t(id)]));
         slot.label = newChartLabel(QString());
         // Nothing to show yet: the slot starts as a faded one, which costs nothing.
         slot.label->hide();
@@ -113,13 +100,8 @@ bool myMainWindow::showPendingTargets() {
 }
 
 void myMainWindow::showTarget(TrackSlot& slot) {
-    const QPointF position = slot.positions.last();
-    // One replace() is one update of the series; append() and remove() would be one each.
-    slot.track->replace(slot.positions);
-    // A target reported twice at the same place leaves its marker as it is.
-    if (slot.marker->count() != 1 || slot.marker->at(0) != position)
-        slot.marker->replace(QVector<QPointF>{position});
-    slot.label->setPos(chart->mapToPosition(position) + kLabelOffset);
+    trackLayer->show(slot.shown, slot.positions);
+    slot.label->setPos(chart->mapToPosition(slot.positions.last()) + kLabelOffset);
     slot.label->setText(slot.labelText);
     slot.label->show();
     slot.pending = false;
@@ -128,8 +110,9 @@ void myMainWindow::showTarget(TrackSlot& slot) {
 void myMainWindow::placeTargetLabels() {
     for (const QVector<TrackSlot>& trackSlots : qAsConst(radar_path)) {
         for (const TrackSlot& slot : trackSlots) {
-            if (slot.marker->count() > 0)
-                slot.label->setPos(chart->mapToPosition(slot.marker->at(0)) + kLabelOffset);
+            if (!slot.shown->isEmpty())
+                slot.label->setPos(chart->mapToPosition(slot.shown->positions().last()) +
+                                   kLabelOffset);
         }
     }
 }

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRectF>
 #include <QRegularExpression>
-#include <QScatterSeries>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -195,7 +194,7 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
     const auto hasTrack = [this] {
         const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
         return std::any_of(trackSlots.cbegin(), trackSlots.cend(), [](const TrackSlot& slot) {
-            return slot.track->count() >= kTrackPositions;
+            return slot.shown->positions().size() >= kTrackPositions;
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(hasTrack(), kTimeoutMs);
@@ -206,9 +205,9 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
     for (int row = 0; row < table->rowCount() && !table->item(row, 0)->text().isEmpty(); ++row) {
         const int id = table->headerData(row, Qt::Vertical).toInt();
         QVERIFY(id >= 0 && id < trackSlots.size());
-        const QScatterSeries* marker = trackSlots[id].marker;
-        QCOMPARE(marker->count(), 1);
-        const QPointF position = marker->at(0);
+        const TrackLayer::Track* shown = trackSlots[id].shown;
+        QVERIFY(!shown->isEmpty());
+        const QPointF position = shown->positions().last(); // where the marker stands
         QVERIFY2(
             kFloor.contains(position),
             qPrintable(

@@ -8,7 +8,6 @@
 #include "myOption.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
-#include "seriesPoints.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
@@ -16,7 +15,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QStandardItemModel>
@@ -124,25 +122,23 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
     window->showPendingTargets();
 
     const TrackSlot& seen = slot(1, 5);
-    const QVector<QPointF> track = seriesPoints(seen.track);
+    const QVector<QPointF> track = seen.shown->positions();
     QCOMPARE(track.size(), 90);
     QCOMPARE(track.first(), QPointF(0.125, 1.0));
     QCOMPARE(track.last(), QPointF(11.25, 1.0));
-    QCOMPARE(seriesPoints(seen.marker), QVector<QPointF>{QPointF(11.25, 1.0)});
     QCOMPARE(seen.label->text(), QStringLiteral("5"));
     QVERIFY(seen.label->isVisible());
     QCOMPARE(seen.label->pos(),
              window->chart->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
     QCOMPARE(window->radar_path.size(), 1);
     QCOMPARE(window->radar_path[1].size(), 32);
-    QCOMPARE(slot(1, 4).track->count(), 0);
+    QVERIFY(slot(1, 4).shown->isEmpty());
 }
 
 void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
     window->do_plot_radars(report({target(5, 1, 1), target(6, 2, 2)}));
     window->do_plot_radars(report({target(5, 1.5f, 1)}));
-    QCOMPARE(slot(1, 5).track->count(), 0);
-    QCOMPARE(slot(1, 5).marker->count(), 0);
+    QVERIFY(slot(1, 5).shown->isEmpty());
     QVERIFY(!slot(1, 5).label->isVisible());
     QCOMPARE(window->rowNames().first(), QStringLiteral("0"));
     QCOMPARE(window->cell(0, 0), QString());
@@ -150,9 +146,8 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
     QVERIFY(window->showPendingTargets());
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"5"}));
     QCOMPARE(window->cell(0, 0), QStringLiteral("1.5"));
-    QCOMPARE(seriesPoints(slot(1, 5).track), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
-    QCOMPARE(seriesPoints(slot(1, 5).marker), QVector<QPointF>{QPointF(1.5, 1)});
-    QCOMPARE(seriesPoints(slot(1, 6).track), QVector<QPointF>{QPointF(2, 2)});
+    QCOMPARE(slot(1, 5).shown->positions(), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
+    QCOMPARE(slot(1, 6).shown->positions(), QVector<QPointF>{QPointF(2, 2)});
     QCOMPARE(slot(1, 5).label->pos(),
              window->chart->mapToPosition(QPointF(1.5, 1)) + QPointF(-5, -25));
     QVERIFY(slot(1, 6).label->isVisible());
@@ -160,9 +155,8 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
 
     // Left to the window's own repaint pacing, the next report reaches the chart as well.
     window->do_plot_radars(report({target(5, 2, 1)}));
-    QTRY_COMPARE_WITH_TIMEOUT(seriesPoints(slot(1, 5).marker), QVector<QPointF>{QPointF(2, 1)},
-                              kTimeoutMs);
-    QCOMPARE(slot(1, 5).track->count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(slot(1, 5).shown->positions(),
+                              (QVector<QPointF>{{1, 1}, {1.5, 1}, {2, 1}}), kTimeoutMs);
 }
 
 void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
@@ -186,8 +180,8 @@ void tst_target_view::anIdentifierOf32EndsTheReport() {
     window->do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
     window->showPendingTargets();
 
-    QCOMPARE(slot(1, 3).marker->count(), 1);
-    QCOMPARE(slot(1, 4).marker->count(), 0);
+    QCOMPARE(slot(1, 3).shown->positions(), QVector<QPointF>{QPointF(1, 1)});
+    QVERIFY(slot(1, 4).shown->isEmpty());
     QCOMPARE(window->radar_path[1].size(), 32);
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"3", "4", "32"}));
     QCOMPARE(window->cell(0, 0), QStringLiteral("1.0"));
@@ -233,16 +227,14 @@ void tst_target_view::reportsThatStop() {
     for (int step = 0; step < delaySteps; ++step)
         w.do_upgradeDeltaTime(true);
     w.decode(targetReport(1, 1, 5, 1.0f, 2.0f));
-    QTRY_VERIFY_WITH_TIMEOUT(w.radar_path.contains(1) && slot(1, 5).marker->count() == 1,
-                             kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.radar_path.contains(1) && !slot(1, 5).shown->isEmpty(), kTimeoutMs);
 
     for (int tick = 1; tick < fadeTick; ++tick)
         w.do_timer2_out();
-    QCOMPARE(slot(1, 5).track->count(), 1);
+    QCOMPARE(slot(1, 5).shown->positions().size(), 1);
     QVERIFY(slot(1, 5).label->isVisible());
     w.do_timer2_out();
-    QCOMPARE(slot(1, 5).track->count(), 0);
-    QCOMPARE(slot(1, 5).marker->count(), 0);
+    QVERIFY(slot(1, 5).shown->isEmpty());
     QVERIFY(!slot(1, 5).label->isVisible());
 
     w.msCnt = blankAfterMs; // of scheduler time since the report, which came at 0
@@ -257,7 +249,7 @@ void tst_target_view::reportsThatStop() {
     // A new report brings the slot back with a track that starts afresh.
     w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
     w.showPendingTargets();
-    QCOMPARE(seriesPoints(slot(1, 5).track), QVector<QPointF>{QPointF(4, 4)});
+    QCOMPARE(slot(1, 5).shown->positions(), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
 }
 
