@@ -5,6 +5,7 @@
 #include "SerialPort.h"
 #include "anlyMorvikData.h"
 #include "appResources.h"
+#include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_records.h"
@@ -95,8 +96,7 @@ void myMainWindow::set_StatusBar() {
     const QStringList counterTexts{QStringLiteral("目标包："), QStringLiteral("统计包："),
                                    QStringLiteral("心跳包："), QStringLiteral("总包：")};
     for (std::size_t i = 0; i < statusLabel.size(); ++i) {
-        statusLabel[i] = new QLabel(counterTexts[int(i)], this);
-        statusLabel[i]->setMinimumWidth(100);
+        statusLabel[i] = new CounterLabel(counterTexts[int(i)], 100, this);
         ui->statusBar->addWidget(statusLabel[i]);
     }
     linkHealth = new LinkHealth(this);

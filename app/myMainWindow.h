@@ -39,6 +39,7 @@ enum class NetMode;
 struct LinkUrl;
 class NetThread;
 class QGraphicsSimpleTextItem;
+class CounterLabel;
 class LinkHealth;
 class QLabel;
 class QStandardItemModel;
@@ -146,7 +147,7 @@ protected:
 
     Ui::MainWindow* ui;
     QLabel* deviceLabel = nullptr;
-    std::array<QLabel*, 4> statusLabel{};
+    std::array<CounterLabel*, 4> statusLabel{};
     LinkHealth* linkHealth = nullptr;
     QList<QLabel*> labelList;
 

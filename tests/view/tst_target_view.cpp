@@ -3,6 +3,7 @@
 
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
+#include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
@@ -76,6 +78,7 @@ private slots:
     void countLabels();
     void echoOfTheLastFrame();
     void clearRestartsTheCounters();
+    void countersMakeRoomWithoutRelayingTheStatusBar();
 
 private:
     TrackSlot& slot(quint16 address, int id) { return window->radar_path[address][id]; }
@@ -391,6 +394,35 @@ void tst_target_view::clearRestartsTheCounters() {
     QTRY_COMPARE_WITH_TIMEOUT(w.decoder()->endCnt.loadAcquire(), qint64(1), kTimeoutMs);
     w.do_timer2_out();
     QCOMPARE(labelTexts(), (QStringList{"目标包:0", "统计包:0", "心跳包:1", "总包:1"}));
+}
+
+void tst_target_view::countersMakeRoomWithoutRelayingTheStatusBar() {
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CounterLabel* counter = window->statusLabel[0];
+    counter->showText(QStringLiteral("目标包:10"));
+    QCoreApplication::processEvents();
+    window->statusBar()->installEventFilter(&requests);
+
+    for (int count = 11; count < 100; ++count) {
+        counter->showText(QStringLiteral("目标包:%1").arg(count));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(requests.count, 0);
+    QCOMPARE(counter->text(), QStringLiteral("目标包:99"));
+
+    const QString longer = QStringLiteral("目标包:1234567890123");
+    counter->showText(longer);
+    QCoreApplication::processEvents();
+    QVERIFY(requests.count > 0);
+    QVERIFY(counter->width() >= counter->fontMetrics().horizontalAdvance(longer));
 }
 
 QTEST_MAIN(tst_target_view)
