@@ -22,8 +22,10 @@ constexpr int kColumnWidth = 52;
 constexpr int kRowHeight = 10;
 constexpr qreal kLabelZ = 999;              // above every series and the tracks
 constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
-// 25 repaints a second: smooth to the eye, and fewer than the reports of two radars bring.
-constexpr std::chrono::milliseconds kChartRepaintInterval(40);
+// Ten repaints a second, the rate of a radar reporting at its factory period: people walk about
+// 14 cm between two, and every reported position is in its track. Faster reports, from several
+// radars at up to 20 a second each, are shown together instead of costing a repaint each.
+constexpr std::chrono::milliseconds kChartRepaintInterval(100);
 
 } // namespace
 
