@@ -6,6 +6,7 @@
 //   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
 //   app/linkState.cpp           the device label and the actions as the links open and close
 //   (app/linkHealth.*           the status bar's link health field, a widget of its own)
+//   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
