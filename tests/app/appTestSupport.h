@@ -97,6 +97,7 @@ public:
     using myMainWindow::showRawdata;
     using myMainWindow::statusLabel;
     using myMainWindow::tempPen;
+    using myMainWindow::trackLayer;
     using myMainWindow::wall_dict;
     using myMainWindow::Xaix;
     using myMainWindow::Yaix;

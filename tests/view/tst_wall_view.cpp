@@ -301,9 +301,11 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
                                QPointF offset) {
         return QLineF(label->pos(), window->chart->mapToPosition(value) + offset).length() <= 2;
     };
+    // The track layer, which maps the positions as it paints, paints over the new plot area.
     const auto allInPlace = [&] {
         return sitsOn(entry(2).label, kArea2[0], {}) && sitsOn(entry(3).label, lineEnds[0], {}) &&
-               sitsOn(targetLabel, target, targetLabelOffset);
+               sitsOn(targetLabel, target, targetLabelOffset) &&
+               window->trackLayer->boundingRect() == window->chart->plotArea();
     };
     for (const QSize size : {QSize(1400, 1000), QSize(700, 500)}) {
         const QRectF plotAreaBefore = window->chart->plotArea();
