@@ -38,7 +38,8 @@ public:
         QVector<QPointF> positions_;
     };
 
-    // Becomes a child of the chart, above its series.
+    // Becomes a child of the chart; its z value, which the chart's owner sets, decides what it
+    // covers.
     explicit TrackLayer(QChart* chart);
     ~TrackLayer() override;
 
