@@ -10,7 +10,7 @@
 #include "netTestSupport.h"
 #include "numberText.h"
 #include "seriesPoints.h"
-#include "simProcess.h"
+#include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QDeadlineTimer>
@@ -69,12 +69,10 @@ QString rowCounts(const QString& file) {
 
 } // namespace
 
-class tst_e2e_console_sim : public WindowTest {
+class tst_e2e_console_sim : public SimWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void aRunOverEachLink_data();
     void aRunOverEachLink();
@@ -94,19 +92,7 @@ private:
     void verifyTargetsOnTheChartAndInTheTable();
     void verifyCountLabels();
     void verifyRecordedRun();
-
-    std::unique_ptr<SimProcess> radar;
 };
-
-void tst_e2e_console_sim::init() {
-    WindowTest::init();
-    radar = std::make_unique<SimProcess>();
-}
-
-void tst_e2e_console_sim::cleanup() {
-    WindowTest::cleanup();
-    radar.reset();
-}
 
 bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& simOptions) {
     const QString loopback = QStringLiteral("127.0.0.1");

@@ -3,7 +3,7 @@
 
 #include "appTestSupport.h"
 #include "linkHealth.h"
-#include "simProcess.h"
+#include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QPushButton>
@@ -57,12 +57,10 @@ InjectedFaults faultsOnTheConnection(const QString& log) {
 
 } // namespace
 
-class tst_e2e_link_health : public WindowTest {
+class tst_e2e_link_health : public SimWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void countsMatchTheFaultsOnTheLine_data();
     void countsMatchTheFaultsOnTheLine();
@@ -71,19 +69,7 @@ private slots:
 private:
     bool connectToRadar(const QStringList& simOptions);
     const LinkHealth::Figures& figures() const { return window->linkHealth->figures(); }
-
-    std::unique_ptr<SimProcess> radar;
 };
-
-void tst_e2e_link_health::init() {
-    WindowTest::init();
-    radar = std::make_unique<SimProcess>();
-}
-
-void tst_e2e_link_health::cleanup() {
-    WindowTest::cleanup();
-    radar.reset();
-}
 
 bool tst_e2e_link_health::connectToRadar(const QStringList& simOptions) {
     return radar->start(QStringList{QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")} +

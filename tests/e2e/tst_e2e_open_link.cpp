@@ -8,7 +8,7 @@
 #include "linkUrl.h"
 #include "myDialogNetPort.h"
 #include "netTestSupport.h"
-#include "simProcess.h"
+#include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QComboBox>
@@ -29,12 +29,10 @@ const QString kSerialFailureText = QStringLiteral("串口打开失败，请检�
 
 } // namespace
 
-class tst_e2e_open_link : public WindowTest {
+class tst_e2e_open_link : public SimWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void startupUrlOpensTheLinkItNames_data();
     void startupUrlOpensTheLinkItNames();
@@ -49,19 +47,7 @@ private:
     QString startPeerFor(const QString& kind);
     QString ptyPath() const { return workingDirectory->path() + QStringLiteral("/radar-pty"); }
     bool openWithTypedDevice(const QString& device);
-
-    std::unique_ptr<SimProcess> radar;
 };
-
-void tst_e2e_open_link::init() {
-    WindowTest::init();
-    radar = std::make_unique<SimProcess>();
-}
-
-void tst_e2e_open_link::cleanup() {
-    WindowTest::cleanup();
-    radar.reset();
-}
 
 QString tst_e2e_open_link::startPeerFor(const QString& kind) {
     const QString address = QStringLiteral("--address=%1").arg(kRadarAddress);

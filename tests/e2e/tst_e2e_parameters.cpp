@@ -8,7 +8,7 @@
 #include "netTestSupport.h"
 #include "plot_view.h"
 #include "seriesPoints.h"
-#include "simProcess.h"
+#include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QAbstractButton>
@@ -34,13 +34,11 @@ const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
 
 } // namespace
 
-class tst_e2e_parameters : public WindowTest {
+class tst_e2e_parameters : public SimWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
     void aParameterSessionOverTcp();
-    void cleanup();
 
 private:
     bool connectToTheRadar();
@@ -54,19 +52,8 @@ private:
     void clickOnTheChart(const QPointF& value);
     bool radarReceived(const QStringList& commands) const;
 
-    std::unique_ptr<SimProcess> radar;
     QmyParmDialog* dialog = nullptr;
 };
-
-void tst_e2e_parameters::init() {
-    WindowTest::init();
-    radar = std::make_unique<SimProcess>();
-}
-
-void tst_e2e_parameters::cleanup() {
-    WindowTest::cleanup();
-    radar.reset();
-}
 
 bool tst_e2e_parameters::connectToTheRadar() {
     const QString loopback = QStringLiteral("127.0.0.1");

@@ -10,7 +10,7 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
-#include "simProcess.h"
+#include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QAction>
@@ -85,7 +85,7 @@ public:
 
 } // namespace
 
-class tst_upgrade_real_peers : public WindowTest {
+class tst_upgrade_real_peers : public SimWindowTest {
     Q_OBJECT
 
 private slots:
@@ -110,18 +110,15 @@ private:
     morvik_Protocol* protocol() const { return globalVarManeger::instance().curProtocol; }
 
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<SimProcess> radar;
 };
 
 void tst_upgrade_real_peers::init() {
-    WindowTest::init();
+    SimWindowTest::init();
     directory = std::make_unique<QTemporaryDir>();
-    radar = std::make_unique<SimProcess>();
 }
 
 void tst_upgrade_real_peers::cleanup() {
-    WindowTest::cleanup();
-    radar.reset();
+    SimWindowTest::cleanup();
     QTRY_COMPARE_WITH_TIMEOUT(senderThreads(), 0, kTimeoutMs);
 }
 
