@@ -92,9 +92,10 @@ QString myMainWindow::makeDataBaseName() {
 }
 
 void myMainWindow::set_StatusBar() {
-    deviceLabel = new QLabel(QStringLiteral("设备："), this);
-    deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
-    deviceLabel->setMinimumWidth(200);
+    // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
+    // the local port short unmarked.
+    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 200, this);
+    deviceLabel->setText(QStringLiteral("设备："));
     ui->statusBar->addWidget(deviceLabel);
 
     const QStringList counterTexts{QStringLiteral("目标包："), QStringLiteral("统计包："),
