@@ -35,7 +35,7 @@ bool NetAssistant::net_connect(const LinkSettings& settings) {
         connect(net, &NetHelper::udpClientCon, this, &NetAssistant::udp_client_conn,
                 Qt::QueuedConnection);
     if (settings.mode == NetMode::TcpClient)
-        connect(net, &NetHelper::reconnected, this, &NetAssistant::reconnected);
+        connect(net, &NetHelper::reconnected, this, &NetAssistant::takeReconnection);
     if (settings.mode == NetMode::TcpServer) {
         connect(net, &NetHelper::newConnection, this, &NetAssistant::tcpServer_onConnection);
         connect(net, &NetHelper::clientExit, this, &NetAssistant::tcpServer_clientExit);
@@ -59,10 +59,29 @@ bool NetAssistant::reconnects(const morvik_Protocol* protocol) const {
 }
 
 QString NetAssistant::deviceText(const LinkSettings& settings) const {
-    const QString prefix = netModeText(settings.mode) + QStringLiteral(": ");
     if (settings.mode == NetMode::TcpClient)
-        return prefix + net->localAddress() + QLatin1Char(':') + QString::number(net->localPort());
-    return prefix + settings.ip + QLatin1Char(':') + settings.portText;
+        return tcpClientText();
+    return netModeText(settings.mode) + QStringLiteral(": ") + settings.ip + QLatin1Char(':') +
+           settings.portText;
+}
+
+QString NetAssistant::tcpClientText() const {
+    // The console's end of the connection, as the system assigned it.
+    return netModeText(NetMode::TcpClient) + QStringLiteral(": ") + net->localAddress() +
+           QLatin1Char(':') + QString::number(net->localPort());
+}
+
+void NetAssistant::takeReconnection(const QDateTime& at) {
+    emit redescribed(tcpClientText());
+    emit reconnected(at);
+}
+
+QString NetAssistant::radarEndpoint() const {
+    if (!net)
+        return QString();
+    if (net->sock_type == NetMode::TcpClient)
+        return net->ip + QLatin1Char(':') + QString::number(net->port);
+    return net->selectedEndpoint();
 }
 
 bool NetAssistant::net_disconnect() {

@@ -66,6 +66,10 @@ public:
     bool reconnects(const morvik_Protocol* protocol) const;
     // The open link's send function.
     SendFunction sendFunction() const;
+    // Where the radar talked to is: for a TCP client the radar's address and port, for a TCP
+    // server the chosen client, for UDP the chosen peer, each as "ip:port"; empty when closed or
+    // when nobody is chosen.
+    QString radarEndpoint() const;
 
 public slots:
     void tcpServer_onConnection(NetClient* client);
@@ -83,9 +87,14 @@ signals:
     void client_con_or_discon(const ClientEvent& event);
     // The TCP client's connection, lost, has been made again.
     void reconnected(const QDateTime& at);
+    // The open link's description has changed: a TCP client connected again, from another local
+    // port.
+    void redescribed(const QString& description);
 
 private:
     QString deviceText(const LinkSettings& settings) const;
+    QString tcpClientText() const;
+    void takeReconnection(const QDateTime& at);
     void forgetClients();
     // A protocol object whose client has gone is kept while it may still be the current or the
     // last one: that of the chosen client and that of the one chosen before.

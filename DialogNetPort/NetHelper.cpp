@@ -56,7 +56,7 @@ void NetHelper::wireSocket(NetSocket* socket) {
     connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
     connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
     connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
-    connect(socket, &NetSocket::reconnected, this, &NetHelper::reconnected);
+    connect(socket, &NetSocket::reconnected, this, &NetHelper::takeReconnection);
 }
 
 NetHelper::~NetHelper() {
@@ -92,6 +92,12 @@ void NetHelper::selectClient(NetClient* client) {
 
 void NetHelper::selectPeer(const QString& peer) {
     selectedPeer = peer;
+}
+
+QString NetHelper::selectedEndpoint() const {
+    if (sock_type == NetMode::TcpServer)
+        return selectedClient ? selectedClient->ipAndPort : QString();
+    return selectedPeer;
 }
 
 template <typename Call> void NetHelper::onSocketThread(Call call) {
@@ -136,6 +142,13 @@ void NetHelper::keepAlive() {
         return;
     NetSocket* socket = sock;
     onSocketThread([socket] { socket->keepAlive(); });
+}
+
+void NetHelper::takeReconnection(const QDateTime& at, const QString& address, quint16 localPort) {
+    // The system gives the new connection a local port of its own.
+    localAddressText = address;
+    localPortNumber = localPort;
+    emit reconnected(at);
 }
 
 void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) {

@@ -47,6 +47,8 @@ public:
     void selectPeer(const QString& peer);
     // UDP: every peer heard so far, in order.
     QStringList peers() const { return peerList; }
+    // The selected TCP-server client or UDP peer as "ip:port", or empty.
+    QString selectedEndpoint() const;
     void close();
     // Releases the stand-ins of departed TCP-server clients that nothing names any more.
     void releaseDepartedClients();
@@ -67,11 +69,13 @@ signals:
     // The TCP server accepted a connection, or one of its connections left.
     void newConnection(NetClient* client);
     void clientExit(NetClient* client);
-    // TCP client: the keep-alive has connected again after the connection was lost.
+    // TCP client: the keep-alive has connected again after the connection was lost; the local
+    // address and port are those of the new connection.
     void reconnected(const QDateTime& at);
 
 private:
     void keepAlive();
+    void takeReconnection(const QDateTime& at, const QString& address, quint16 localPort);
     void takeDatagram(const QByteArray& datagram, const QString& sender);
     void acceptClient(int clientId, const QString& ipAndPort);
     void takeClientBytes(int clientId, const QByteArray& bytes);

@@ -52,8 +52,9 @@ bool NetSocket::openTcpClient() {
             [this] { emit received(tcpSocket->readAll()); });
     const bool connected = connectToHost();
     // Every later connection is one that the keep-alive has made again.
-    connect(tcpSocket, &QTcpSocket::connected, this,
-            [this] { emit reconnected(QDateTime::currentDateTime()); });
+    connect(tcpSocket, &QTcpSocket::connected, this, [this] {
+        emit reconnected(QDateTime::currentDateTime(), localAddress().toString(), localPort());
+    });
     return connected;
 }
 

@@ -46,8 +46,9 @@ signals:
     void clientArrived(int clientId, const QString& ipAndPort);
     void clientReceived(int clientId, const QByteArray& bytes);
     void clientLeft(int clientId);
-    // TCP client: the keep-alive has connected again after the connection was lost.
-    void reconnected(const QDateTime& at);
+    // TCP client: the keep-alive has connected again after the connection was lost, from this
+    // local address and port.
+    void reconnected(const QDateTime& at, const QString& localAddress, quint16 localPort);
 
 private:
     bool openTcpClient();

@@ -5,16 +5,20 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSampleMs = 1000;
 
 } // namespace
 
-LinkHealth::LinkHealth(QWidget* parent)
-    : QLabel(parent)
+LinkHealth::LinkHealth(int minimumWidth, QWidget* parent)
+    : StatusField(QStringLiteral("linkHealth"), minimumWidth, parent)
     , sampler(new QTimer(this)) {
-    setObjectName(QStringLiteral("linkHealth"));
+    // Counted at its minimum width while the bar shares out its room, so that the others get
+    // theirs first; it grows into what is left (its stretch) up to what its text needs.
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
     setToolTip(QStringLiteral(
         "链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
         "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
@@ -45,7 +49,7 @@ void LinkHealth::unwatch() {
     sampler->stop();
     protocol = nullptr;
     shown = Figures();
-    clear();
+    showText(QString());
 }
 
 bool LinkHealth::isWatching() const {
@@ -94,7 +98,7 @@ void LinkHealth::takeParserCounts() {
 
 void LinkHealth::showFigures() {
     if (!isWatching()) {
-        clear();
+        showText(QString());
         return;
     }
     QString text = QStringLiteral("报告/秒:%1  CRC错误:%2  重同步:%3")
@@ -107,5 +111,10 @@ void LinkHealth::showFigures() {
             text += QStringLiteral(" (%1)").arg(
                 shown.lastReconnection.toString(QStringLiteral("HH:mm:ss")));
     }
+    showText(text);
+}
+
+void LinkHealth::showText(const QString& text) {
     setText(text);
+    setMaximumWidth(std::max(minimumWidth(), sizeHint().width()));
 }

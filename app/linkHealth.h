@@ -1,10 +1,10 @@
 #pragma once
 
 #include "frame_scanner.h"
+#include "statusField.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPointer>
 
 class QTimer;
@@ -16,7 +16,7 @@ class processMorvikData;
 // again, and for a TCP client how often its connection was made again and when last. The
 // figures start from zero for every link that becomes current and on "清空"; the rate and the
 // parser's counts are sampled once a second.
-class LinkHealth : public QLabel {
+class LinkHealth : public StatusField {
     Q_OBJECT
 public:
     struct Figures {
@@ -27,7 +27,9 @@ public:
         QDateTime lastReconnection; // invalid before the first
     };
 
-    explicit LinkHealth(QWidget* parent = nullptr);
+    // The field yields room to its neighbours down to minimumWidth, and takes the room they
+    // leave up to what its text needs.
+    LinkHealth(int minimumWidth, QWidget* parent);
 
     // Counts the target reports, statistics reports and heartbeats that the decoder announces.
     void countReportsOf(const processMorvikData* decoder);
@@ -50,6 +52,7 @@ private:
     void sample();
     void takeParserCounts();
     void showFigures();
+    void showText(const QString& text);
 
     QTimer* sampler;
     QElapsedTimer sinceSample;

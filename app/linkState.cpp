@@ -1,9 +1,14 @@
-// What the main window shows of the open link: the device label in the status bar and the
-// tool-bar actions that need a link. The links report; the window decides.
+// What the main window shows of the open link: the device label (the console's end) and the radar
+// field (the radar's address and its end) in the status bar, and the tool-bar actions that need a
+// link. The links report; the window decides.
 
 #include "myMainWindow.h"
 
 #include "DialogSerial.h"
+#include "NetAssistant.h"
+#include "NetThread.h"
+#include "SerialLink.h"
+#include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "ui_QW_Mainwindow.h"
 
@@ -22,6 +27,7 @@ void myMainWindow::showSerialLinkClosed() {
     setLinkActionsEnabled(false);
     linkHealth->unwatch();
     deviceLabel->setText(QStringLiteral("串口:   波特率:   地址:   "));
+    clearLiveViewBehindPendingReports();
 }
 
 void myMainWindow::showNetLinkOpened(const QString& description) {
@@ -36,9 +42,24 @@ void myMainWindow::showNetLinkClosed() {
     setLinkActionsEnabled(false);
     deviceLabel->clear();
     linkHealth->unwatch();
+    clearLiveViewBehindPendingReports();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {
     for (QAction* action : {ui->act_Plot, ui->act_Upgrade, ui->act_SetParm})
         action->setEnabled(enabled);
+    // Without them no radar is reached: the link has closed or nobody is chosen.
+    if (!enabled)
+        radarLabel->clear();
+}
+
+void myMainWindow::showRadarEndpoint() {
+    if (!linkIsOpen()) {
+        radarLabel->clear();
+        return;
+    }
+    const bool serial = globalVarManeger::instance().curProtocol == serialLink->protocol();
+    const QString endpoint =
+        serial ? serialLink->portName() : netThread->assistant()->radarEndpoint();
+    radarLabel->setText(QStringLiteral("雷达%1 @ %2").arg(currentAddress()).arg(endpoint));
 }

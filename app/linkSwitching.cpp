@@ -31,6 +31,7 @@ void myMainWindow::do_portTypeChange() {
     registry.replaceReadySendSlot(
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
+    showRadarEndpoint();
     getRadarInfo();
 }
 

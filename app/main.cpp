@@ -1,5 +1,6 @@
 #include "linkUrl.h"
 #include "myMainWindow.h"
+#include "qtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
 #endif
     QApplication app(argc, argv);
     parser.process(app);
+    installQtChineseTranslations(app);
     app.setStyleSheet(QStringLiteral("QToolTip { border: none; padding: 5px; color: black; "
                                      "background-color: rgb(255, 255, 255); opacity: 100; }"));
     myMainWindow window;

@@ -16,8 +16,11 @@
 #include "plot_view.h"
 #include "ui_QW_Mainwindow.h"
 #include "upgradeWindow.h"
+#include "windowPlacement.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
 
 void myMainWindow::on_act_Net_triggered() {
@@ -36,11 +39,14 @@ void myMainWindow::createNetDialog() {
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
     connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
+    connect(worker, &NetAssistant::redescribed, deviceLabel, &QLabel::setText);
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
     connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
             &myMainWindow::do_main_clearWall);
+    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
+            &myMainWindow::showRadarEndpoint);
     connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this, &myMainWindow::getRadarInfo);
     connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_main_clearWall);
     connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_portTypeChange);
@@ -88,9 +94,28 @@ void myMainWindow::createOptionWindow() {
 }
 
 void myMainWindow::on_act_SetParm_triggered() {
-    if (!_paramDialog)
+    if (!_paramDialog) {
         createParameterDialog();
+        placeBesideThisWindow(_paramDialog->widget());
+    }
     _paramDialog->widget()->show();
+}
+
+void myMainWindow::placeBesideThisWindow(QWidget* window) const {
+    // The engineer draws on the chart while the window is open: it should not cover it.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    // A window gets its frame when first shown; it will be framed like this one.
+    const QRect framed = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - framed.left(), inner.top() - framed.top(),
+                         framed.right() - inner.right(), framed.bottom() - inner.bottom());
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const auto place = placeBeside(framed, window->size() + frameSize,
+                                   window->minimumSize() + frameSize, shownOn->availableGeometry());
+    if (place)
+        window->setGeometry(place->marginsRemoved(frame));
 }
 
 void myMainWindow::createParameterDialog() {

@@ -12,6 +12,7 @@
 #include "mySql.h"
 #include "plot_view.h"
 #include "recordingConnections.h"
+#include "statusField.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,9 @@
 namespace {
 
 constexpr int kSchedulerTickMs = 100;
+// The radar field and the link health field share what the other widgets of the status bar
+// leave, the radar field first; in a window as narrow as it goes they show little more than "…".
+constexpr int kStatusFieldMinimumWidth = 8;
 
 } // namespace
 
@@ -88,9 +92,10 @@ QString myMainWindow::makeDataBaseName() {
 }
 
 void myMainWindow::set_StatusBar() {
-    deviceLabel = new QLabel(QStringLiteral("设备："), this);
-    deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
-    deviceLabel->setMinimumWidth(200);
+    // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
+    // the local port short unmarked.
+    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 200, this);
+    deviceLabel->setText(QStringLiteral("设备："));
     ui->statusBar->addWidget(deviceLabel);
 
     const QStringList counterTexts{QStringLiteral("目标包："), QStringLiteral("统计包："),
@@ -99,8 +104,13 @@ void myMainWindow::set_StatusBar() {
         statusLabel[i] = new CounterLabel(counterTexts[int(i)], 100, this);
         ui->statusBar->addWidget(statusLabel[i]);
     }
-    linkHealth = new LinkHealth(this);
-    ui->statusBar->addWidget(linkHealth);
+    radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
+    radarLabel->setToolTip(QStringLiteral(
+        "正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
+        "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
+    ui->statusBar->addWidget(radarLabel);
+    linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
+    ui->statusBar->addWidget(linkHealth, 1);
 
     auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
         auto* button = new QPushButton(text, this);

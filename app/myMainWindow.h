@@ -4,16 +4,20 @@
 //
 //   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows
 //   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
-//   app/linkState.cpp           the device label and the actions as the links open and close
+//   app/linkState.cpp           the device label, the radar field and the actions as the links
+//                               open and close
 //   (app/linkHealth.*           the status bar's link health field, a widget of its own)
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
-//   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
+//   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
+//                               first placement (app/windowPlacement.*: where, beside the window)
+//   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
-//                               shown at the paced repaint (showPendingTargets)
+//                               shown at the paced repaint (showPendingTargets); clearing them
+//                               when a link closes
 //   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo
 //   view/refreshTime.cpp        the refresh time taken from the report period
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
@@ -147,8 +151,9 @@ protected:
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
-    QLabel* deviceLabel = nullptr;
+    QLabel* deviceLabel = nullptr; // the console's end of the link
     std::array<CounterLabel*, 4> statusLabel{};
+    QLabel* radarLabel = nullptr; // the radar's address and its end of the link
     LinkHealth* linkHealth = nullptr;
     QList<QLabel*> labelList;
 
@@ -214,6 +219,8 @@ private slots:
     void showNetLinkOpened(const QString& description);
     void showNetLinkClosed();
     void setLinkActionsEnabled(bool enabled);
+    // Names the radar that the current link talks to, or nothing without one.
+    void showRadarEndpoint();
 
 private:
     static QString makeDataBaseName();
@@ -228,6 +235,8 @@ private:
     QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
+    // Beside this window where the screen has room, rather than over the chart.
+    void placeBesideThisWindow(QWidget* window) const;
 
     void set_Chart();
     void set_TargetTable();
@@ -265,6 +274,10 @@ private:
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);
+    // Once the reports of a closed link still on their way have come through, empties the
+    // table, the count labels and the packet counters.
+    void clearLiveViewBehindPendingReports();
+    void clearLiveView();
     // Shows the decoder's packet counters and returns its target counter.
     qint64 showPacketCounters();
     void blankTableWhenReportsStop();

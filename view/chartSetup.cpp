@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kColumnWidth = 52;
-constexpr int kRowHeight = 10;
 constexpr qreal kLabelZ = 999;              // above every series and the tracks
 constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
 // Ten repaints a second, the rate of a radar reporting at its factory period: people walk about
@@ -111,7 +110,8 @@ void myMainWindow::set_TargetTable() {
     table->setSelectionBehavior(QAbstractItemView::SelectItems);
     for (int column = 0; column < itemModel->columnCount(); ++column)
         table->setColumnWidth(column, kColumnWidth);
-    // The header keeps its rows as high as its font unless allowed lower.
-    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // Rows as low as their text allows: the header's own minimum is the height its font needs with
+    // the style's margins, so no digit is cut, whatever the font.
+    QHeaderView* rows = table->verticalHeader();
+    rows->setDefaultSectionSize(rows->minimumSectionSize());
 }

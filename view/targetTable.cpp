@@ -4,6 +4,8 @@
 
 #include <QStandardItemModel>
 
+#include <numeric>
+
 namespace {
 
 constexpr int kDecimals = 2;
@@ -34,6 +36,13 @@ void TargetTable::blankRows(int firstRow) {
             rows_[row].touched = true;
         }
     }
+}
+
+void TargetTable::clear() {
+    QVector<quint8> startNames(rows_.size());
+    std::iota(startNames.begin(), startNames.end(), quint8(0));
+    nameRows(startNames);
+    blankRows(0);
 }
 
 void TargetTable::fillRow(int row, const TargetRow& target) {

@@ -18,6 +18,8 @@ public:
     // Names the rows after `ids` in order; the rows after them lose their names and their cells.
     void nameRows(const QVector<quint8>& ids);
     void blankRows(int firstRow);
+    // Back to the start: rows named 0 to 31, every cell empty.
+    void clear();
     void fillRow(int row, const TargetRow& target);
     // Writes the rows touched since the last call into the model's header and four columns.
     void showIn(QStandardItemModel& model);

@@ -117,6 +117,26 @@ void myMainWindow::placeTargetLabels() {
     }
 }
 
+void myMainWindow::clearLiveViewBehindPendingReports() {
+    // Reports decoded from the closed link may still be on their way from the decoder's thread;
+    // a call sent there and back comes in behind them, so that none of them fills the view again.
+    QMetaObject::invokeMethod(
+        anlyMorvikThread->worker(),
+        [this] {
+            QMetaObject::invokeMethod(this, &myMainWindow::clearLiveView, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void myMainWindow::clearLiveView() {
+    targetTable.clear();
+    targetTable.showIn(*itemModel);
+    tableBlank = true;
+    for (QLabel* label : qAsConst(labelList))
+        label->clear();
+    on_BtnClear_clicked();
+}
+
 void myMainWindow::do_statics_updata(const StaticsRecord& record) {
     // Records queue up behind the decoder, which may have collected more rows since this one
     // was sent. Taking what it holds in one locked step shows every row exactly once.

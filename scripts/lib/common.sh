@@ -8,12 +8,12 @@ morvik_logs="$morvik_root/build-logs"
 # Debian packages needed to build, test and run the console.
 morvik_packages=(
     cmake ninja-build g++ pkg-config
-    qtbase5-dev libqt5charts5-dev libqt5serialport5-dev
+    qtbase5-dev libqt5charts5-dev libqt5serialport5-dev qttranslations5-l10n
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk
     dpkg-dev file
-    qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
+    qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
 )
 
 # morvik_stage TEXT: tells what the script does now.

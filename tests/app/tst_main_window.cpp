@@ -1,10 +1,13 @@
-// The main window's form, its resize rule, the serial dialog's form, and a clean shut-down.
+// The main window's form, its resize rule and its smallest size, where the parameter dialog first
+// opens, the serial dialog's form, and a clean shut-down.
 
 #include "DialogSerial.h"
 #include "SerialPort.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
+#include "linkHealth.h"
 #include "mySql.h"
+#include "windowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,10 +15,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -33,6 +38,11 @@ private slots:
     void form();
     void statusBar();
     void resizePlacesTheTwoBoxes();
+    void fitsALaptopAndLongStatusTextsDoNotWidenIt();
+    void placeBeside_data();
+    void placeBeside();
+    void parameterDialogShrinksToHalfAndOpensBesideTheWindow_data();
+    void parameterDialogShrinksToHalfAndOpensBesideTheWindow();
     void serialDialogForm();
     void aboutNamesTheProgramAndItsVersion();
     void closingFinishesEveryThread();
@@ -95,8 +105,10 @@ void tst_main_window::statusBar() {
                 << QStringLiteral("[%1] max %2").arg(button->text()).arg(button->maximumWidth());
     }
     QCOMPARE(widgets, (QStringList{"设备： min 200", "目标包： min 100", "统计包： min 100",
-                                   "心跳包： min 100", "总包： min 100", " min 0", "[清空] max 50",
-                                   "[恢复WiFi] max 70", "[重启雷达] max 70"}));
+                                   "心跳包： min 100", "总包： min 100", " min 8", " min 8",
+                                   "[清空] max 50", "[恢复WiFi] max 70", "[重启雷达] max 70"}));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("radarLabel")),
+             window->statusBar()->findChildren<QLabel*>().at(5));
 }
 
 void tst_main_window::resizePlacesTheTwoBoxes() {
@@ -107,6 +119,91 @@ void tst_main_window::resizePlacesTheTwoBoxes() {
     auto* data = window->findChild<QGroupBox*>(QStringLiteral("groupBox_ShowData"));
     QTRY_COMPARE(plot->geometry(), QRect(10, 10, 600, 530));
     QCOMPARE(data->geometry(), QRect(605, 10, 295, 530));
+}
+
+void tst_main_window::fitsALaptopAndLongStatusTextsDoNotWidenIt() {
+    const QSize laptop(1024, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(laptop);
+    QTRY_COMPARE(window->size(), laptop);
+
+    // Texts far longer than the status bar has room for.
+    const QString longText = QStringLiteral("报告/秒:20.0  CRC错误:123456  重同步:654321  "
+                                            "重连:99999 (23:59:59)")
+                                 .repeated(3);
+    window->linkHealth->setText(longText);
+    window->findChild<QLabel*>(QStringLiteral("radarLabel"))->setText(longText);
+    window->layout()->activate();
+    QCoreApplication::processEvents();
+    QVERIFY2(
+        window->minimumSizeHint().width() <= laptop.width(),
+        qPrintable(QStringLiteral("at least %1 px wide").arg(window->minimumSizeHint().width())));
+    QVERIFY(window->minimumSizeHint().height() <= laptop.height());
+    QCOMPARE(window->size(), laptop);
+}
+
+void tst_main_window::placeBeside_data() {
+    QTest::addColumn<QRect>("mainWindow");
+    QTest::addColumn<QRect>("placed"); // empty: left to Qt
+    // A 621 x 545 dialog, at least 310 x 272, on a screen whose available area is 1920 x 1040.
+    QTest::newRow("room on the right") << QRect(0, 0, 1024, 700) << QRect(1024, 0, 621, 545);
+    QTest::newRow("level with the window")
+        << QRect(100, 200, 1024, 700) << QRect(1124, 200, 621, 545);
+    QTest::newRow("right narrower than wanted")
+        << QRect(0, 0, 1500, 700) << QRect(1500, 0, 420, 545);
+    QTest::newRow("right too narrow, room on the left")
+        << QRect(700, 0, 1024, 700) << QRect(79, 0, 621, 545);
+    QTest::newRow("left narrower than wanted") << QRect(400, 0, 1520, 700) << QRect(0, 0, 400, 545);
+    QTest::newRow("no room on either side") << QRect(300, 0, 1400, 700) << QRect();
+    QTest::newRow("kept on the screen") << QRect(0, 800, 1024, 200) << QRect(1024, 495, 621, 545);
+}
+
+void tst_main_window::placeBeside() {
+    QFETCH(QRect, mainWindow);
+    QFETCH(QRect, placed);
+    const auto place =
+        ::placeBeside(mainWindow, QSize(621, 545), QSize(310, 272), QRect(0, 0, 1920, 1040));
+    QCOMPARE(place.value_or(QRect()), placed);
+}
+
+void tst_main_window::parameterDialogShrinksToHalfAndOpensBesideTheWindow_data() {
+    QTest::addColumn<int>("windowLeft");
+    QTest::addColumn<bool>("onTheRight");
+    // The offscreen screen is 800 px wide, less than the window: it stands partly off the screen
+    // so that one side has room.
+    QTest::newRow("room on the right") << -600 << true;
+    QTest::newRow("room on the left") << 420 << false;
+}
+
+void tst_main_window::parameterDialogShrinksToHalfAndOpensBesideTheWindow() {
+    QFETCH(int, windowLeft);
+    QFETCH(bool, onTheRight);
+    // Placed before it is shown: the offscreen platform moves a shown window that reaches past the
+    // screen's left edge by its frame, later.
+    window->move(windowLeft, 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect screen = window->screen()->availableGeometry();
+    QAction* parameters = window->action("act_SetParm");
+    parameters->setEnabled(true); // as an open link does
+    parameters->trigger();
+    QWidget* dialog = window->_paramDialog->widget();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    const QRect main = window->frameGeometry();
+    const QRect placed = dialog->frameGeometry();
+    QVERIFY(screen.contains(placed));
+    QVERIFY2(!placed.intersects(main), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(placed.x())
+                                                      .arg(placed.y())
+                                                      .arg(placed.width())
+                                                      .arg(placed.height())));
+    QCOMPARE(placed.left() >= main.right(), onTheRight);
+
+    const QSize half(621 / 2, 545 / 2);
+    dialog->resize(half);
+    QTRY_COMPARE(dialog->size(), half);
 }
 
 void tst_main_window::serialDialogForm() {

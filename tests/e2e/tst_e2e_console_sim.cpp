@@ -1,12 +1,14 @@
 // The console end to end: its real main window, offscreen, against the simulated radar run as a
-// process, over each kind of link, from the first commands to the recorded run.
+// process, over each kind of link, from the first commands to the recorded run and the closing.
 
 #include "DialogSerial.h"
 #include "NetMode.h"
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
+#include "counterLabel.h"
 #include "globalVarManeger.h"
+#include "myDialogNetPort.h"
 #include "netTestSupport.h"
 #include "numberText.h"
 #include "seriesPoints.h"
@@ -80,6 +82,8 @@ private slots:
     void carriesOnAfterTheRadarDropsTheLink();
     void replaysARecordedRun();
     void aNoisyLinkNeitherStallsTheViewNorDuplicatesRows();
+    void closingEmptiesTheTableAndTheCounts_data();
+    void closingEmptiesTheTableAndTheCounts();
 
 private:
     // Starts the simulator, with these extra options, and connects the console to it over the
@@ -87,11 +91,13 @@ private:
     bool connectOver(const QString& link, const QStringList& simOptions = {});
     bool openNetworkLink(const QString& mode, const QString& ip, quint16 port);
     bool openSerialLink(const QString& path);
+    void closeLink(const QString& link);
 
     void verifyAreasOnTheChart();
     void verifyTargetsOnTheChartAndInTheTable();
     void verifyCountLabels();
     void verifyRecordedRun();
+    void verifyRadarField(const QString& link);
 };
 
 bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& simOptions) {
@@ -141,6 +147,16 @@ bool tst_e2e_console_sim::openSerialLink(const QString& path) {
     return window->serialLink->isOpen();
 }
 
+void tst_e2e_console_sim::closeLink(const QString& link) {
+    if (link != QLatin1String("serial")) {
+        window->showNetDialog()->Btn_connect->click();
+        return;
+    }
+    useSerialDialog(window->action("act_Serial"), [](QmyDialogSerial* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
+    });
+}
+
 void tst_e2e_console_sim::aRunOverEachLink_data() {
     QTest::addColumn<QString>("link");
     for (const NetMode mode : {NetMode::TcpClient, NetMode::TcpServer, NetMode::Udp})
@@ -160,6 +176,20 @@ void tst_e2e_console_sim::aRunOverEachLink() {
         if (QTest::currentTestFailed())
             return;
     }
+    verifyRadarField(link);
+}
+
+void tst_e2e_console_sim::verifyRadarField(const QString& link) {
+    // The radar's end of the link: where the console connected to, the client or peer it chose,
+    // or the serial port.
+    QString radarEnd = QStringLiteral("127.0.0.1:%1").arg(radar->port());
+    if (link == netModeText(NetMode::TcpServer))
+        radarEnd = window->_NetDialog->form()->cmb_remote_IP->currentText();
+    else if (link == QLatin1String("serial"))
+        radarEnd = window->serialLink->portName();
+    QVERIFY(!radarEnd.isEmpty());
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("radarLabel"))->text(),
+             QStringLiteral("雷达%1 @ %2").arg(kRadarAddress).arg(radarEnd));
 }
 
 void tst_e2e_console_sim::verifyAreasOnTheChart() {
@@ -333,9 +363,9 @@ void tst_e2e_console_sim::aNoisyLinkNeitherStallsTheViewNorDuplicatesRows() {
     QVERIFY2(longestPauseMs <= kLongestAllowedPauseMs,
              qPrintable(QStringLiteral("the view waited %1 ms for a report").arg(longestPauseMs)));
 
-    // Once the link is closed and the last rows are committed, the file holds each decoded row
-    // once.
-    window->showNetDialog()->Btn_connect->click();
+    // Once the radar has stopped and the last rows are committed, the file holds each decoded row
+    // once. (Closing the link would clear the counters.)
+    QVERIFY(radar->stop());
     const QString file = window->dataBaseName();
     const auto rowsIn = [&file](const char* table) {
         return queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
@@ -344,6 +374,48 @@ void tst_e2e_console_sim::aNoisyLinkNeitherStallsTheViewNorDuplicatesRows() {
     QTRY_COMPARE_WITH_TIMEOUT(rowsIn("TARGET"), decoder->tarCnt.loadAcquire(), kTimeoutMs);
     QCOMPARE(rowsIn("STATISTICS_AREA") + rowsIn("STATISTICS_LINE"), decoder->staCnt.loadAcquire());
     QVERIFY(decoder->staCnt.loadAcquire() > 0);
+}
+
+void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts_data() {
+    QTest::addColumn<QString>("link");
+    QTest::newRow("TCP Client") << netModeText(NetMode::TcpClient);
+    QTest::newRow("serial over a pseudo-terminal") << QStringLiteral("serial");
+}
+
+void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts() {
+    QFETCH(QString, link);
+    QVERIFY(connectOver(link));
+    const QStandardItemModel* table = window->itemModel;
+    const QList<QLabel*>& countLabels = window->labelList;
+    const auto counterTexts = [this] {
+        QStringList texts;
+        for (const CounterLabel* counter : window->statusLabel)
+            texts << counter->text();
+        return texts;
+    };
+    const QStringList zeroCounters{"目标包:0", "统计包:0", "心跳包:0", "总包:0"};
+    QTRY_VERIFY_WITH_TIMEOUT(!table->item(0, 0)->text().isEmpty() &&
+                                 !countLabels[0]->text().isEmpty() &&
+                                 counterTexts() != zeroCounters,
+                             kTimeoutMs);
+
+    closeLink(link);
+    const auto tableIsAsAtStart = [table] {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->headerData(row, Qt::Vertical).toString() != QString::number(row))
+                return false;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (!table->item(row, column)->text().isEmpty())
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tableIsAsAtStart(), kTimeoutMs);
+    for (const QLabel* label : countLabels)
+        QCOMPARE(label->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(counterTexts(), zeroCounters, kTimeoutMs);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("radarLabel"))->text(), QString());
 }
 
 QTEST_MAIN(tst_e2e_console_sim)

@@ -1,11 +1,13 @@
 // The status bar's link health field against the simulated radar: the frames it corrupts and
-// the noise it adds on the line, the connections it drops, and "清空".
+// the noise it adds on the line, the connections it drops, and "清空"; the device label and the
+// radar field as the connection is made again.
 
 #include "appTestSupport.h"
 #include "linkHealth.h"
 #include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -55,6 +57,17 @@ InjectedFaults faultsOnTheConnection(const QString& log) {
     return faults;
 }
 
+// The console's end of the connection that the simulator accepted last.
+QString lastConsoleEnd(const QString& log) {
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const int at = line->indexOf(kConnected);
+        if (at >= 0)
+            return line->mid(at + kConnected.size()).trimmed();
+    }
+    return QString();
+}
+
 } // namespace
 
 class tst_e2e_link_health : public SimWindowTest {
@@ -65,6 +78,7 @@ private slots:
     void countsMatchTheFaultsOnTheLine_data();
     void countsMatchTheFaultsOnTheLine();
     void reconnectionsAreCountedAndClearedWithTheRest();
+    void deviceLabelAndRadarFieldAfterAReconnection();
 
 private:
     bool connectToRadar(const QStringList& simOptions);
@@ -161,6 +175,27 @@ void tst_e2e_link_health::reconnectionsAreCountedAndClearedWithTheRest() {
     QVERIFY(openTcpClientLink(*window, radar->port(), kRadarAddress));
     QCOMPARE(window->linkHealth->text(),
              QStringLiteral("报告/秒:0.0  CRC错误:0  重同步:0  重连:0"));
+}
+
+void tst_e2e_link_health::deviceLabelAndRadarFieldAfterAReconnection() {
+    QVERIFY(connectToRadar({QStringLiteral("--drop-connection-every"), QStringLiteral("2")}));
+    const QLabel* device = window->deviceLabel;
+    const QLabel* radarField = window->findChild<QLabel*>(QStringLiteral("radarLabel"));
+    QVERIFY(radarField);
+    const QString radarEnd =
+        QStringLiteral("雷达%1 @ 127.0.0.1:%2").arg(kRadarAddress).arg(radar->port());
+    QTRY_COMPARE_WITH_TIMEOUT(device->text(), "TCP Client: " + lastConsoleEnd(radar->log()),
+                              kTimeoutMs);
+    const QString firstDevice = device->text();
+    QCOMPARE(radarField->text(), radarEnd);
+
+    // Each new connection comes from a local port of its own, which the device label follows;
+    // the radar's end stays the same.
+    QTRY_VERIFY_WITH_TIMEOUT(figures().reconnections >= 1, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(device->text(), "TCP Client: " + lastConsoleEnd(radar->log()),
+                              kTimeoutMs);
+    QVERIFY(device->text() != firstDevice);
+    QCOMPARE(radarField->text(), radarEnd);
 }
 
 QTEST_MAIN(tst_e2e_link_health)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,7 @@ private slots:
     void init();
 
     void chartAndTableAtStart();
+    void rowsAreAsHighAsTheirTextNeeds();
     void aTrackKeepsItsLatest90Points();
     void reportsReachChartAndTableAtTheNextRepaint();
     void tableRowsFollowTheSortedIdentifiers();
@@ -113,10 +117,30 @@ void tst_target_view::chartAndTableAtStart() {
     QCOMPARE(w.rowNames().last(), QStringLiteral("31"));
     auto* table = w.findChild<QTableView*>(QStringLiteral("tableView"));
     QCOMPARE(table->columnWidth(3), 52);
-    QCOMPARE(table->rowHeight(31), 10);
     QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectItems);
     QVERIFY(table->alternatingRowColors());
+}
+
+void tst_target_view::rowsAreAsHighAsTheirTextNeeds() {
+    window->do_plot_radars(report({target(31, -12.25f, 30.5f, -1.75f, 0.5f)}));
+    window->showPendingTargets();
+    auto* table = window->findChild<QTableView*>(QStringLiteral("tableView"));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("-12.25"));
+    // What the row's header name and its cells need at the table's fonts, as Qt measures them.
+    const QAbstractItemView* view = table;
+    const int cellsNeed = view->sizeHintForRow(0);
+    for (int row = 0; row < window->itemModel->rowCount(); ++row) {
+        const int headerNeeds = table->verticalHeader()->sectionSizeHint(row);
+        QVERIFY2(table->rowHeight(row) >=
+                     std::max({headerNeeds, cellsNeed, table->fontMetrics().height()}),
+                 qPrintable(QStringLiteral("row %1 is %2 px high; its header needs %3, its cells "
+                                           "%4")
+                                .arg(row)
+                                .arg(table->rowHeight(row))
+                                .arg(headerNeeds)
+                                .arg(cellsNeed)));
+    }
 }
 
 void tst_target_view::aTrackKeepsItsLatest90Points() {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLabel>
+
+// A status-bar field whose text may need more room than the bar has left: it is as wide as its
+// text when there is room, narrower down to its minimum width when there is not, and then ends
+// its text with "…" instead of cutting it off unmarked. Its text never widens the window.
+class StatusField : public QLabel {
+public:
+    StatusField(const QString& objectName, int minimumWidth, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
