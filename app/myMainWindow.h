@@ -9,7 +9,9 @@
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
-//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
+//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end;
+//                               the word that a command went unanswered
+//   (app/commandNames.*         what the console calls each command in those lines)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
@@ -125,7 +127,9 @@ public slots:
 signals:
     void readySend(const QByteArray& frame);
     void bufEmpty();
-    void RadarWallSet(bool restore);
+    // The radar has answered an area or line write: accepted it, or refused it (also by giving no
+    // answer at all).
+    void RadarWallSet(bool accepted);
     void closeSql();
     // The radar has accepted a new target report period set in the parameter dialog.
     void targetReportTimeConfirmed();
@@ -255,6 +259,9 @@ private:
     bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
 
     void logOutcome(bool success);
+    // Tells the engineer that the radar never answered the last frame.
+    void reportGiveUp();
+    QString lastCommandName() const;
     void showOutcomeBox(bool success);
     void applyUpgradeRule();
     void completeSettingModeSwitch();
