@@ -149,6 +149,8 @@ private:
     // --- the RF tables ---
     void setRfFactor(const FloatBinding& binding);
     void showRfAnswer(const FloatBinding& binding, const QVector<float>& values);
+    // What writing the field sends, or nothing when its text is no number.
+    std::optional<float> rfFieldValue(const QLineEdit* field) const;
 
     Ui::DialogParm* ui;
 
@@ -174,4 +176,11 @@ private:
     QVector<QPointF> lastWallPoints;    // the shape's vertices when plot mode was entered
     std::optional<AreaLineKey> plotKey; // the shape plot mode edits, fixed while it lasts
     QVector<QPair<QLineEdit*, QLineEdit*>> point;
+
+    // The radar's last answer in each RF field: its float and the text that showed it.
+    struct RadarValue {
+        float value = 0;
+        QString shownText;
+    };
+    QHash<const QLineEdit*, RadarValue> rfAnswer;
 };
