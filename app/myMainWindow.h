@@ -77,11 +77,6 @@ public:
     static constexpr int kDisplayTickMs = 5;
     // The text with a space after every pair of characters.
     static QString formHex(const QString& text);
-    // Which side of the line a-b the point c lies on (the z of (b - a) x (c - a)).
-    static double cross(const QPointF& a, const QPointF& b, const QPointF& c);
-    // 1 when the segments p1-p2 and p3-p4 cross or touch, else 0.
-    static int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
-                                const QPointF& p4);
     // Opens the link through its dialog as if the user had filled it in and pressed its
     // button; returns why the dialog would refuse the settings, or nothing when the open was
     // attempted (a failed open is reported as the dialog reports it).
