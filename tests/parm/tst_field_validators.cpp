@@ -60,22 +60,21 @@ void tst_field_validators::rfFields_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
 
-    const QList<QPair<QString, bool>> integerTexts{
-        {"0", true},      {"9999", true}, {"-3", true},   {"-9999", true},
-        {"10000", false}, {"01", false},  {"-0", false},  {"-", false},
-        {"1.0", false},   {"+1", false},  {"1e3", false}, {"", false}};
-    for (const auto& [text, accepted] : integerTexts)
-        QTest::addRow("integer \"%s\"", qPrintable(text))
-            << fieldValidators::rfIntegerPattern() << text << accepted;
-
-    const QList<QPair<QString, bool>> decimalTexts{
+    using Texts = QList<QPair<QString, bool>>;
+    const auto addRows = [](const char* kind, const QString& pattern, const Texts& texts) {
+        for (const auto& [text, accepted] : texts)
+            QTest::addRow("%s \"%s\"", kind, qPrintable(text)) << pattern << text << accepted;
+    };
+    const Texts integerTexts{{"0", true},      {"9999", true}, {"-3", true},   {"-9999", true},
+                             {"10000", false}, {"01", false},  {"-0", false},  {"-", false},
+                             {"1.0", false},   {"+1", false},  {"1e3", false}, {"", false}};
+    addRows("integer", fieldValidators::rfIntegerPattern(), integerTexts);
+    const Texts decimalTexts{
         {"0", true},       {"12345", true},  {"3.1", true},       {"0.004", true},
         {"123.456", true}, {"-0.004", true}, {"0.0000001", true}, {"1.", false},
         {".5", false},     {"-", false},     {"1,5", false},      {"a1", false},
         {"1 ", false},     {"1e-7", false},  {"nan", false},      {"", false}};
-    for (const auto& [text, accepted] : decimalTexts)
-        QTest::addRow("decimal \"%s\"", qPrintable(text))
-            << fieldValidators::rfDecimalPattern() << text << accepted;
+    addRows("decimal", fieldValidators::rfDecimalPattern(), decimalTexts);
 }
 
 void tst_field_validators::rfFields() {
