@@ -1,6 +1,7 @@
 // The area and trigger-line editor of the parameter dialog: the current number and kind,
-// selection on the chart, plot mode with its roll-back, typed and nudged vertices, deleting, and
-// writing a shape to the radar in decimetres.
+// selection on the chart, plot mode with its roll-back to what the radar holds, typed (simple
+// areas only) and nudged vertices, deleting, and writing a shape to the radar in decimetres
+// (asking first for vertices off the chart).
 
 #include "myDialogParm.h"
 
