@@ -1,6 +1,7 @@
 // The area and trigger-line editor of the parameter dialog: the current number and kind,
-// selection on the chart, plot mode with its roll-back, typed and nudged vertices, deleting, and
-// writing a shape to the radar in decimetres.
+// selection on the chart, plot mode with its roll-back to what the radar holds, typed (simple
+// areas only) and nudged vertices, deleting, and writing a shape to the radar in decimetres
+// (asking first for vertices off the chart).
 
 #include "myDialogParm.h"
 
@@ -9,12 +10,15 @@
 #include "morvik_protocol.h"
 #include "numberText.h"
 #include "seriesPoints.h"
+#include "shapeGeometry.h"
 #include "ui_QW_DialogParm.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QValueAxis>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -40,6 +44,26 @@ bool fitsOnTheWire(int decimetres) {
 
 void refuse(QWidget* parent, const QString& text) {
     MessageBoxes::critical(parent, QStringLiteral("错误"), text);
+}
+
+// Whether the point lies within the ranges of the axes that the series is drawn against.
+bool withinAxes(QAbstractSeries& series, const QPointF& point) {
+    const auto axes = series.attachedAxes();
+    return std::all_of(axes.cbegin(), axes.cend(), [&point](const QAbstractAxis* axis) {
+        const auto* values = qobject_cast<const QValueAxis*>(axis);
+        const double value = axis->orientation() == Qt::Horizontal ? point.x() : point.y();
+        return !values || (value >= values->min() && value <= values->max());
+    });
+}
+
+// "点2、点4": the vertices that lie off the chart the shape is drawn on.
+QStringList verticesOffTheChart(const WallEntry& entry, const QVector<QPointF>& vertices) {
+    QStringList names;
+    for (int i = 0; i < vertices.size(); ++i) {
+        if (!withinAxes(*entry.points, vertices.at(i)))
+            names << QStringLiteral("点%1").arg(i + 1);
+    }
+    return names;
 }
 
 } // namespace
@@ -122,13 +146,13 @@ void QmyParmDialog::changeUiDate(const AreaLineKey& key) {
 }
 
 void QmyParmDialog::fillPointsFromShape(const WallEntry& entry) {
+    // P1 and P2 show a line or an area, P3 and P4 only an area; the other fields are emptied, so
+    // that no other shape's coordinates linger in them.
     const QVector<QPointF> vertices = seriesPoints(entry.points);
-    if (vertices.size() >= kLineVertices) {
-        setPointText(0, vertices.at(0), kShownDecimals);
-        setPointText(1, vertices.at(1), kShownDecimals);
-    }
-    for (int pair = kLineVertices; pair < kAreaVertices; ++pair) {
-        if (vertices.size() == kAreaVertices) {
+    const bool showsLine = vertices.size() >= kLineVertices;
+    const bool showsArea = vertices.size() == kAreaVertices;
+    for (int pair = 0; pair < kAreaVertices; ++pair) {
+        if (pair < kLineVertices ? showsLine : showsArea) {
             setPointText(pair, vertices.at(pair), kShownDecimals);
         } else {
             point[pair].first->clear();
@@ -210,8 +234,14 @@ void QmyParmDialog::enterPlot() {
         lastWallPoints = seriesPoints(entry->points);
     } else {
         emit enterPlotMode(key);
+        // The new outline's own pen is the one it gets back when plot mode ends, not the pen of
+        // whichever shape was selected before.
+        if (const WallEntry* created = shape(key))
+            (*tempPen)[0] = created->outline->pen();
         lastWallPoints.clear();
+        setPointInfToBlank();
     }
+    lastWrite.reset();
     plotKey = key;
     ui->pushButton_PlotMode->setText(QStringLiteral("退出绘图模式"));
     plotMode = true;
@@ -226,16 +256,12 @@ void QmyParmDialog::leavePlotMode() {
     if (WallEntry* entry = shape(key)) {
         const int vertices = entry->points->count();
         const int complete = isPlotArea() ? kAreaVertices : kLineVertices;
-        if (vertices > 0 && vertices < complete) {
-            // An unfinished shape never survives.
+        if (vertices <= complete) {
+            // The chart goes back to the shape as the radar holds it: as it was at entry, or as
+            // the radar accepted its last write. An unfinished shape never survives.
             restore_lastWall(*entry);
-            setPointInfToBlank();
-        } else if (vertices == 0 || vertices == complete) {
-            // A finished or emptied shape survives only once the radar has answered its write.
-            if (SetFlag)
-                SetFlag = false;
-            else
-                restore_lastWall(*entry);
+            if (vertices > 0 && vertices < complete)
+                setPointInfToBlank();
         }
     }
     ui->pushButton_PlotMode->setText(QStringLiteral("进入绘图模式"));
@@ -251,8 +277,12 @@ void QmyParmDialog::restore_lastWall(WallEntry& entry) {
     entry.outline->replace(closed(lastWallPoints));
 }
 
-void QmyParmDialog::do_SetRestoreFlag(bool restore) {
-    SetFlag = restore;
+void QmyParmDialog::do_SetRestoreFlag(bool accepted) {
+    // A refused write leaves the radar holding what it held; an accepted one is what the chart
+    // returns to when plot mode ends.
+    if (accepted && plotMode && lastWrite && lastWrite->key.address == plotKey->address &&
+        lastWrite->key.number == plotKey->number)
+        lastWallPoints = lastWrite->vertices;
 }
 
 // --- editing the vertices ---------------------------------------------------------------
@@ -282,6 +312,12 @@ void QmyParmDialog::on_pushButton_confirm_clicked() {
     if (typed.size() < needed)
         return;
     typed.resize(needed);
+    // Typed corners are held to what drawing them on the chart allows.
+    if (isPlotArea() &&
+        !shapeGeometry::isSimpleQuadrilateral(typed.at(0), typed.at(1), typed.at(2), typed.at(3))) {
+        refuse(this, QStringLiteral("四边形区域自相交，无法设置，请重新输入坐标点"));
+        return;
+    }
     entry->points->replace(typed);
     entry->outline->replace(closed(typed));
 }
@@ -351,6 +387,15 @@ void QmyParmDialog::on_pushButton_SetRadarArea_clicked() {
     }
 }
 
+bool QmyParmDialog::confirmOffTheChart(const WallEntry& entry, const QVector<QPointF>& vertices) {
+    // A vertex typed or nudged off the chart is most likely a slip, but may be meant.
+    const QStringList off = verticesOffTheChart(entry, vertices);
+    return off.isEmpty() ||
+           MessageBoxes::question(this, QStringLiteral("设置雷达区域"),
+                                  off.join(QStringLiteral("、")) +
+                                      QStringLiteral("在图表范围之外，仍要写入吗？"));
+}
+
 void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<QPointF>& vertices) {
     if (!linkOrComplain())
         return;
@@ -367,9 +412,13 @@ void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<Q
         }
         decimetres.append(wire);
     }
+    if (type != kTypeNone && !confirmOffTheChart(*shape(key), vertices))
+        return;
     if (type == kTypeNone)
         decimetres = {QPoint(0, 0), QPoint(0, 0)};
-    queue(morvik_Protocol::frame_setArea(key.address, type, key.number, decimetres));
+    if (!queue(morvik_Protocol::frame_setArea(key.address, type, key.number, decimetres)))
+        return;
+    lastWrite = WrittenShape{key, vertices};
     if (type != kTypeNone)
         queue(morvik_Protocol::frame_setLineWidth(key.address, key.number,
                                                   ui->spinBox_width->value()));

@@ -10,11 +10,11 @@ QString pointPattern() {
 }
 
 QString rfIntegerPattern() {
-    return QStringLiteral("^(0|[1-9][0-9]{0,3})$");
+    return QStringLiteral("^(0|-?[1-9][0-9]{0,3})$");
 }
 
 QString rfDecimalPattern() {
-    return QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$");
+    return QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$");
 }
 
 QValidator* makeValidator(const QString& pattern, QObject* parent) {

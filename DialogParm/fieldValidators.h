@@ -12,9 +12,11 @@ namespace fieldValidators {
 
 // An optional minus sign, digits, and optionally a point with one or two decimals (metres).
 QString pointPattern();
-// 0, or 1 to 9999 without leading zeros.
+// The RF fields take what the radar itself may hold, so that a value it sent can be typed again
+// and changed digit by digit: a minus sign, and in decimal fields as many decimals as a float
+// needs. An integer field stays within -9999 to 9999, without leading zeros.
 QString rfIntegerPattern();
-// Digits, and optionally a point with one or two decimals; no sign.
+// An optional minus sign, digits, and optionally a point with decimals.
 QString rfDecimalPattern();
 
 QValidator* makeValidator(const QString& pattern, QObject* parent);

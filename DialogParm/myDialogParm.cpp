@@ -11,6 +11,7 @@
 #include "ui_QW_DialogParm.h"
 
 #include <QCloseEvent>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -206,11 +207,13 @@ void QmyParmDialog::getFactor(QWidget* page) {
         return;
     const int address = currentAddress();
     if (page == ui->plotTab) {
-        // The answers draw every shape again.
+        // The answers draw every shape the radar holds again, with its label; a shape it no
+        // longer holds stays empty and unlabelled.
         for (const auto& numbers : std::as_const(*wall_dict)) {
             for (const WallEntry& entry : numbers) {
                 entry.outline->clear();
                 entry.points->clear();
+                entry.label->hide();
             }
         }
         link->getAreaOrLine(address);

@@ -64,8 +64,8 @@ public slots:
     void do_changeNumBySeries(const AreaLineKey& key);
     // The vertices of the shape being drawn followed by the cursor.
     void do_UpdataXYByMouse(const QVector<QPointF>& points);
-    // The radar has answered an area write.
-    void do_SetRestoreFlag(bool restore);
+    // The radar has answered an area or line write: accepted it or not.
+    void do_SetRestoreFlag(bool accepted);
 
 signals:
     // "+" and "-" of the command window: a longer or shorter display delay.
@@ -143,12 +143,16 @@ private:
     void enterPlot();
     void restore_lastWall(WallEntry& entry);
     void moveShape(const QPointF& offset);
+    // Asks before a shape with vertices off the chart is written; true to write it.
+    bool confirmOffTheChart(const WallEntry& entry, const QVector<QPointF>& vertices);
     void writeShape(const AreaLineKey& key, int type, const QVector<QPointF>& vertices);
     void setPen();
 
     // --- the RF tables ---
     void setRfFactor(const FloatBinding& binding);
     void showRfAnswer(const FloatBinding& binding, const QVector<float>& values);
+    // What writing the field sends, or nothing when its text is no number.
+    std::optional<float> rfFieldValue(const QLineEdit* field) const;
 
     Ui::DialogParm* ui;
 
@@ -164,14 +168,27 @@ private:
     QVector<FloatBinding> floatUiDict;
 
     // Editor state.
-    bool SetFlag = false;      // an area write has been answered since the last plot-mode exit
     bool selectedFlag = false; // a shape has been selected on the chart since the last close
     struct SelectionInfo {
         std::optional<AreaLineKey> key; // the highlighted shape
         QPen ownPen;                    // its outline's pen before the highlight
         QPen highlightPen;
     } last_info;
-    QVector<QPointF> lastWallPoints;    // the shape's vertices when plot mode was entered
+    // The shape's vertices as the radar holds them: when plot mode was entered, then as the radar
+    // accepted a write.
+    QVector<QPointF> lastWallPoints;
     std::optional<AreaLineKey> plotKey; // the shape plot mode edits, fixed while it lasts
+    struct WrittenShape {
+        AreaLineKey key;
+        QVector<QPointF> vertices;
+    };
+    std::optional<WrittenShape> lastWrite; // the shape last queued for the radar in plot mode
     QVector<QPair<QLineEdit*, QLineEdit*>> point;
+
+    // The radar's last answer in each RF field: its float and the text that showed it.
+    struct RadarValue {
+        float value = 0;
+        QString shownText;
+    };
+    QHash<const QLineEdit*, RadarValue> rfAnswer;
 };

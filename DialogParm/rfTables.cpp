@@ -1,5 +1,6 @@
-// The RF tables of the parameter dialog: showing an answer, writing a table, and restoring the
-// radar's RF parameters to their factory values.
+// The RF tables of the parameter dialog: showing an answer, writing a table (with the radar's own
+// floats wherever the engineer changed nothing), and restoring the radar's RF parameters to
+// their factory values.
 
 #include "myDialogParm.h"
 
@@ -8,9 +9,9 @@
 #include "numberText.h"
 #include "ui_QW_DialogParm.h"
 
-namespace {
+#include <cmath>
 
-constexpr int kDecimals = 2;
+namespace {
 
 bool isDecimalField(const QLineEdit* field) {
     return field->objectName().contains(QLatin1String("Float"));
@@ -24,23 +25,35 @@ void QmyParmDialog::showRfAnswer(const FloatBinding& binding, const QVector<floa
     if (values.size() < fields.size())
         return;
     for (int i = 0; i < fields.size(); ++i) {
-        const double value = values.at(i);
-        // An integer field shows a float that came out a little below its integer as that integer.
-        fields.at(i)->setText(isDecimalField(fields.at(i)) ? morvik::decimalText(value, kDecimals)
-                                                           : QString::number(qint64(value + 0.1)));
+        QLineEdit* field = fields.at(i);
+        const float value = values.at(i);
+        field->setText(isDecimalField(field) ? morvik::shortestDecimalText(value)
+                                             : morvik::wholeNumberText(value));
+        rfAnswer.insert(field, {value, field->text()});
     }
+}
+
+std::optional<float> QmyParmDialog::rfFieldValue(const QLineEdit* field) const {
+    // A field the engineer left as the radar's answer showed it gives back the radar's own
+    // float, bit for bit, however the text rounded it.
+    const auto answer = rfAnswer.constFind(field);
+    if (answer != rfAnswer.constEnd() && answer->shownText == field->text())
+        return answer->value;
+    bool ok = false;
+    const float typed = field->text().toFloat(&ok);
+    return ok ? std::optional<float>(typed) : std::nullopt;
 }
 
 void QmyParmDialog::setRfFactor(const FloatBinding& binding) {
     QVector<float> values;
     for (const QLineEdit* field : binding.second) {
-        bool ok = false;
-        const float value = field->text().toFloat(&ok);
-        if (!ok) {
+        const std::optional<float> value = rfFieldValue(field);
+        // The radar is never sent a value that is no number, whoever wrote it.
+        if (!value || !std::isfinite(*value)) {
             appendLog(QStringLiteral("参数有误请，重新设置"));
             return;
         }
-        values.append(value);
+        values.append(*value);
     }
     if (!queue(morvik_Protocol::frame_SetRfFactor(currentAddress(), getCmd(binding.first), values)))
         return;

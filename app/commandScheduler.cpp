@@ -60,6 +60,7 @@ bool myMainWindow::resendOrGiveUp() {
     }
     retry = 0;
     replyToF = true;
+    reportGiveUp();
     return false;
 }
 

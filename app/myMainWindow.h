@@ -10,7 +10,9 @@
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
-//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
+//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end;
+//                               the word that a command went unanswered
+//   (app/commandNames.*         what the console calls each command in those lines)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
@@ -79,11 +81,6 @@ public:
     static constexpr int kDisplayTickMs = 5;
     // The text with a space after every pair of characters.
     static QString formHex(const QString& text);
-    // Which side of the line a-b the point c lies on (the z of (b - a) x (c - a)).
-    static double cross(const QPointF& a, const QPointF& b, const QPointF& c);
-    // 1 when the segments p1-p2 and p3-p4 cross or touch, else 0.
-    static int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
-                                const QPointF& p4);
     // Opens the link through its dialog as if the user had filled it in and pressed its
     // button; returns why the dialog would refuse the settings, or nothing when the open was
     // attempted (a failed open is reported as the dialog reports it).
@@ -129,7 +126,9 @@ public slots:
 signals:
     void readySend(const QByteArray& frame);
     void bufEmpty();
-    void RadarWallSet(bool restore);
+    // The radar has answered an area or line write: accepted it, or refused it (also by giving no
+    // answer at all).
+    void RadarWallSet(bool accepted);
     void closeSql();
     // The radar has accepted a new target report period set in the parameter dialog.
     void targetReportTimeConfirmed();
@@ -264,6 +263,9 @@ private:
     bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
 
     void logOutcome(bool success);
+    // Tells the engineer that the radar never answered the last frame.
+    void reportGiveUp();
+    QString lastCommandName() const;
     void showOutcomeBox(bool success);
     void applyUpgradeRule();
     void completeSettingModeSwitch();

@@ -2,40 +2,19 @@
 
 #include "MessageBoxes.h"
 #include "commandCodes.h"
+#include "commandNames.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "ui_QW_Mainwindow.h"
 
-#include <QHash>
+#include <QStatusBar>
 
 #include <optional>
 
 namespace {
 
-// Lines for the parameter dialog's log, by command text. A failure replaces the closing
-// "成功" and line break by "失败".
-const QHash<QString, QString>& commandInf() {
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("8000"), QStringLiteral("目标上报时间读取成功\n")},
-        {QStringLiteral("8100"), QStringLiteral("目标上报时间设置成功\n")},
-        {QStringLiteral("8200"), QStringLiteral("统计上报时间读取成功\n")},
-        {QStringLiteral("8300"), QStringLiteral("统计上报时间设置成功\n")},
-        {QStringLiteral("8400"), QStringLiteral("心跳上报时间读取成功\n")},
-        {QStringLiteral("8500"), QStringLiteral("心跳上报时间设置成功\n")},
-        {QStringLiteral("1502"), QStringLiteral("灵敏度设置成功\n")},
-        {QStringLiteral("1402"), QStringLiteral("灵敏度读取成功\n")},
-        {QStringLiteral("3001"), QStringLiteral("区域读取成功\n")},
-        {QStringLiteral("3101"), QStringLiteral("区域设置成功\n")},
-        {QStringLiteral("0004"), QStringLiteral("profileCfg读取成功\n")},
-        {QStringLiteral("0104"), QStringLiteral("profileCfg设置成功\n")},
-        {QStringLiteral("0204"), QStringLiteral("cfarCfg读取成功\n")},
-        {QStringLiteral("0304"), QStringLiteral("cfarCfg设置成功\n")},
-        {QStringLiteral("0404"), QStringLiteral("frameCfg读取成功\n")},
-        {QStringLiteral("0504"), QStringLiteral("frameCfg设置成功\n")},
-        {QStringLiteral("1602"), QStringLiteral("模糊宽度读取成功\n")},
-        {QStringLiteral("1702"), QStringLiteral("模糊宽度设置成功\n")},
-    };
-    return texts;
-}
+// Long enough to be noticed; the parameter dialog's log keeps the line.
+constexpr int kGiveUpMessageMs = 10000;
 
 struct OutcomeBox {
     MessageBoxes::Kind kind;
@@ -102,14 +81,37 @@ void myMainWindow::do_setReplyToF(bool success) {
 void myMainWindow::logOutcome(bool success) {
     if (!_paramDialog)
         return;
-    const auto text = commandInf().constFind(QString::fromLatin1(lastCommand.toHex()));
-    if (text == commandInf().constEnd())
+    const CommandName command = commandName(lastValue);
+    if (!command.logsOutcome)
         return;
-    _paramDialog->appendLog(success ? *text : text->chopped(3) + QStringLiteral("失败"));
+    _paramDialog->appendLog(command.text +
+                            (success ? QStringLiteral("成功\n") : QStringLiteral("失败")));
     if (lastCommand == commandCodes::setArea)
-        emit RadarWallSet(true);
+        emit RadarWallSet(success);
     else if (lastCommand == commandCodes::setTargetTime && success)
         emit targetReportTimeConfirmed();
+}
+
+void myMainWindow::reportGiveUp() {
+    const QString line = lastCommandName() + QStringLiteral("无应答");
+    if (_paramDialog)
+        _paramDialog->appendLog(line);
+    ui->statusBar->showMessage(line, kGiveUpMessageMs);
+    // The radar holds what it held before the write.
+    if (lastCommand == commandCodes::setArea)
+        emit RadarWallSet(false);
+}
+
+QString myMainWindow::lastCommandName() const {
+    // Stopping and starting the output is what entering and leaving setting mode asks of the
+    // radar; while the dialog waits for that, the engineer knows the command by its button.
+    if (_paramDialog && lastValue == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
+        !InOptionSettingMode)
+        return QStringLiteral("进入设置模式");
+    if (_paramDialog && lastValue == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
+        InOptionSettingMode)
+        return QStringLiteral("退出设置模式");
+    return commandName(lastValue).text;
 }
 
 void myMainWindow::showOutcomeBox(bool success) {

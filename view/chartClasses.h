@@ -7,6 +7,7 @@
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 namespace QtCharts {
+class QAbstractAxis;
 class QAbstractSeries;
 class QChart;
 class QChartView;
@@ -16,6 +17,7 @@ class QValueAxis;
 class QXYSeries;
 } // namespace QtCharts
 
+using QtCharts::QAbstractAxis;
 using QtCharts::QAbstractSeries;
 using QtCharts::QChart;
 using QtCharts::QChartView;
@@ -25,6 +27,7 @@ using QtCharts::QValueAxis;
 using QtCharts::QXYSeries;
 #else
 QT_BEGIN_NAMESPACE
+class QAbstractAxis;
 class QAbstractSeries;
 class QChart;
 class QChartView;

@@ -1,5 +1,6 @@
 #include "numberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,25 @@ QString decimalText(double value, int decimals) {
         --end;
     shown.truncate(end);
     return shown;
+}
+
+QString shortestDecimalText(float value) {
+    if (!std::isfinite(value))
+        return QString::number(double(value));
+    // Fixed notation needs at most 39 digits before the point and 46 after it for a float.
+    char text[128];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    QString shown = QString::fromLatin1(text, int(end - text));
+    if (!shown.contains(QLatin1Char('.')))
+        shown += QStringLiteral(".0");
+    return shown;
+}
+
+QString wholeNumberText(float value) {
+    if (!std::isfinite(value))
+        return shortestDecimalText(value);
+    // Adding zero turns the -0 of a small negative value into 0.
+    return QString::number(std::round(double(value)) + 0.0, 'f', 0);
 }
 
 } // namespace morvik

@@ -5,6 +5,7 @@
 
 #include "chartClasses.h"
 #include "seriesPoints.h"
+#include "shapeGeometry.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -51,9 +52,7 @@ void myMainWindow::placeAreaCorner(WallEntry& entry, QPointF corner) {
     }
     if (corners.size() >= kAreaCorners)
         return;
-    // A-B-C-P is simple only if neither pair of opposite sides meets.
-    const QPointF &a = corners[0], &b = corners[1], &c = corners[2];
-    if (line_corss_check(a, b, c, corner) || line_corss_check(a, corner, b, c))
+    if (!shapeGeometry::isSimpleQuadrilateral(corners[0], corners[1], corners[2], corner))
         return;
     corners.append(corner);
     entry.points->replace(corners);
@@ -131,19 +130,4 @@ void myMainWindow::adjust_point(QPointF& point, const WallEntry& entry) const {
     default:
         break;
     }
-}
-
-double myMainWindow::cross(const QPointF& a, const QPointF& b, const QPointF& c) {
-    return (b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y());
-}
-
-int myMainWindow::line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3,
-                                   const QPointF& p4) {
-    const bool boxesOverlap = std::max(p1.x(), p2.x()) >= std::min(p3.x(), p4.x()) &&
-                              std::max(p3.x(), p4.x()) >= std::min(p1.x(), p2.x()) &&
-                              std::max(p1.y(), p2.y()) >= std::min(p3.y(), p4.y()) &&
-                              std::max(p3.y(), p4.y()) >= std::min(p1.y(), p2.y());
-    const bool straddle =
-        cross(p1, p2, p3) * cross(p1, p2, p4) <= 0 && cross(p3, p4, p1) * cross(p3, p4, p2) <= 0;
-    return boxesOverlap && straddle ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // The command scheduler stepped tick by tick: pacing, time-outs, resends, give-up, the automatic
-// start of output after a burst, and what the user is shown for each answer.
+// start of output after a burst, and what the user is shown for each answer and each give-up.
 
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +46,8 @@ const QHash<QString, QByteArray>& namedFrames() {
         {"clearOne", QByteArray::fromHex("FFFF5AA501000300118002C1C4")},
         {"clearAll", QByteArray::fromHex("FFFF5AA50100020012800CB0")},
         {"version", QByteArray::fromHex("FFFF5AA5010002000B000680")},
+        {"setLine2", QByteArray::fromHex("FFFF5AA501001400310102010A001900F1FF1E00"
+                                         "0000000000000000E221")},
         {"packet1", QByteArray("\x01\x00\xFF payload one", 15)},
         {"packet2", QByteArray("\x01\x01\xFE payload two", 15)},
         {"packet3", QByteArray("\x04", 1)},
@@ -80,6 +83,8 @@ private slots:
     void anAnswerWithNothingOutstandingRepeatsTheLastOutcome();
     void parameterLog_data();
     void parameterLog();
+    void aGiveUpNamesTheCommand_data();
+    void aGiveUpNamesTheCommand();
     void settingModeFollowsTheRadarsConfirmation();
     void upgradeAnswer();
     void confirmedCommands_data();
@@ -413,8 +418,66 @@ void tst_command_scheduler::parameterLog() {
     QCOMPARE(parameterWindow.log, log);
     QCOMPARE(radarWallSet.count(), wallSets);
     if (wallSets)
-        QCOMPARE(radarWallSet.first().first().toBool(), true);
+        QCOMPARE(radarWallSet.first().first().toBool(), success);
     QCOMPARE(periodConfirmed.count(), periodConfirmations);
+    window->_paramDialog = nullptr;
+}
+
+void tst_command_scheduler::aGiveUpNamesTheCommand_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("withDialog");
+    QTest::addColumn<QString>("settingMode"); // what the dialog waits for: "entering", "leaving"
+    QTest::addColumn<int>("ticks");           // from the first transmission to the give-up
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("a read, no parameter dialog: the status bar only")
+        << "tar" << false << "" << 7 << "目标上报时间读取无应答";
+    QTest::newRow("a read") << "tar" << true << "" << 7 << "目标上报时间读取无应答";
+    QTest::newRow("entering setting mode")
+        << "stop" << true << "entering" << 10 << "进入设置模式无应答";
+    QTest::newRow("leaving setting mode")
+        << "start" << true << "leaving" << 10 << "退出设置模式无应答";
+    QTest::newRow("stop output ahead of a burst") << "stop" << true << "" << 10 << "停止输出无应答";
+    QTest::newRow("start output after a burst") << "start" << true << "" << 10 << "开始输出无应答";
+    QTest::newRow("an area read") << "area3" << true << "" << 7 << "区域读取无应答";
+    QTest::newRow("a line write") << "setLine2" << true << "" << 7 << "区域设置无应答";
+    QTest::newRow("restart") << "restart" << true << "" << 91 << "重启雷达无应答";
+    QTest::newRow("save") << "save" << true << "" << 91 << "参数保存无应答";
+    QTest::newRow("clear one count") << "clearOne" << true << "" << 7 << "区域清除无应答";
+    QTest::newRow("version") << "version" << true << "" << 7 << "获取版本无应答";
+}
+
+void tst_command_scheduler::aGiveUpNamesTheCommand() {
+    QFETCH(QString, frame);
+    QFETCH(bool, withDialog);
+    QFETCH(QString, settingMode);
+    QFETCH(int, ticks);
+    QFETCH(QString, line);
+    FakeParameterWindow parameterWindow;
+    if (withDialog)
+        window->_paramDialog = &parameterWindow;
+    QSignalSpy radarWallSet(window.get(), &myMainWindow::RadarWallSet);
+    openLink();
+    if (settingMode == "leaving") {
+        parameterWindow.settingMode = true;
+        queue({"stop"});
+        runTicks(1);
+        window->do_setReplyToF(true);
+    }
+    parameterWindow.settingMode = settingMode == "entering";
+    queue({frame});
+
+    runTicks(ticks - 1);
+    QVERIFY(parameterWindow.log.isEmpty());
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    runTicks(1);
+
+    QCOMPARE(parameterWindow.log, withDialog ? QStringList{line} : QStringList{});
+    QCOMPARE(window->statusBar()->currentMessage(), line);
+    // A write the radar never answered is one it did not accept.
+    QCOMPARE(radarWallSet.count(), frame == "setLine2" ? 1 : 0);
+    if (!radarWallSet.isEmpty())
+        QCOMPARE(radarWallSet.first().first().toBool(), false);
     window->_paramDialog = nullptr;
 }
 

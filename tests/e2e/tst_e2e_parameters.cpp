@@ -1,7 +1,8 @@
 // A parameter session end to end: the real main window and parameter dialog, offscreen, against
 // the simulated radar over TCP. The engineer enters setting mode, writes and reads back the
 // report times, writes the sensitivity, draws a new area on the chart with the mouse, writes
-// it, leaves plot mode and setting mode, and the radar counts people in the new area.
+// it, leaves plot mode and setting mode, and the radar counts people in the new area. A radar
+// that refuses an area keeps the chart as it was; a radar at another address is named as deaf.
 
 #include "NetMode.h"
 #include "myDialogParm.h"
@@ -16,8 +17,11 @@
 #include <QChart>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QScatterSeries>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -39,9 +43,14 @@ class tst_e2e_parameters : public SimWindowTest {
 
 private slots:
     void aParameterSessionOverTcp();
+    void anAreaTheRadarRefusesIsNotShown();
+    void aRadarAtAnotherAddressIsNamedAsDeaf();
 
 private:
-    bool connectToTheRadar();
+    bool connectToTheRadar(const QStringList& faults = {}, int address = kRadarAddress);
+    void openTheDialog();
+    // Leaves plot mode and waits until the window has read the radar's six shapes again.
+    void leavePlotModeAndAwaitTheRead();
     template <class T> T* control(const char* name) const {
         return dialog->findChild<T*>(QLatin1String(name));
     }
@@ -55,11 +64,22 @@ private:
     QmyParmDialog* dialog = nullptr;
 };
 
-bool tst_e2e_parameters::connectToTheRadar() {
+bool tst_e2e_parameters::connectToTheRadar(const QStringList& faults, int address) {
     const QString loopback = QStringLiteral("127.0.0.1");
-    if (!radar->start({QStringLiteral("--tcp-listen"), loopback + ":0"}))
+    if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} + faults))
         return false;
-    return openTcpClientLink(*window, radar->port(), kRadarAddress);
+    return openTcpClientLink(*window, radar->port(), address);
+}
+
+void tst_e2e_parameters::openTheDialog() {
+    window->action("act_SetParm")->trigger();
+    dialog = window->findChild<QmyParmDialog*>();
+}
+
+void tst_e2e_parameters::leavePlotModeAndAwaitTheRead() {
+    dialog->log()->clear();
+    click("pushButton_PlotMode");
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->log()->toPlainText().count("区域读取成功"), 6, kTimeoutMs);
 }
 
 bool tst_e2e_parameters::radarReceived(const QStringList& commands) const {
@@ -78,8 +98,7 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(connectToTheRadar());
     QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
-    window->action("act_SetParm")->trigger();
-    dialog = window->findChild<QmyParmDialog*>();
+    openTheDialog();
     QVERIFY(dialog);
     QStringList expected;
 
@@ -169,6 +188,58 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
                               QStringLiteral("进入设置模式"), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(window->labelList[kNewArea]->text().toInt() > 0, kTimeoutMs);
     QVERIFY2(radarReceived(expected), qPrintable(radar->receivedCommands().join(", ")));
+}
+
+void tst_e2e_parameters::anAreaTheRadarRefusesIsNotShown() {
+    QVERIFY(connectToTheRadar({"--refuse", "3101"}));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    openTheDialog();
+    click("pushButton_enterSettingMode");
+    QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
+                              QStringLiteral("退出设置模式"), kTimeoutMs);
+    const auto& shapes = window->wall_dict[kRadarAddress];
+    QTRY_VERIFY_WITH_TIMEOUT(shapes.contains(0) && shapes[0].points->count() == 4, kTimeoutMs);
+    const QVector<QPointF> area0 = seriesPoints(shapes[0].points);
+
+    // Area 0 moved, written and refused: the chart shows it where the radar has it.
+    click("pushButton_PlotMode");
+    click("pushButton_Up");
+    click("pushButton_SetRadarArea");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->toPlainText().contains("区域设置失败"), kTimeoutMs);
+    leavePlotModeAndAwaitTheRead();
+    QCOMPARE(seriesPoints(shapes[0].points), area0);
+
+    // A new area typed, written and refused: the chart does not show it.
+    control<QSpinBox>("spinBox_AreaNum")->setValue(kNewArea + 1);
+    click("pushButton_PlotMode");
+    const QStringList corners{"-4", "1", "4", "1", "4", "9.5", "-4", "9.5"};
+    for (int i = 0; i < corners.size(); ++i)
+        control<QLineEdit>(qPrintable(QStringLiteral("lineEdit_P%1%2")
+                                          .arg(i / 2 + 1)
+                                          .arg(QLatin1Char(i % 2 ? 'Y' : 'X'))))
+            ->setText(corners.at(i));
+    click("pushButton_confirm");
+    QCOMPARE(shapes[kNewArea + 1].points->count(), 4);
+    click("pushButton_SetRadarArea");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->toPlainText().contains("区域设置失败"), kTimeoutMs);
+    leavePlotModeAndAwaitTheRead();
+    QCOMPARE(radar->logLinesWith("refused as --refuse asks"), 2);
+    QCOMPARE(seriesPoints(shapes[0].points), area0);
+    QCOMPARE(shapes[kNewArea + 1].points->count(), 0);
+    QCOMPARE(shapes[kNewArea + 1].outline->count(), 0);
+}
+
+void tst_e2e_parameters::aRadarAtAnotherAddressIsNamedAsDeaf() {
+    QVERIFY(connectToTheRadar({}, 5)); // the simulated radar is radar 1
+    openTheDialog();
+    click("pushButton_enterSettingMode");
+
+    const QString deaf = QStringLiteral("进入设置模式无应答");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->toPlainText().contains(deaf), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(), deaf, kTimeoutMs);
+    QCOMPARE(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
+             QStringLiteral("进入设置模式"));
+    QVERIFY(radar->logLinesWith("no such radar here") > 0);
 }
 
 QTEST_MAIN(tst_e2e_parameters)

@@ -1,10 +1,12 @@
 // The area and trigger-line editor on the real main window: the number-0 rule, writing shapes
-// in decimetres, the roll-back when plot mode ends, nudging, typed vertices, mouse coordinates
-// and selection on the chart.
+// in decimetres (asking for vertices off the chart), the roll-back to what the radar holds when
+// plot mode ends, a new number's own colour, nudging, typed vertices and their refusal, mouse
+// coordinates, selection on the chart and labels after a re-read.
 
 #include "parmTestSupport.h"
 
 #include "chartClasses.h"
+#include "colorTable.h"
 #include "seriesPoints.h"
 
 #include <QCheckBox>
@@ -37,11 +39,17 @@ private slots:
     void writing();
     void leavingPlotMode_data();
     void leavingPlotMode();
+    void aRefusedWriteLeavesTheAcceptedShape();
+    void aNewNumberKeepsItsOwnColour();
     void nudging_data();
     void nudging();
     void typedVertices();
+    void aTypedSelfCrossingAreaIsRefused_data();
+    void aTypedSelfCrossingAreaIsRefused();
+    void anEmptyNumberShowsEmptyFields();
     void mouseCoordinates();
     void selectionOnTheChart();
+    void aReadDropsTheLabelsOfShapesTheRadarNoLongerHas();
 
 private:
     // Shows number n in the editor with the kind checked; a shape with these vertices is put on
@@ -51,6 +59,7 @@ private:
     Points vertices(int number) const;
     QStringList fields() const;
     QStringList fieldTexts(int pairs) const;
+    void typeVertices(const QStringList& texts) const;
 };
 
 void tst_area_editor::init() {
@@ -96,6 +105,13 @@ QStringList tst_area_editor::fieldTexts(int pairs) const {
     return texts;
 }
 
+void tst_area_editor::typeVertices(const QStringList& texts) const {
+    for (int i = 0; i < texts.size(); ++i)
+        child<QLineEdit>(
+            qPrintable(QStringLiteral("lineEdit_P%1%2").arg(i / 2 + 1).arg(i % 2 ? 'Y' : 'X')))
+            ->setText(texts.at(i));
+}
+
 void tst_area_editor::numberZeroIsAlwaysAnArea() {
     auto* area = child<QCheckBox>("checkBox_plotArea");
     auto* line = child<QCheckBox>("checkBox_plotLine");
@@ -121,8 +137,21 @@ void tst_area_editor::writing_data() {
     QTest::addColumn<Points>("shape");
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("offTheChart"); // the vertices the question names
+    QTest::addColumn<bool>("writeAnyway");
 
+    // The chart's axes run from -20 to 20 m and from 0 to 31 m.
     QTest::newRow("area: truncated to decimetres, then the width")
+        << 2 << true << Points{{1.25, 1.25}, {2, 0}, {0.57, 3}, {0, 0}}
+        << QStringList{"3101 0202"
+                       "0c000c00"
+                       "14000000"
+                       "05001e00"
+                       "00000000",
+                       "1702 020500"}
+        << ""
+        << "" << false;
+    QTest::newRow("a vertex below the chart, written when the engineer says so")
         << 2 << true << Points{{1.25, -1.25}, {2, 0}, {0.57, 3}, {0, 0}}
         << QStringList{"3101 0202"
                        "0c00f4ff"
@@ -130,7 +159,11 @@ void tst_area_editor::writing_data() {
                        "05001e00"
                        "00000000",
                        "1702 020500"}
-        << "";
+        << ""
+        << "点1" << true;
+    QTest::newRow("line ends beside the chart, not written when the engineer says no")
+        << 1 << false << Points{{-20.5, 7}, {25, 7}} << QStringList{} << ""
+        << "点1、点2" << false;
     QTest::newRow("line, then the width") << 1 << false << Points{{-5, 7}, {5, 7.05}}
                                           << QStringList{"3101 0101"
                                                          "ceff4600"
@@ -138,11 +171,14 @@ void tst_area_editor::writing_data() {
                                                          "00000000"
                                                          "00000000",
                                                          "1702 010500"}
-                                          << "";
+                                          << ""
+                                          << "" << false;
     QTest::newRow("an emptied area clears the number, without a width")
-        << 2 << true << Points{} << QStringList{"3101 0200" + kZeroVertices} << "";
+        << 2 << true << Points{} << QStringList{"3101 0200" + kZeroVertices} << ""
+        << "" << false;
     QTest::newRow("an emptied line too")
-        << 1 << false << Points{} << QStringList{"3101 0100" + kZeroVertices} << "";
+        << 1 << false << Points{} << QStringList{"3101 0100" + kZeroVertices} << ""
+        << "" << false;
     QTest::newRow("the outermost decimetres that fit")
         << 2 << true << Points{{3276.79, -3276.89}, {0, 0}, {1, 1}, {0, 1}}
         << QStringList{"3101 0202"
@@ -151,20 +187,26 @@ void tst_area_editor::writing_data() {
                        "0a000a00"
                        "00000a00",
                        "1702 020500"}
-        << "";
+        << ""
+        << "点1" << true;
     QTest::newRow("a vertex beyond what the radar holds")
         << 2 << true << Points{{0, 0}, {1, 0}, {3276.8, 1}, {0, 1}} << QStringList{}
-        << "点3超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制";
+        << "点3超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制"
+        << "" << false;
     QTest::newRow("area of three vertices")
         << 2 << true << Points{{0, 0}, {1, 0}, {1, 1}} << QStringList{}
-        << "点数小于4，无法设置四边形区域，请重新绘制";
+        << "点数小于4，无法设置四边形区域，请重新绘制"
+        << "" << false;
     QTest::newRow("line of one vertex")
-        << 1 << false << Points{{0, 0}} << QStringList{} << "点数小于2，无法设置触发线，请重新绘制";
+        << 1 << false << Points{{0, 0}} << QStringList{} << "点数小于2，无法设置触发线，请重新绘制"
+        << "" << false;
     QTest::newRow("line of three vertices")
         << 1 << false << Points{{0, 0}, {1, 0}, {1, 1}} << QStringList{}
-        << "点数大于2，无法设置触发线，请重新绘制";
+        << "点数大于2，无法设置触发线，请重新绘制"
+        << "" << false;
     QTest::newRow("area of five vertices: nothing")
-        << 2 << true << Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}} << QStringList{} << "";
+        << 2 << true << Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}} << QStringList{} << ""
+        << "" << false;
 }
 
 void tst_area_editor::writing() {
@@ -173,6 +215,8 @@ void tst_area_editor::writing() {
     QFETCH(Points, shape);
     QFETCH(QStringList, frames);
     QFETCH(QString, refusal);
+    QFETCH(QString, offTheChart);
+    QFETCH(bool, writeAnyway);
     // The shape is drawn in plot mode from an empty number, as the user does.
     prepare(number, area, {});
     click("pushButton_PlotMode");
@@ -180,6 +224,9 @@ void tst_area_editor::writing() {
     child<QSpinBox>("spinBox_width")->setValue(5);
     if (!refusal.isEmpty())
         boxes->expect(Kind::Critical, "错误", refusal);
+    if (!offTheChart.isEmpty())
+        boxes->expect(Kind::Question, "设置雷达区域", offTheChart + "在图表范围之外，仍要写入吗？",
+                      writeAnyway);
 
     click("pushButton_SetRadarArea");
 
@@ -193,26 +240,30 @@ void tst_area_editor::leavingPlotMode_data() {
     QTest::addColumn<Points>("atEntry");
     QTest::addColumn<bool>("deleteFirst");
     QTest::addColumn<Points>("drawn");
-    QTest::addColumn<bool>("writeAndAnswer");
+    QTest::addColumn<QString>("radar"); // how the radar answers a write: "accepts", "refuses"
     QTest::addColumn<bool>("kept");
 
     const Points square{{-4, 4}, {4, 4}, {4, 12}, {-4, 12}};
     const Points newSquare{{-8, 16}, {8, 16}, {8, 26}, {-8, 26}};
     const Points segment{{-5, 7}, {5, 7}};
     QTest::newRow("unfinished area: back as at entry")
-        << true << square << true << Points{{-8, 16}, {8, 16}} << true << false;
+        << true << square << true << Points{{-8, 16}, {8, 16}} << "accepts" << false;
     QTest::newRow("unfinished line: back as at entry")
-        << false << segment << true << Points{{-8, 16}} << true << false;
+        << false << segment << true << Points{{-8, 16}} << "accepts" << false;
     QTest::newRow("complete new area never written: gone")
-        << true << Points{} << false << newSquare << false << false;
-    QTest::newRow("complete new area answered by the radar: kept")
-        << true << Points{} << false << newSquare << true << true;
-    QTest::newRow("complete new line answered by the radar: kept")
-        << false << Points{} << false << segment << true << true;
+        << true << Points{} << false << newSquare << "" << false;
+    QTest::newRow("complete new area accepted by the radar: kept")
+        << true << Points{} << false << newSquare << "accepts" << true;
+    QTest::newRow("complete new area refused by the radar: gone")
+        << true << Points{} << false << newSquare << "refuses" << false;
+    QTest::newRow("complete new line accepted by the radar: kept")
+        << false << Points{} << false << segment << "accepts" << true;
     QTest::newRow("emptied area never written: back")
-        << true << square << true << Points{} << false << false;
-    QTest::newRow("emptied area answered by the radar: stays empty")
-        << true << square << true << Points{} << true << true;
+        << true << square << true << Points{} << "" << false;
+    QTest::newRow("emptied area accepted by the radar: stays empty")
+        << true << square << true << Points{} << "accepts" << true;
+    QTest::newRow("emptied area refused by the radar: back")
+        << true << square << true << Points{} << "refuses" << false;
 }
 
 void tst_area_editor::leavingPlotMode() {
@@ -220,7 +271,7 @@ void tst_area_editor::leavingPlotMode() {
     QFETCH(Points, atEntry);
     QFETCH(bool, deleteFirst);
     QFETCH(Points, drawn);
-    QFETCH(bool, writeAndAnswer);
+    QFETCH(QString, radar);
     QFETCH(bool, kept);
     constexpr int kNumber = 3;
     prepare(kNumber, area, atEntry);
@@ -231,11 +282,11 @@ void tst_area_editor::leavingPlotMode() {
         window->do_plot_point(vertex);
     const Points beforeLeaving = vertices(kNumber);
     const bool unfinished = !drawn.isEmpty() && drawn.size() < (area ? 4 : 2);
-    if (writeAndAnswer && unfinished) {
+    if (!radar.isEmpty() && unfinished) {
         emit window->RadarWallSet(true); // as after an earlier write
-    } else if (writeAndAnswer) {
+    } else if (!radar.isEmpty()) {
         click("pushButton_SetRadarArea");
-        sendQueued(); // the answer to 3101 raises the flag
+        sendQueued(radar == "accepts");
     }
 
     click("pushButton_PlotMode");
@@ -245,6 +296,42 @@ void tst_area_editor::leavingPlotMode() {
     if (unfinished)
         QCOMPARE(fields(), QStringList(QVector<QString>(8).toList()));
     QCOMPARE(queued().value(0), QStringLiteral("0188 00")); // the window reads the radar again
+}
+
+void tst_area_editor::aRefusedWriteLeavesTheAcceptedShape() {
+    const Points square{{-4, 4}, {4, 4}, {4, 12}, {-4, 12}};
+    prepare(3, true, {});
+    click("pushButton_PlotMode");
+    for (const QPointF& corner : square)
+        window->do_plot_point(corner);
+    click("pushButton_SetRadarArea");
+    sendQueued(true);
+    click("pushButton_Up");
+    click("pushButton_SetRadarArea");
+    sendQueued(false);
+
+    click("pushButton_PlotMode");
+
+    QCOMPARE(vertices(3), square);
+}
+
+void tst_area_editor::aNewNumberKeepsItsOwnColour() {
+    WallEntry* line = prepare(1, false, {{-5, 7}, {5, 7.5}});
+    child<QSpinBox>("spinBox_AreaNum")->setValue(0); // nothing highlighted
+    const QPen linePen(Qt::blue);
+    line->outline->setPen(linePen);
+    emit line->outline->pressed({0, 7}); // the line is selected on the chart
+    child<QSpinBox>("spinBox_AreaNum")->setValue(4);
+    queued();
+
+    click("pushButton_PlotMode"); // a number without a shape, left without a point placed
+    click("pushButton_PlotMode");
+
+    const QPen own = entry(4)->outline->pen();
+    QCOMPARE(own.color(), QColor(color_list[4]));
+    QCOMPARE(own.style(), Qt::DotLine);
+    QCOMPARE(own.widthF(), 1.0);
+    QCOMPARE(line->outline->pen(), linePen);
 }
 
 void tst_area_editor::nudging_data() {
@@ -284,13 +371,9 @@ void tst_area_editor::nudging() {
 void tst_area_editor::typedVertices() {
     prepare(4, true, {});
     click("pushButton_PlotMode");
-    const QStringList typed{" 1.5", "2 ", "-3", "4.25", "5", "6", "-0.5", "7"};
-    for (int i = 0; i < typed.size(); ++i)
-        child<QLineEdit>(
-            qPrintable(QStringLiteral("lineEdit_P%1%2").arg(i / 2 + 1).arg(i % 2 ? 'Y' : 'X')))
-            ->setText(typed.at(i));
+    typeVertices({" 1.5", "2 ", "-3", "4.25", "-0.5", "7", "5", "6"});
     click("pushButton_confirm");
-    const Points square{{1.5, 2}, {-3, 4.25}, {5, 6}, {-0.5, 7}};
+    const Points square{{1.5, 2}, {-3, 4.25}, {-0.5, 7}, {5, 6}};
     QCOMPARE(vertices(4), square);
     QCOMPARE(seriesPoints(entry(4)->outline), square + Points{square.first()});
 
@@ -300,6 +383,45 @@ void tst_area_editor::typedVertices() {
     click("pushButton_confirm");
     QCOMPARE(vertices(4), square);
     QVERIFY(queued().isEmpty());
+}
+
+void tst_area_editor::aTypedSelfCrossingAreaIsRefused_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("a bow tie: the first and third sides cross")
+        << QStringList{"0", "0", "4", "4", "4", "0", "0", "4"};
+    QTest::newRow("a bow tie: the second and fourth sides cross")
+        << QStringList{"0", "0", "4", "0", "0", "4", "4", "4"};
+    QTest::newRow("the fourth corner on the first side")
+        << QStringList{"0", "0", "4", "0", "4", "4", "2", "0"};
+}
+
+void tst_area_editor::aTypedSelfCrossingAreaIsRefused() {
+    QFETCH(QStringList, typed);
+    const Points square{{0, 1}, {1, 1}, {1, 2}, {0, 2}};
+    prepare(4, true, square);
+    click("pushButton_PlotMode");
+    typeVertices(typed);
+    boxes->expect(Kind::Critical, "错误", "四边形区域自相交，无法设置，请重新输入坐标点");
+
+    click("pushButton_confirm");
+
+    QCOMPARE(vertices(4), square);
+    QCOMPARE(seriesPoints(entry(4)->outline), square + Points{square.first()});
+}
+
+void tst_area_editor::anEmptyNumberShowsEmptyFields() {
+    // An area typed and never written goes when plot mode ends; its fields keep the text.
+    prepare(3, true, {});
+    click("pushButton_PlotMode");
+    typeVertices({"0", "0", "4", "0", "4", "4", "0", "4"});
+    click("pushButton_confirm");
+    click("pushButton_PlotMode");
+    QVERIFY(vertices(3).isEmpty());
+    queued();
+
+    click("pushButton_PlotMode");
+
+    QCOMPARE(fields(), QStringList(QVector<QString>(8).toList()));
 }
 
 void tst_area_editor::mouseCoordinates() {
@@ -353,6 +475,26 @@ void tst_area_editor::selectionOnTheChart() {
     // Closing gives the selected outline its own pen back.
     dialog->close();
     QCOMPARE(line->outline->pen(), linePen);
+}
+
+void tst_area_editor::aReadDropsTheLabelsOfShapesTheRadarNoLongerHas() {
+    const auto received = [this](quint8 number, quint8 type) {
+        window->plotRcvedWall({1, number, type, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
+        return entry(number)->label;
+    };
+    QGraphicsSimpleTextItem* area0 = received(0, 2);
+    QGraphicsSimpleTextItem* line1 = received(1, 1);
+    QGraphicsSimpleTextItem* area2 = received(2, 2);
+    QVERIFY(area0->isVisible() && line1->isVisible() && area2->isVisible());
+
+    click("pushButton_readParm");
+    received(0, 2); // the radar holds area 0 and line 1 only
+    received(1, 1);
+
+    QVERIFY(area0->isVisible());
+    QVERIFY(line1->isVisible());
+    QVERIFY(!area2->isVisible());
+    QVERIFY(vertices(2).isEmpty());
 }
 
 QTEST_MAIN(tst_area_editor)

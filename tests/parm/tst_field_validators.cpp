@@ -1,5 +1,6 @@
-// The expressions of the point and RF fields accept exactly what their former nested forms
-// accepted, and a long run of digits no longer makes them backtrack.
+// The expressions of the point fields accept exactly what their former nested form accepted,
+// those of the RF fields also what the radar itself may send, and a long run of digits no
+// longer makes them backtrack.
 
 #include "fieldValidators.h"
 
@@ -9,9 +10,8 @@
 
 namespace {
 
-// The former expressions, with a repetition nested inside a repetition.
+// The former expression, with a repetition nested inside a repetition.
 const QString kNestedPoint = QStringLiteral("^\\-?([0-9][0-9]*)+(\\.[0-9]{1,2})?$");
-const QString kNestedDecimal = QStringLiteral("^([0-9]{1,4})+(\\.[0-9]{1,2})?$");
 
 QValidator::State stateOf(const QString& pattern, QString text) {
     QRegularExpressionValidator validator{QRegularExpression(pattern)};
@@ -25,16 +25,14 @@ class tst_field_validators : public QObject {
     Q_OBJECT
 
 private slots:
-    void sameTextsAsTheNestedForms_data();
-    void sameTextsAsTheNestedForms();
-    void integerFields_data();
-    void integerFields();
+    void pointsAsTheNestedForm_data();
+    void pointsAsTheNestedForm();
+    void rfFields_data();
+    void rfFields();
     void aLongRunOfDigitsIsRefusedAtOnce();
 };
 
-void tst_field_validators::sameTextsAsTheNestedForms_data() {
-    QTest::addColumn<QString>("nested");
-    QTest::addColumn<QString>("plain");
+void tst_field_validators::pointsAsTheNestedForm_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
 
@@ -44,45 +42,46 @@ void tst_field_validators::sameTextsAsTheNestedForms_data() {
         {"1.234", false},  {"--1", false},  {"+1", false}, {"1e3", false},   {" 1", false},
         {"1.2.3", false},  {"-0.05", true}, {"x", false},  {"12345x", false}};
     for (const auto& [text, accepted] : pointTexts)
-        QTest::addRow("point \"%s\"", qPrintable(text))
-            << kNestedPoint << fieldValidators::pointPattern() << text << accepted;
-
-    const QList<QPair<QString, bool>> decimalTexts{
-        {"0", true},    {"1234", true}, {"12345", true}, {"99999.99", true}, {"3.1", true},
-        {"-1", false},  {"", false},    {"1.", false},   {".5", false},      {"1.123", false},
-        {"1,5", false}, {"a1", false},  {"1 ", false}};
-    for (const auto& [text, accepted] : decimalTexts)
-        QTest::addRow("decimal \"%s\"", qPrintable(text))
-            << kNestedDecimal << fieldValidators::rfDecimalPattern() << text << accepted;
+        QTest::addRow("\"%s\"", qPrintable(text)) << text << accepted;
 }
 
-void tst_field_validators::sameTextsAsTheNestedForms() {
-    QFETCH(QString, nested);
-    QFETCH(QString, plain);
+void tst_field_validators::pointsAsTheNestedForm() {
     QFETCH(QString, text);
     QFETCH(bool, accepted);
-    QCOMPARE(QRegularExpression(nested).match(text).hasMatch(), accepted);
+    const QString plain = fieldValidators::pointPattern();
+    QCOMPARE(QRegularExpression(kNestedPoint).match(text).hasMatch(), accepted);
     QCOMPARE(QRegularExpression(plain).match(text).hasMatch(), accepted);
     // What the user may go on typing from is the same too.
-    QCOMPARE(stateOf(plain, text), stateOf(nested, text));
+    QCOMPARE(stateOf(plain, text), stateOf(kNestedPoint, text));
 }
 
-void tst_field_validators::integerFields_data() {
+void tst_field_validators::rfFields_data() {
+    QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("zero") << "0" << true;
-    QTest::newRow("four digits") << "9999" << true;
-    QTest::newRow("five digits") << "10000" << false;
-    QTest::newRow("leading zero") << "01" << false;
-    QTest::newRow("sign") << "-1" << false;
-    QTest::newRow("point") << "1.0" << false;
+
+    using Texts = QList<QPair<QString, bool>>;
+    const auto addRows = [](const char* kind, const QString& pattern, const Texts& texts) {
+        for (const auto& [text, accepted] : texts)
+            QTest::addRow("%s \"%s\"", kind, qPrintable(text)) << pattern << text << accepted;
+    };
+    const Texts integerTexts{{"0", true},      {"9999", true}, {"-3", true},   {"-9999", true},
+                             {"10000", false}, {"01", false},  {"-0", false},  {"-", false},
+                             {"1.0", false},   {"+1", false},  {"1e3", false}, {"", false}};
+    addRows("integer", fieldValidators::rfIntegerPattern(), integerTexts);
+    const Texts decimalTexts{
+        {"0", true},       {"12345", true},  {"3.1", true},       {"0.004", true},
+        {"123.456", true}, {"-0.004", true}, {"0.0000001", true}, {"1.", false},
+        {".5", false},     {"-", false},     {"1,5", false},      {"a1", false},
+        {"1 ", false},     {"1e-7", false},  {"nan", false},      {"", false}};
+    addRows("decimal", fieldValidators::rfDecimalPattern(), decimalTexts);
 }
 
-void tst_field_validators::integerFields() {
+void tst_field_validators::rfFields() {
+    QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(bool, accepted);
-    QCOMPARE(stateOf(fieldValidators::rfIntegerPattern(), text) == QValidator::Acceptable,
-             accepted);
+    QCOMPARE(stateOf(pattern, text) == QValidator::Acceptable, accepted);
 }
 
 void tst_field_validators::aLongRunOfDigitsIsRefusedAtOnce() {

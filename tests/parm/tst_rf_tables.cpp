@@ -1,5 +1,6 @@
 // The RF tables of the parameter dialog on the real main window: reading a page, showing an
-// answer, writing a table and leaving setting mode, refusing a bad field, and the RF reset.
+// answer, writing a table and leaving setting mode, writing back the radar's own floats bit for
+// bit, refusing a bad field or one that is no number, and the RF reset.
 
 #include "parmTestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <limits>
 
 using Kind = MessageBoxes::Kind;
 
@@ -37,6 +40,8 @@ private slots:
     void answersAreShownByFieldKind_data();
     void answersAreShownByFieldKind();
     void writingATableLeavesSettingMode();
+    void writingBackWhatTheRadarSent_data();
+    void writingBackWhatTheRadarSent();
     void aFieldThatDoesNotParseWritesNothing();
     void resettingTheRfParameters_data();
     void resettingTheRfParameters();
@@ -89,8 +94,18 @@ void tst_rf_tables::answersAreShownByFieldKind_data() {
     QTest::newRow("Rf_Profile: rounding of both kinds")
         << QByteArray::fromHex("0004")
         << QVector<float>{2.9999f, 77, 3.14159f, 0.005f, 1.5f, 256, 0, 60.125f, 1, 2, 3, 4, 5, 6}
-        << "lineEdit_Profile" << QStringList{"3",     "77.0", "3.14", "0.0", "1.5", "256", "0",
-                                             "60.12", "1.0",  "2",    "3",   "4",   "5",   "6"};
+        << "lineEdit_Profile"
+        << QStringList{"3",      "77.0", "3.14159", "0.005", "1.5", "256", "0",
+                       "60.125", "1.0",  "2",       "3",     "4",   "5",   "6"};
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("Rf_Profile: negatives, halves, tiny and big values, and what is no number")
+        << QByteArray::fromHex("0004")
+        << QVector<float>{-3,        -0.004f, nan, inf,      1e-7f, -2.5f, -0.2f,
+                          -123.456f, -inf,    nan, 16777216, 2.5f,  0,     0}
+        << "lineEdit_Profile"
+        << QStringList{"-3",       "-0.004", "nan", "inf",      "0.0000001", "-3", "0",
+                       "-123.456", "-inf",   "nan", "16777216", "3",         "0",  "0"};
 }
 
 void tst_rf_tables::answersAreShownByFieldKind() {
@@ -126,6 +141,64 @@ void tst_rf_tables::writingATableLeavesSettingMode() {
                                     "0000c842"
                                     "0000dc42",
                                     "0188 01"}));
+}
+
+void tst_rf_tables::writingBackWhatTheRadarSent_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("readCode");
+    QTest::addColumn<QVector<float>>("answer");
+    QTest::addColumn<QStringList>("edits");      // field name, then its new text
+    QTest::addColumn<QVector<float>>("written"); // empty: nothing may be written
+
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const QVector<float> profile{-3,      0.004f, 123.456f, 1e-7f, 2.9999f, -3,       0.5f,
+                                 60.125f, 1,      256,      2.5f,  -0.2f,   16777216, 30};
+    QTest::newRow("Rf_Profile as the radar sent it")
+        << "rf1" << QByteArray::fromHex("0004") << profile << QStringList{} << profile;
+    const QVector<float> frame{0, 2, 16, 0, 33.333f, 1, 0.004f};
+    QTest::newRow("Rf_Frame with one count changed")
+        << "rf3" << QByteArray::fromHex("0404") << frame << QStringList{"lineEdit_Frame2", "32"}
+        << QVector<float>{0, 2, 32, 0, 33.333f, 1, 0.004f};
+    QTest::newRow("Rf_Frame with a period typed") << "rf3" << QByteArray::fromHex("0404") << frame
+                                                  << QStringList{"lineEdit_Frame4Float", "-0.1"}
+                                                  << QVector<float>{0, 2, 16, 0, -0.1f, 1, 0.004f};
+    const QVector<float> cfar{1, 2, 3, 4, 5, 6, 7, 8, nan, 10, 11, 12};
+    QTest::newRow("Rf_Cfar holding what is no number: not written")
+        << "rf2" << QByteArray::fromHex("0204") << cfar << QStringList{} << QVector<float>{};
+    QTest::newRow("Rf_Cfar with that field typed over")
+        << "rf2" << QByteArray::fromHex("0204") << cfar << QStringList{"lineEdit_Cfar8", "9"}
+        << QVector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    QTest::newRow("Rf_Cfar with a field typed as no number: not written")
+        << "rf2" << QByteArray::fromHex("0204") << QVector<float>(12, 1)
+        << QStringList{"lineEdit_Cfar3", "inf"} << QVector<float>{};
+}
+
+void tst_rf_tables::writingBackWhatTheRadarSent() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, readCode);
+    QFETCH(QVector<float>, answer);
+    QFETCH(QStringList, edits);
+    QFETCH(QVector<float>, written);
+    showPage(qPrintable(page));
+    sendQueued();
+    radarAnswers(readCode + floats(answer));
+    for (int i = 0; i + 1 < edits.size(); i += 2)
+        field(qPrintable(edits.at(i)))->setText(edits.at(i + 1));
+    dialog->log()->clear();
+
+    click("pushButton_setFac");
+
+    if (written.isEmpty()) {
+        QCOMPARE(dialog->log()->toPlainText(), QStringLiteral("参数有误请，重新设置"));
+        QVERIFY(queued().isEmpty());
+        QVERIFY(dialog->isSettingMode());
+        return;
+    }
+    // The write command is the read command plus one, its bytes taken as little-endian.
+    const QByteArray writeCode = char(readCode.at(0) + 1) + readCode.mid(1);
+    QCOMPARE(queued(),
+             (QStringList{QString::fromLatin1(writeCode.toHex() + ' ' + floats(written).toHex()),
+                          "0188 01"}));
 }
 
 void tst_rf_tables::aFieldThatDoesNotParseWritesNothing() {

@@ -93,6 +93,7 @@ private slots:
     void restartPausesAndKeepsOnlySavedSettings();
     void clearingZeroesTheLineCounts_data();
     void clearingZeroesTheLineCounts();
+    void refusedCommandsChangeNothing();
     void severalRadarsKeepApart();
     void largeReportsAreSplit();
     void upgradeWritesTheImageAndRestarts();
@@ -291,6 +292,19 @@ void TestSimCommands::clearingZeroesTheLineCounts() {
 
     QCOMPARE(radars.ask(clear), kAck);
     QCOMPARE(lineCrossings(withCode(radars.framesDuring(kTickMs), "9300").constLast()), 0u);
+}
+
+void TestSimCommands::refusedCommandsChangeNothing() {
+    BusConfig config;
+    config.refusedCommands = {0x3101};
+    Radars radars(config);
+    const QByteArray writeLine2 = hex("FF FF 5A A5 01 00 14 00 31 01 02 01 0A 00 19 00 F1 FF 1E 00"
+                                      "00 00 00 00 00 00 00 00 E2 21");
+    const QByteArray readLine2 = hex("FF FF 5A A5 01 00 03 00 30 01 02 F1 9E");
+    const QByteArray factoryLine2 = Radars().ask(readLine2);
+
+    QCOMPARE(radars.ask(writeLine2 + readLine2 + kReadTargetPeriod),
+             kNak + factoryLine2 + kTargetPeriodIs100);
 }
 
 void TestSimCommands::severalRadarsKeepApart() {

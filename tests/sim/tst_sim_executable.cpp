@@ -292,13 +292,16 @@ void TestSimExecutable::injectsFaults_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("framesIntact");
     QTest::addColumn<bool>("noise");
+    QTest::addColumn<bool>("refused");
 
     QTest::newRow("every answer dropped")
-        << QStringList{"--drop-replies", "1"} << false << true << false;
+        << QStringList{"--drop-replies", "1"} << false << true << false << false;
     QTest::newRow("every frame corrupted")
-        << QStringList{"--corrupt-frames", "1"} << false << false << false;
+        << QStringList{"--corrupt-frames", "1"} << false << false << false << false;
     QTest::newRow("noise before every frame")
-        << QStringList{"--noise", "1"} << true << true << true;
+        << QStringList{"--noise", "1"} << true << true << true << false;
+    QTest::newRow("the read refused")
+        << QStringList{"--refuse", "8000"} << false << true << false << true;
 }
 
 void TestSimExecutable::injectsFaults() {
@@ -306,6 +309,7 @@ void TestSimExecutable::injectsFaults() {
     QFETCH(bool, answered);
     QFETCH(bool, framesIntact);
     QFETCH(bool, noise);
+    QFETCH(bool, refused);
 
     Simulator simulator(QStringList{"--tcp-listen", "127.0.0.1:0", "--seed", "5"} + faults);
     const quint16 port = simulator.port();
@@ -319,6 +323,7 @@ void TestSimExecutable::injectsFaults() {
     const int twentyReports = 20 * (12 + 4 + 6 * 20);
     QTRY_VERIFY_WITH_TIMEOUT(received.bytes().size() >= twentyReports, kTimeoutMs);
     QCOMPARE(received.bytes().contains(kTargetPeriodIs100), answered);
+    QCOMPARE(received.count("0200"), refused ? 1 : 0);
     const int goodReports =
         received.count("9200") + received.count("9300") + received.count("1080");
     if (framesIntact)

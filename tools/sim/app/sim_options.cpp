@@ -70,6 +70,12 @@ const QCommandLineOption kNakBlocks(QStringLiteral("nak-blocks"),
                                     QStringLiteral("Fault: fraction of good firmware blocks "
                                                    "refused with NAK."),
                                     QStringLiteral("FRACTION"), QStringLiteral("0"));
+const QCommandLineOption kRefuse(QStringLiteral("refuse"),
+                                 QStringLiteral("Fault: answer every request with this command "
+                                                "code (four hex digits in wire order, such as "
+                                                "3101) with 0200 and change nothing; "
+                                                "repeatable."),
+                                 QStringLiteral("CODE"));
 const QCommandLineOption kReplay(QStringLiteral("replay"),
                                  QStringLiteral("Play back the reports of a run database "
                                                 "recorded by the console, with its radars."),
@@ -191,6 +197,19 @@ bool readLink(const QCommandLineParser& parser, SimOptions& options, QString& er
     return !parser.isSet(kTcpListen) || endpoint(kTcpListen, true, options.tcpListen);
 }
 
+bool readRefusedCommands(const QStringList& values, QList<quint16>& commands, QString& error) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{4}$"));
+    for (const QString& value : values) {
+        if (!pattern.match(value).hasMatch()) {
+            error = QStringLiteral("--refuse takes a command code of four hex digits, not \"%1\"")
+                        .arg(value);
+            return false;
+        }
+        commands.append(quint16(value.toUInt(nullptr, 16)));
+    }
+    return true;
+}
+
 bool readSeed(const QCommandLineParser& parser, quint32& seed, QString& error) {
     if (!parser.isSet(kSeed)) {
         seed = QRandomGenerator::system()->generate();
@@ -241,7 +260,7 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addOptions({kTcpListen, kTcpConnect, kUdp, kUdpPeer, kPty, kAddress, kPeople, kSeed,
                        kUpgradeDir, kMaxRows, kDropReplies, kCorruptFrames, kNoise, kReplyDelay,
-                       kDropConnection, kNakBlocks, kReplay, kSpeed});
+                       kDropConnection, kNakBlocks, kRefuse, kReplay, kSpeed});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -259,6 +278,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
         readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
         readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
+        readRefusedCommands(parser.values(kRefuse), options.refusedCommands, error) &&
         readReplay(parser, options, error);
     if (!ok)
         return std::nullopt;

@@ -34,6 +34,7 @@ struct SimOptions {
     QString upgradeDir;
     int maxRowsPerFrame = 16;
     FaultSettings faults;
+    QList<quint16> refusedCommands; // answered 0200 whatever they carry
 
     QString replayFile; // a run database to play back instead of the scene
     double replaySpeed = 1.0;

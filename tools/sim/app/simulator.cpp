@@ -17,6 +17,7 @@ BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
     config.people = options.people;
     config.seed = options.seed;
     config.maxRowsPerFrame = options.maxRowsPerFrame;
+    config.refusedCommands = options.refusedCommands;
     config.upgradeDir = options.upgradeDir;
     config.rejectUpgradeBlock = [&faults] {
         const bool refused = faults.rejectBlock();

@@ -20,6 +20,7 @@ RadarBus::RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay, 
         unit.people = replay ? 0 : config.people;
         unit.seed = config.seed ^ (address * 0x9E3779B9u); // each radar its own scene
         unit.maxRowsPerFrame = config.maxRowsPerFrame;
+        unit.refusedCommands = config.refusedCommands;
         std::optional<ReportPlayback> playback;
         if (replay)
             playback.emplace(replay->run.reportsOf(address), replay->speed, config.maxRowsPerFrame);
@@ -76,7 +77,10 @@ Transmissions RadarBus::handleFrame(const RadarFrame& frame, qint64 nowMs) {
         emit logLine(request + QStringLiteral(": radar busy (restart or upgrade), ignored"));
         return {};
     }
-    emit logLine(request + QStringLiteral(" -> ") + commandText(answer->reply.code));
+    emit logLine(request + QStringLiteral(" -> ") + commandText(answer->reply.code) +
+                 (config_.refusedCommands.contains(frame.command)
+                      ? QStringLiteral(" (refused as --refuse asks)")
+                      : QString()));
     Transmissions out{{Transmission::Kind::Reply,
                        encodeFrame({frame.address, answer->reply.code, answer->reply.payload})}};
     if (answer->entersUpgrade)

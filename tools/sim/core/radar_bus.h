@@ -20,6 +20,7 @@ struct BusConfig {
     int people = 6;
     quint32 seed = 1;
     int maxRowsPerFrame = 16;
+    QList<quint16> refusedCommands;           // fault injection: every radar refuses these
     QString upgradeDir;                       // empty: received images are checked and dropped
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
 };

@@ -42,6 +42,10 @@ std::optional<RadarUnit::Answer> RadarUnit::answer(const RadarFrame& request, qi
         return std::nullopt;
 
     Answer answer;
+    if (config_.refusedCommands.contains(request.command)) {
+        answer.reply = nakReply();
+        return answer;
+    }
     switch (request.command) {
     case command::Output:
         answer.reply = answerOutput(request.payload, nowMs, answer.entersUpgrade);

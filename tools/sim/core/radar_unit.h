@@ -10,6 +10,8 @@
 #include "settings_commands.h"
 #include "transmission.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace sim {
@@ -19,6 +21,7 @@ struct UnitConfig {
     int people = 6;
     quint32 seed = 1;
     int maxRowsPerFrame = 16;
+    QList<quint16> refusedCommands; // answered 0200 and otherwise ignored, whatever they carry
 };
 
 // One simulated radar: its scene, its counting, its settings and the answers to the console's
