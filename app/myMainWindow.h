@@ -14,7 +14,8 @@
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
 //                               shown at the paced repaint (showPendingTargets)
-//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo
+//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo, the
+//                               release of the track slots of radars fallen silent
 //   view/refreshTime.cpp        the refresh time taken from the report period
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
@@ -142,6 +143,8 @@ protected:
     void showRawdata();
     // The 32 track slots of a radar.
     void addRadarPath(quint16 address);
+    // Deletes them again, with their tracks and labels.
+    void releaseRadarPath(quint16 address);
     // Brings the targets reported since the last call onto the chart and into the table, just
     // before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
@@ -189,6 +192,7 @@ protected:
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;
+    QMap<quint16, qint64> radarSilence; // ms since each radar in radar_path last reported
     WallDict wall_dict;
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
 
@@ -270,6 +274,7 @@ private:
     void blankTableWhenReportsStop();
     void noteTargetCount(qint64 targetCount);
     void fadeTracks();
+    void releaseSilentRadars();
 
     WallEntry* wallEntry(const AreaLineKey& key);
     // The entry that the parameter dialog's plot mode draws, if any.
