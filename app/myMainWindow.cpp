@@ -12,19 +12,17 @@
 #include "mySql.h"
 #include "plot_view.h"
 #include "recordingConnections.h"
+#include "recordingStatus.h"
+#include "runFileName.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
-
-#include <chrono>
 
 namespace {
 
@@ -39,7 +37,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     registerMorvikMetaTypes();
     ui->setupUi(this);
 
-    dataBaseFile = QDir::current().absoluteFilePath(makeDataBaseName());
+    dataBaseFile = QDir::current().absoluteFilePath(runFileName());
     sqlThread = new mySqlThread(QStringLiteral("wr"), dataBaseFile, this);
     com_thread = new thread_serial(this);
     anlyMorvikThread = new thread_Morvik(this);
@@ -76,17 +74,6 @@ myMainWindow::~myMainWindow() {
     delete ui;
 }
 
-QString myMainWindow::makeDataBaseName() {
-    using namespace std::chrono;
-    const qint64 sinceEpoch =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    constexpr qint64 kMicrosecondsPerSecond = 1000000;
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(sinceEpoch / kMicrosecondsPerSecond);
-    return QLocale::c().toString(local, QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-           QStringLiteral(".%1 data.db")
-               .arg(sinceEpoch % kMicrosecondsPerSecond, 6, 10, QLatin1Char('0'));
-}
-
 void myMainWindow::set_StatusBar() {
     deviceLabel = new QLabel(QStringLiteral("设备："), this);
     deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
@@ -101,6 +88,8 @@ void myMainWindow::set_StatusBar() {
     }
     linkHealth = new LinkHealth(this);
     ui->statusBar->addWidget(linkHealth);
+    recordingStatus = new RecordingStatus(this);
+    ui->statusBar->addWidget(recordingStatus);
 
     auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
         auto* button = new QPushButton(text, this);
@@ -136,6 +125,7 @@ void myMainWindow::connectWorkers() {
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
     connectRecording(decoder, recorder);
+    connect(recorder, &mySqlite::recordingPaused, recordingStatus, &RecordingStatus::showPaused);
     linkHealth->countReportsOf(decoder);
     connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);

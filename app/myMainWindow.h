@@ -7,6 +7,7 @@
 //   app/linkState.cpp           the device label and the actions as the links open and close
 //   (app/linkHealth.*           the status bar's link health field, a widget of its own)
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
+//   (app/recordingStatus.*      the status bar's warning that recording is paused)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
@@ -43,6 +44,7 @@ class NetThread;
 class QGraphicsSimpleTextItem;
 class CounterLabel;
 class LinkHealth;
+class RecordingStatus;
 class QLabel;
 class QStandardItemModel;
 class QTimer;
@@ -153,6 +155,7 @@ protected:
     QLabel* deviceLabel = nullptr;
     std::array<CounterLabel*, 4> statusLabel{};
     LinkHealth* linkHealth = nullptr;
+    RecordingStatus* recordingStatus = nullptr;
     QList<QLabel*> labelList;
 
     mySqlThread* sqlThread;
@@ -220,7 +223,6 @@ private slots:
     void setLinkActionsEnabled(bool enabled);
 
 private:
-    static QString makeDataBaseName();
     void set_StatusBar();
     void startThreads();
     void connectWorkers();
