@@ -411,25 +411,29 @@ void DatabaseTest::aPauseIsReportedWithTheRecordsItDropped() {
     recorder.open();
     recorder.send(threeTargets(1));
     recorder.drain();
-    QCOMPARE(pauses.size(), 0);
+    const int pausesBefore = pauses.size();
 
-    CapturedStdout output;
+    // What the test framework itself prints goes out after the capture.
+    auto output = std::make_unique<CapturedStdout>();
     volume->setFreeBytes(shortOfSpace);
     recorder.send(threeTargets(1));
     recorder.send(areaAndLine());
     recorder.tick();
     recorder.send(threeTargets(1));
     recorder.drain();
-    QCOMPARE(pauses.size(), 1);
-    QCOMPARE(pauses.at(0).at(0).toBool(), true);
-
+    const int pausesWhileShort = pauses.size();
     volume->setFreeBytes(ampleSpace);
     recorder.tick();
     recorder.send(threeTargets(1));
     recorder.drain();
+    const QStringList lines = output->text().split('\n', Qt::SkipEmptyParts);
+    output.reset();
+
+    QCOMPARE(pausesBefore, 0);
+    QCOMPARE(pausesWhileShort, 1);
     QCOMPARE(pauses.size(), 2);
+    QCOMPARE(pauses.at(0).at(0).toBool(), true);
     QCOMPARE(pauses.at(1).at(0).toBool(), false);
-    const QStringList lines = output.text().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].contains("paused"), qPrintable(lines[0]));
     QVERIFY2(lines[1].contains("resumed, 3 records dropped"), qPrintable(lines[1]));
