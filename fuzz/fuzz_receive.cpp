@@ -24,7 +24,11 @@ class ChunkLink final : public MorvikLink {
 public:
     void offer(QByteArray chunk) { pending_ = std::move(chunk); }
     qint64 bytesAvailable() const override { return pending_.size(); }
-    QByteArray readAll() override { return std::exchange(pending_, QByteArray()); }
+    QByteArray read(qint64 maxBytes) override {
+        const QByteArray part = pending_.left(int(maxBytes));
+        pending_.remove(0, part.size());
+        return part;
+    }
 
 private:
     QByteArray pending_;
