@@ -52,6 +52,7 @@ void NetHelper::openSocket(QObject* socketHost) {
 
 void NetHelper::wireSocket(NetSocket* socket) {
     connect(socket, &NetSocket::received, received, &ReceiveBuffer::append);
+    connect(received, &ReceiveBuffer::taken, socket, &NetSocket::release);
     connect(socket, &NetSocket::datagramReceived, this, &NetHelper::takeDatagram);
     connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
     connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
@@ -68,9 +69,9 @@ qint64 NetHelper::bytesAvailable() const {
     return source ? source->bytesAvailable() : 0;
 }
 
-QByteArray NetHelper::readAll() {
+QByteArray NetHelper::read(qint64 maxBytes) {
     ReceiveBuffer* source = readSource();
-    return source ? source->readAll() : QByteArray();
+    return source ? source->read(maxBytes) : QByteArray();
 }
 
 ReceiveBuffer* NetHelper::readSource() const {
@@ -159,12 +160,22 @@ void NetHelper::takeDatagram(const QByteArray& datagram, const QString& sender) 
     // An empty datagram still makes its sender known but gives the parser nothing to read.
     if (!datagram.isEmpty() && selectedPeer == sender)
         received->append(datagram);
+    else
+        releaseDropped(datagramCharge(datagram));
+}
+
+void NetHelper::releaseDropped(qint64 bytes) {
+    NetSocket* socket = sock;
+    onSocketThread([socket, bytes] { socket->release(bytes); });
 }
 
 void NetHelper::acceptClient(int clientId, const QString& ipAndPort) {
     releaseDepartedClients();
     auto* client = new NetClient(clientId, ipAndPort, this);
     clients.insert(clientId, client);
+    NetSocket* socket = sock;
+    connect(client, &ReceiveBuffer::taken, socket,
+            [socket, clientId](qint64 bytes) { socket->releaseClient(clientId, bytes); });
     emit newConnection(client);
 }
 
@@ -172,8 +183,13 @@ void NetHelper::takeClientBytes(int clientId, const QByteArray& bytes) {
     // Only the selected client's bytes reach a parser; the others' are not kept, so that an old
     // answer cannot pass for the reply to a command sent after the client is chosen again.
     NetClient* client = clients.value(clientId);
-    if (client && client == selectedClient)
+    if (client && client == selectedClient) {
         client->append(bytes);
+        return;
+    }
+    NetSocket* socket = sock;
+    onSocketThread(
+        [socket, clientId, bytes = bytes.size()] { socket->releaseClient(clientId, bytes); });
 }
 
 void NetHelper::dropClient(int clientId) {

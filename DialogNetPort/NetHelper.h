@@ -34,7 +34,7 @@ public:
     ~NetHelper() override;
 
     qint64 bytesAvailable() const override;
-    QByteArray readAll() override;
+    QByteArray read(qint64 maxBytes) override;
     // TCP client: to the radar; TCP server: to the selected client; UDP: one datagram to the
     // selected peer. Without a selected client or peer nothing is sent.
     void send(const QByteArray& bytes);
@@ -81,6 +81,8 @@ private:
     void takeClientBytes(int clientId, const QByteArray& bytes);
     void dropClient(int clientId);
     void sendToSelectedPeer(const QByteArray& datagram);
+    // Lets the socket hand over more in place of bytes that no parser reads.
+    void releaseDropped(qint64 bytes);
     // The bytes the parser reads: the link's own, or those of the selected TCP-server client.
     ReceiveBuffer* readSource() const;
     void openSocket(QObject* socketHost);

@@ -1,5 +1,7 @@
 #include "NetSocket.h"
 
+#include "throttled_reader.h"
+
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -8,6 +10,13 @@
 namespace {
 
 constexpr int kConnectWaitMs = 100;
+
+// Reads a TCP connection no faster than the GUI thread takes its bytes; Qt's own buffer of the
+// connection is bounded as well, so that a flood waits in the system.
+ThrottledReader* throttle(QTcpSocket* socket, std::function<void(const QByteArray&)> handOver) {
+    socket->setReadBufferSize(ThrottledReader::kPieceBytes);
+    return new ThrottledReader(socket, std::move(handOver));
+}
 
 // Dotted address, colon, decimal port; an IPv4 peer seen through a dual-stack socket is shown
 // as the IPv4 address it is.
@@ -48,8 +57,7 @@ quint16 NetSocket::localPort() const {
 
 bool NetSocket::openTcpClient() {
     tcpSocket = new QTcpSocket(this);
-    connect(tcpSocket, &QTcpSocket::readyRead, this,
-            [this] { emit received(tcpSocket->readAll()); });
+    reader = throttle(tcpSocket, [this](const QByteArray& bytes) { emit received(bytes); });
     const bool connected = connectToHost();
     // Every later connection is one that the keep-alive has made again.
     connect(tcpSocket, &QTcpSocket::connected, this, [this] {
@@ -103,20 +111,38 @@ void NetSocket::keepAlive() {
 }
 
 void NetSocket::readDatagrams() {
-    // Every pending datagram is taken, an empty one too, so none can block those behind it.
+    // Every pending datagram is taken, an empty one too, so none can block those behind it; and
+    // only at its readyRead, when Qt expects it to be. While the GUI thread lags a window of bytes
+    // behind, a datagram is dropped here, as the system drops it when its own buffer is full.
     while (udpSocket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = udpSocket->receiveDatagram();
+        if (datagramBytesWaiting >= ThrottledReader::kWindowBytes)
+            continue;
+        datagramBytesWaiting += datagramCharge(datagram.data());
         emit datagramReceived(datagram.data(),
                               ipAndPort(datagram.senderAddress(), quint16(datagram.senderPort())));
     }
+}
+
+void NetSocket::release(qint64 bytes) {
+    if (mode == NetMode::Udp)
+        datagramBytesWaiting -= bytes;
+    else if (reader)
+        reader->release(bytes);
+}
+
+void NetSocket::releaseClient(int clientId, qint64 bytes) {
+    if (QTcpSocket* client = clients.value(clientId))
+        client->findChild<ThrottledReader*>()->release(bytes);
 }
 
 void NetSocket::acceptClients() {
     while (QTcpSocket* client = server->nextPendingConnection()) {
         const int clientId = nextClientId++;
         clients.insert(clientId, client);
-        connect(client, &QTcpSocket::readyRead, this,
-                [this, clientId, client] { emit clientReceived(clientId, client->readAll()); });
+        throttle(client, [this, clientId](const QByteArray& bytes) {
+            emit clientReceived(clientId, bytes);
+        });
         connect(client, &QTcpSocket::disconnected, this,
                 [this, clientId] { dropClient(clientId); });
         connect(client, &QTcpSocket::errorOccurred, this,
@@ -153,4 +179,5 @@ void NetSocket::close() {
     tcpSocket = nullptr;
     udpSocket = nullptr;
     server = nullptr;
+    reader = nullptr;
 }

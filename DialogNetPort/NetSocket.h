@@ -12,6 +12,13 @@
 class QTcpServer;
 class QTcpSocket;
 class QUdpSocket;
+class ThrottledReader;
+
+// What a datagram counts for in the window of bytes handed over and not yet taken: an empty one
+// counts too, so that a flood of empty datagrams is held back as well.
+inline qint64 datagramCharge(const QByteArray& datagram) {
+    return qMax<qint64>(datagram.size(), 1);
+}
 
 // One socket of one network mode. It lives on the network thread and is used only there: it
 // opens, reads, writes and closes, and reports what arrives through signals, which reach the
@@ -38,6 +45,11 @@ public:
     void keepAlive();
     // Ends the socket and every accepted connection; their departures are not announced.
     void close();
+
+    // The GUI thread has taken, or dropped, bytes handed over by `received` or
+    // `datagramReceived` (counted by datagramCharge), or by `clientReceived` of one client.
+    void release(qint64 bytes);
+    void releaseClient(int clientId, qint64 bytes);
 
 signals:
     void received(const QByteArray& bytes);
@@ -66,6 +78,8 @@ private:
     QTcpSocket* tcpSocket = nullptr;
     QTcpServer* server = nullptr;
     QUdpSocket* udpSocket = nullptr;
-    QHash<int, QTcpSocket*> clients; // accepted connections that have not left
+    ThrottledReader* reader = nullptr; // of the TCP client's stream
+    qint64 datagramBytesWaiting = 0;   // handed over, not yet taken by the GUI thread
+    QHash<int, QTcpSocket*> clients;   // accepted connections that have not left
     int nextClientId = 0;
 };

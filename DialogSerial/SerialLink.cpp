@@ -8,6 +8,7 @@ SerialLink::SerialLink(serial_port* worker, QObject* parent)
     morvik_protcol->setLink(receiveBuffer);
     connect(receiveBuffer, &ReceiveBuffer::readyRead, morvik_protcol, &morvik_Protocol::on_ready);
     connect(worker, &serial_port::received, receiveBuffer, &ReceiveBuffer::append);
+    connect(receiveBuffer, &ReceiveBuffer::taken, worker, &serial_port::release);
 }
 
 void SerialLink::open_com(const QStringList& parms) {

@@ -1,5 +1,7 @@
 #include "SerialPort.h"
 
+#include "throttled_reader.h"
+
 #include <QHash>
 #include <QMutexLocker>
 
@@ -41,8 +43,10 @@ std::optional<SerialSettings> SerialSettings::fromParameterList(const QStringLis
 
 serial_port::serial_port(QObject* parent)
     : QObject(parent)
-    , com(new QSerialPort(this)) {
-    connect(com, &QSerialPort::readyRead, this, &serial_port::forwardReceived);
+    , com(new QSerialPort(this))
+    // The port is read no faster than the GUI thread takes its bytes, and buffers little itself.
+    , reader(new ThrottledReader(com, [this](const QByteArray& bytes) { emit received(bytes); })) {
+    com->setReadBufferSize(ThrottledReader::kPieceBytes);
     connect(com, &QSerialPort::errorOccurred, this, &serial_port::dropVanishedDevice);
 }
 
@@ -69,8 +73,8 @@ void serial_port::send(const QByteArray& frame) {
         com->write(frame);
 }
 
-void serial_port::forwardReceived() {
-    emit received(com->readAll());
+void serial_port::release(qint64 bytes) {
+    reader->release(bytes);
 }
 
 void serial_port::dropVanishedDevice(QSerialPort::SerialPortError error) {

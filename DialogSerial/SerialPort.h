@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class ThrottledReader;
+
 // The line settings chosen in the serial dialog.
 struct SerialSettings {
     QString portName;
@@ -38,15 +40,17 @@ public:
 
 public slots:
     void send(const QByteArray& frame);
+    // The GUI thread has taken bytes handed over by `received`.
+    void release(qint64 bytes);
 
 signals:
     void received(const QByteArray& bytes);
 
 private:
-    void forwardReceived();
     void dropVanishedDevice(QSerialPort::SerialPortError error);
 
     QSerialPort* com;
+    ThrottledReader* reader;
     QMutex muxtex;
 };
 

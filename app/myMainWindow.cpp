@@ -12,20 +12,18 @@
 #include "mySql.h"
 #include "plot_view.h"
 #include "recordingConnections.h"
+#include "runFileName.h"
 #include "statusField.h"
+#include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
-
-#include <chrono>
 
 namespace {
 
@@ -43,7 +41,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     registerMorvikMetaTypes();
     ui->setupUi(this);
 
-    dataBaseFile = QDir::current().absoluteFilePath(makeDataBaseName());
+    dataBaseFile = QDir::current().absoluteFilePath(runFileName());
     sqlThread = new mySqlThread(QStringLiteral("wr"), dataBaseFile, this);
     com_thread = new thread_serial(this);
     anlyMorvikThread = new thread_Morvik(this);
@@ -80,17 +78,6 @@ myMainWindow::~myMainWindow() {
     delete ui;
 }
 
-QString myMainWindow::makeDataBaseName() {
-    using namespace std::chrono;
-    const qint64 sinceEpoch =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    constexpr qint64 kMicrosecondsPerSecond = 1000000;
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(sinceEpoch / kMicrosecondsPerSecond);
-    return QLocale::c().toString(local, QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-           QStringLiteral(".%1 data.db")
-               .arg(sinceEpoch % kMicrosecondsPerSecond, 6, 10, QLatin1Char('0'));
-}
-
 void myMainWindow::set_StatusBar() {
     // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
     // the local port short unmarked.
@@ -111,6 +98,8 @@ void myMainWindow::set_StatusBar() {
     ui->statusBar->addWidget(radarLabel);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(linkHealth, 1);
+    warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
+    ui->statusBar->addWidget(warnings);
 
     auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
         auto* button = new QPushButton(text, this);
@@ -146,6 +135,7 @@ void myMainWindow::connectWorkers() {
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
     connectRecording(decoder, recorder);
+    connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);
     connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);

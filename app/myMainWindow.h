@@ -8,6 +8,7 @@
 //                               open and close
 //   (app/linkHealth.*           the status bar's link health field, a widget of its own)
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
+//   (app/statusWarnings.*       the status bar's red warnings: recording paused, no answer)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end;
@@ -20,7 +21,8 @@
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
 //                               shown at the paced repaint (showPendingTargets); clearing them
 //                               when a link closes
-//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo
+//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo, the
+//                               release of the track slots of radars fallen silent
 //   view/refreshTime.cpp        the refresh time taken from the report period
 //   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
@@ -48,6 +50,7 @@ class NetThread;
 class QGraphicsSimpleTextItem;
 class CounterLabel;
 class LinkHealth;
+class StatusWarnings;
 class QLabel;
 class QStandardItemModel;
 class QTimer;
@@ -145,6 +148,8 @@ protected:
     void showRawdata();
     // The 32 track slots of a radar.
     void addRadarPath(quint16 address);
+    // Deletes them again, with their tracks and labels.
+    void releaseRadarPath(quint16 address);
     // Brings the targets reported since the last call onto the chart and into the table, just
     // before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
@@ -154,6 +159,7 @@ protected:
     std::array<CounterLabel*, 4> statusLabel{};
     QLabel* radarLabel = nullptr; // the radar's address and its end of the link
     LinkHealth* linkHealth = nullptr;
+    StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
     QList<QLabel*> labelList;
 
     mySqlThread* sqlThread;
@@ -193,6 +199,7 @@ protected:
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;
+    QMap<quint16, qint64> radarSilence; // ms since each radar in radar_path last reported
     WallDict wall_dict;
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
 
@@ -222,7 +229,6 @@ private slots:
     void showRadarEndpoint();
 
 private:
-    static QString makeDataBaseName();
     void set_StatusBar();
     void startThreads();
     void connectWorkers();
@@ -285,6 +291,7 @@ private:
     void blankTableWhenReportsStop();
     void noteTargetCount(qint64 targetCount);
     void fadeTracks();
+    void releaseSilentRadars();
 
     WallEntry* wallEntry(const AreaLineKey& key);
     // The entry that the parameter dialog's plot mode draws, if any.

@@ -5,16 +5,11 @@
 #include "commandNames.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
-#include "ui_QW_Mainwindow.h"
-
-#include <QStatusBar>
+#include "statusWarnings.h"
 
 #include <optional>
 
 namespace {
-
-// Long enough to be noticed; the parameter dialog's log keeps the line.
-constexpr int kGiveUpMessageMs = 10000;
 
 struct OutcomeBox {
     MessageBoxes::Kind kind;
@@ -96,7 +91,7 @@ void myMainWindow::reportGiveUp() {
     const QString line = lastCommandName() + QStringLiteral("无应答");
     if (_paramDialog)
         _paramDialog->appendLog(line);
-    ui->statusBar->showMessage(line, kGiveUpMessageMs);
+    warnings->showNotice(line);
     // The radar holds what it held before the write.
     if (lastCommand == commandCodes::setArea)
         emit RadarWallSet(false);

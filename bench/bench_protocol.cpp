@@ -113,8 +113,8 @@ public:
         : bytes_(bytes)
         , chunkSize_(chunkSize) {}
     qint64 bytesAvailable() const override { return qMin(chunkSize_, bytes_.size() - pos_); }
-    QByteArray readAll() override {
-        const QByteArray chunk = bytes_.mid(pos_, chunkSize_);
+    QByteArray read(qint64 maxBytes) override {
+        const QByteArray chunk = bytes_.mid(pos_, int(qMin<qint64>(chunkSize_, maxBytes)));
         pos_ += chunk.size();
         return chunk;
     }

@@ -5,8 +5,8 @@
 // recorded against the rows decoded.
 
 #include "MessageBoxes.h"
-#include "NetMode.h"
 #include "anlyMorvikData.h"
+#include "consoleBench.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
 #include "paintCounter.h"
@@ -14,19 +14,11 @@
 #include "receive_buffer.h"
 #include "sqlite_handles.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QCommandLineParser>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -34,9 +26,10 @@
 #include <cstdio>
 #include <optional>
 
+using namespace consoleBench;
+
 namespace {
 
-constexpr int kDialogAddress = 1;
 constexpr QSize kWindowSize(1280, 800);
 constexpr qint64 kFirstMinuteMs = 60 * 1000;
 // The recording commits every 3 s; after the link closes the last rows are in the file by then.
@@ -84,12 +77,6 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
     return options;
 }
 
-void runEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Sets every radar's target report period over a connection of its own, before the console
 // comes; returns how many of the radars acknowledged it.
 int setTargetPeriod(const SoakOptions& options) {
@@ -119,32 +106,6 @@ int setTargetPeriod(const SoakOptions& options) {
     return acknowledged;
 }
 
-template <typename Widget> Widget* child(const QObject* parent, const char* name) {
-    return parent->findChild<Widget*>(QLatin1String(name));
-}
-
-// The console's network dialog, filled in and its connect button clicked, as an engineer does.
-bool openNetworkLink(myMainWindow& window, quint16 port) {
-    QTimer::singleShot(0, &window, [port] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        child<QComboBox>(dialog, "cmb_net_type")->setCurrentText(netModeText(NetMode::TcpClient));
-        child<QComboBox>(dialog, "cmb_remote_IP")->setEditText(QStringLiteral("127.0.0.1"));
-        child<QComboBox>(dialog, "cmb_remote_port")->setEditText(QString::number(port));
-        child<QSpinBox>(dialog, "spinBox_radarAddress")->setValue(kDialogAddress);
-        child<QPushButton>(dialog, "Btn_connect")->click();
-        dialog->accept();
-    });
-    child<QAction>(&window, "act_Net")->trigger();
-    const auto* button = child<QPushButton>(&window, "Btn_connect");
-    return button && button->text() == QStringLiteral("关闭");
-}
-
-void closeNetworkLink(myMainWindow& window) {
-    child<QPushButton>(&window, "Btn_connect")->click();
-}
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -152,17 +113,6 @@ double cpuSeconds() {
         return time.tv_sec + time.tv_usec / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 qint64 countRows(const QString& file, const char* sql) {

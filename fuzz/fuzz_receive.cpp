@@ -2,8 +2,8 @@
 // switched on and off, and every frame it finds through the report decoder.
 //
 // Input layout: byte 0 chooses the starting mode (bit 0), how often the mode toggles (bits 1-3,
-// in eighths of the notifications) and the largest chunk (bits 4-7, a power of two); bytes 1 and
-// 2 seed the chunk sizes; the rest is the link's byte stream.
+// in eighths of the notifications) and the largest chunk (bits 4-7, a power of two up to 16 KiB);
+// bytes 1 and 2 seed the chunk sizes; the rest is the link's byte stream.
 
 #include "anlyMorvikData.h"
 #include "crc16.h"
@@ -24,7 +24,11 @@ class ChunkLink final : public MorvikLink {
 public:
     void offer(QByteArray chunk) { pending_ = std::move(chunk); }
     qint64 bytesAvailable() const override { return pending_.size(); }
-    QByteArray readAll() override { return std::exchange(pending_, QByteArray()); }
+    QByteArray read(qint64 maxBytes) override {
+        const QByteArray part = pending_.left(int(maxBytes));
+        pending_.remove(0, part.size());
+        return part;
+    }
 
 private:
     QByteArray pending_;
@@ -64,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const uint8_t control = data[0];
     const quint32 toggleEighths = (control >> 1) & 0x7U;
-    const quint32 maxChunk = 1U << ((control >> 4) & 0xFU);
+    // A chunk is at most one receive pass: more would wait for an event loop, which this has not.
+    const quint32 maxChunk = 1U << std::min(14U, (control >> 4) & 0xFU);
     XorShift random(quint32(data[1]) << 8 | data[2]);
 
     morvik_Protocol protocol;

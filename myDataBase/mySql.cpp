@@ -2,11 +2,11 @@
 
 #include "diagnostic.h"
 #include "free_space.h"
+#include "runFileName.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
-
-#include <limits>
 
 namespace {
 
@@ -14,9 +14,10 @@ constexpr int commitPeriodMs = 3000;
 // A reader that holds the file for a moment must not cost a commit.
 constexpr int busyTimeoutMs = 1000;
 
-// Recording pauses below this much free space or above this file size.
+// Recording pauses below this much free space, and goes on in a new file above this file size.
 constexpr qint64 minimumFreeBytes = qint64(4) << 30;
 constexpr qint64 maximumFileBytes = qint64(2) << 30;
+constexpr const char* diagnosticSource = "recording database";
 
 constexpr quint8 areaType = 2;
 
@@ -42,7 +43,8 @@ QByteArray storedTime(const QString& timeText) {
 mySqlite::mySqlite(QObject* parent)
     : QObject(parent)
     , timer(new QTimer(this))
-    , freeSpace(bytesAvailableOnVolume) {
+    , freeSpace(bytesAvailableOnVolume)
+    , fileSizeCap(maximumFileBytes) {
     // A child timer moves with the worker, so its ticks arrive on the database thread.
     connect(timer, &QTimer::timeout, this, &mySqlite::doTimerOut);
     timer->start(commitPeriodMs);
@@ -56,6 +58,10 @@ void mySqlite::setFreeSpaceQuery(FreeSpaceQuery query) {
     freeSpace = std::move(query);
 }
 
+void mySqlite::setFileSizeCap(qint64 bytes) {
+    fileSizeCap = bytes;
+}
+
 void mySqlite::initDataBase(const QString& fileName) {
     close();
     dataBaseName = fileName;
@@ -65,7 +71,7 @@ void mySqlite::initDataBase(const QString& fileName) {
     sqlite3_busy_timeout(dataBase.get(), busyTimeoutMs);
     if (!createTables() || !prepareStatements()) {
         morvik::printDiagnostic(
-            "recording database",
+            diagnosticSource,
             qPrintable(QStringLiteral("not recording into %1").arg(dataBaseName)));
         dataBaseCoursor = {};
         dataBase.reset();
@@ -97,7 +103,7 @@ bool mySqlite::prepareStatements() {
 }
 
 void mySqlite::insertTarData(const TargetRecord& record) {
-    if (!isOpen() || !hasRoom() || !beginTransaction())
+    if (!admitReport())
         return;
     const QByteArray time = storedTime(record.time);
     for (const TargetRow& row : record.rows) {
@@ -108,7 +114,7 @@ void mySqlite::insertTarData(const TargetRecord& record) {
 }
 
 void mySqlite::insertStaData(const StaticsRecord& record) {
-    if (!isOpen() || !hasRoom() || !beginTransaction())
+    if (!admitReport())
         return;
     const QByteArray time = storedTime(record.time);
     for (const StaticsRow& row : record.rows) {
@@ -139,24 +145,72 @@ void mySqlite::close() {
     if (!isOpen())
         return;
     commitPending();
+    if (paused && droppedRecords > 0)
+        morvik::printDiagnostic(
+            diagnosticSource,
+            qPrintable(QStringLiteral("closed while short of space, %1 records dropped")
+                           .arg(droppedRecords)));
     dataBaseCoursor = {};
     dataBase.reset();
 }
 
-// Asked for every record, so neither question looks up a path: "." names the working directory
-// without asking for its path, and the size comes from the open file.
-bool mySqlite::hasRoom() const {
-    return freeSpace(QStringLiteral(".")) >= minimumFreeBytes && fileSize() <= maximumFileBytes;
+bool mySqlite::admitReport() {
+    if (!isOpen())
+        return false;
+    if (!checkFreeSpace()) {
+        ++droppedRecords;
+        return false;
+    }
+    rollOverWhenFull();
+    return isOpen() && beginTransaction();
 }
 
+// Asked for every record, so the question looks up no path: "." names the working directory
+// without asking for its path.
+bool mySqlite::checkFreeSpace() {
+    const bool roomy = freeSpace(QStringLiteral(".")) >= minimumFreeBytes;
+    if (roomy == paused) {
+        paused = !roomy;
+        reportPause();
+    }
+    return roomy;
+}
+
+// A pause is never silent: the window shows it, and the diagnostic output tells what it cost.
+void mySqlite::reportPause() {
+    if (paused) {
+        morvik::printDiagnostic(diagnosticSource,
+                                "paused: less than 4 GiB free on the working directory's volume, "
+                                "target and statistics records are dropped");
+    } else {
+        morvik::printDiagnostic(
+            diagnosticSource,
+            qPrintable(QStringLiteral("resumed, %1 records dropped").arg(droppedRecords)));
+        droppedRecords = 0;
+    }
+    emit recordingPaused(paused);
+}
+
+// A run longer than one file holds loses nothing: the full file is committed and closed, and
+// the records go on into a new run file in the same directory.
+void mySqlite::rollOverWhenFull() {
+    if (fileSize() <= fileSizeCap)
+        return;
+    const QString full = dataBaseName;
+    initDataBase(newRunFilePath(QFileInfo(full).absoluteDir()));
+    morvik::printDiagnostic(
+        diagnosticSource,
+        qPrintable(QStringLiteral("%1 is full, recording goes on in %2").arg(full, dataBaseName)));
+}
+
+// The size comes from the open file: no path is looked up for every record.
 qint64 mySqlite::fileSize() const {
     sqlite3_file* file = nullptr;
     sqlite3_int64 size = 0;
     const bool known = sqlite3_file_control(dataBase.get(), "main", SQLITE_FCNTL_FILE_POINTER,
                                             &file) == SQLITE_OK &&
                        file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK;
-    // A file of unknown size is not trusted to have room.
-    return known ? size : std::numeric_limits<qint64>::max();
+    return known ? size : -1;
 }
 
 bool mySqlite::beginTransaction() {
@@ -167,7 +221,7 @@ bool mySqlite::beginTransaction() {
 // A commit that fails (a reader holding the file, a full disk) leaves the transaction open for
 // the next tick to try again.
 void mySqlite::commitPending() {
-    if (!isOpen() || !hasRoom() || sqlite3_get_autocommit(dataBase.get()))
+    if (!isOpen() || !checkFreeSpace() || sqlite3_get_autocommit(dataBase.get()))
         return;
     stepSqlite(dataBaseCoursor.commit.get());
 }

@@ -15,7 +15,8 @@ class QTimer;
 // Records target, statistics and heartbeat reports into one SQLite file. Lives on the database
 // thread and is reached only through queued calls. Inserts collect in a transaction that the
 // commit timer closes every 3 s; target and statistics records and commits pause while the disk
-// holding the working directory runs short of space or the file grows too large.
+// holding the working directory runs short of space, which it reports. A file that has grown
+// beyond its cap is closed and recording goes on in a new run file beside it.
 class mySqlite : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
     // disk look full; set it before the database thread starts.
     using FreeSpaceQuery = std::function<qint64(const QString& directory)>;
     void setFreeSpaceQuery(FreeSpaceQuery query);
+    // The size beyond which a file is full: 2 GiB, or less for a test; set it before the database
+    // thread starts.
+    void setFileSizeCap(qint64 bytes);
 
 public slots:
     void initDataBase(const QString& fileName);
@@ -34,6 +38,11 @@ public slots:
     void insertBreath(const BreathRecord& record);
     void doTimerOut();
     void close();
+
+signals:
+    // Target and statistics records are being dropped because the disk is short of space (true),
+    // or are recorded again (false).
+    void recordingPaused(bool paused);
 
 private:
     // The prepared statements of the open connection, made once at opening and reused.
@@ -49,7 +58,13 @@ private:
     bool createTables();
     bool prepareStatements();
     bool isOpen() const { return dataBase != nullptr; }
-    bool hasRoom() const;
+    // Whether a target or statistics record goes into the file; one that does not is counted.
+    bool admitReport();
+    // Whether the disk has room, telling when that changes.
+    bool checkFreeSpace();
+    void reportPause();
+    void rollOverWhenFull();
+    // -1 when the size cannot be told.
     qint64 fileSize() const;
     bool beginTransaction();
     void commitPending();
@@ -59,6 +74,9 @@ private:
     QString dataBaseName;
     QTimer* timer;
     FreeSpaceQuery freeSpace;
+    qint64 fileSizeCap;
+    bool paused = false;       // short of space: target and statistics records are dropped
+    qint64 droppedRecords = 0; // in the present pause
 };
 
 // Owns the database thread and the writer moved into it. Quitting lets the writer handle every

@@ -12,8 +12,8 @@ public:
     virtual ~MorvikLink() = default;
     // Bytes that can be read now; zero or negative means nothing to read.
     virtual qint64 bytesAvailable() const = 0;
-    // All bytes available now (one datagram on a datagram link).
-    virtual QByteArray readAll() = 0;
+    // At most maxBytes of the bytes available now, oldest first.
+    virtual QByteArray read(qint64 maxBytes) = 0;
 };
 
 // How an open link sends one frame: the object that does the sending and the call itself.

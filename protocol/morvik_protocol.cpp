@@ -21,6 +21,7 @@ constexpr int kCommandSize = 2;
 constexpr int kMaxFieldU16 = 0xFFFF;
 constexpr int kAreaCount = 6;
 constexpr int kAnnouncementSize = 3; // "CCC"
+constexpr qint64 kPassBytes = 16 * 1024;
 
 bool inRange(qint64 value, qint64 low, qint64 high) {
     return value >= low && value <= high;
@@ -296,15 +297,36 @@ int morvik_Protocol::metresToDecimetres(double metres) {
 // --- receiving half -------------------------------------------------------------------------
 
 void morvik_Protocol::on_ready() {
+    // A pass already waiting takes these bytes too, in their turn.
+    if (!passScheduled)
+        receivePass();
+}
+
+// A flood is parsed a bounded piece at a time, one piece each time the event loop comes round:
+// the window stays responsive, and the link hands over no more than the parser has taken.
+void morvik_Protocol::receivePass() {
     morvik::runReportingFailures("morvik_Protocol::on_ready", [this] {
         if (!com || com->bytesAvailable() <= 0)
             return;
-        rawdata.append(com->readAll());
+        rawdata.append(com->read(kPassBytes));
         if (upgradeOrNot)
             filterUpgradeBytes();
         else
             parseFrames();
+        if (com && com->bytesAvailable() > 0)
+            scheduleNextPass();
     });
+}
+
+void morvik_Protocol::scheduleNextPass() {
+    passScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            passScheduled = false;
+            receivePass();
+        },
+        Qt::QueuedConnection);
 }
 
 void morvik_Protocol::setUpgradeFlag(bool on) {

@@ -80,6 +80,8 @@ public:
     bool endFlag = false;      // an upgrade has started and its end is not reported yet
 
 public slots:
+    // Takes at most 16 KiB of what the link holds; the rest in later passes, each after the
+    // event loop has run.
     void on_ready();
     void setUpgradeFlag(bool on);
     void reset_all();
@@ -88,14 +90,17 @@ signals:
     void frame_get(QByteArray frame);
 
 private:
+    void receivePass();
+    void scheduleNextPass();
     void parseFrames();
     void filterUpgradeBytes();
     void awaitAnnouncement();
     void forwardControlBytes();
 
     MorvikLink* com = nullptr;
-    QByteArray rawdata;   // received bytes not yet consumed
-    int rawPos = 0;       // read position in rawdata
-    FrameScanner scanner; // the frames being assembled
-    int cccMatched = 0;   // progress of the "CCC" announcement
+    QByteArray rawdata;         // received bytes not yet consumed
+    int rawPos = 0;             // read position in rawdata
+    FrameScanner scanner;       // the frames being assembled
+    int cccMatched = 0;         // progress of the "CCC" announcement
+    bool passScheduled = false; // a receive pass waits for the event loop
 };

@@ -14,9 +14,15 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+// A radar silent for longer than this many report periods, and at least this long, is one that
+// has gone; its track slots are made again if it speaks after all.
+constexpr qint64 kSilentReportPeriods = 10;
+constexpr qint64 kShortestSilenceMs = 2000;
 
 // The frame's 7-bit bytes as text; the others are dropped.
 QString asciiText(const QByteArray& frame) {
@@ -37,6 +43,7 @@ void myMainWindow::do_timer2_out() {
         blankTableWhenReportsStop();
         noteTargetCount(targetCount);
         fadeTracks();
+        releaseSilentRadars();
     });
 }
 
@@ -105,6 +112,24 @@ void myMainWindow::fadeTracks() {
                 slot.faded = true;
             }
         }
+    }
+}
+
+void myMainWindow::releaseSilentRadars() {
+    // The CRC does not cover the address field, so a link that corrupts frames brings reports
+    // from radars that do not exist. Keeping slots only for radars heard from lately keeps the
+    // chart's memory flat however many addresses such frames name. The limit lies beyond the
+    // fading of the tracks, so a released slot was empty already.
+    const qint64 limit =
+        std::max(kSilentReportPeriods * freshTime + freshDelta, kShortestSilenceMs);
+    for (auto silent = radarSilence.begin(); silent != radarSilence.end();) {
+        silent.value() += kDisplayTickMs;
+        if (silent.value() <= limit) {
+            ++silent;
+            continue;
+        }
+        releaseRadarPath(silent.key());
+        silent = radarSilence.erase(silent);
     }
 }
 

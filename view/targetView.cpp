@@ -45,10 +45,18 @@ void myMainWindow::addRadarPath(quint16 address) {
     radar_path.insert(address, trackSlots);
 }
 
+void myMainWindow::releaseRadarPath(quint16 address) {
+    for (const TrackSlot& slot : radar_path.take(address)) {
+        trackLayer->removeTrack(slot.shown);
+        delete slot.label;
+    }
+}
+
 void myMainWindow::do_plot_radars(const TargetRecord& record) {
     morvik::runReportingFailures("myMainWindow::do_plot_radars", [&] {
         if (!radar_path.contains(record.address))
             addRadarPath(record.address);
+        radarSilence[record.address] = 0;
         if (record.rows.isEmpty())
             return;
         QVector<TrackSlot>& trackSlots = radar_path[record.address];

@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPenWidth = 2;
@@ -38,6 +40,15 @@ TrackLayer::~TrackLayer() = default;
 TrackLayer::Track* TrackLayer::addTrack(const QColor& color) {
     tracks_.push_back(std::unique_ptr<Track>(new Track(color)));
     return tracks_.back().get();
+}
+
+void TrackLayer::removeTrack(Track* track) {
+    const auto owned = std::find_if(tracks_.begin(), tracks_.end(),
+                                    [track](const auto& own) { return own.get() == track; });
+    if (owned == tracks_.end())
+        return;
+    tracks_.erase(owned);
+    update();
 }
 
 void TrackLayer::show(Track* track, const QVector<QPointF>& positions) {

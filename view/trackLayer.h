@@ -45,6 +45,9 @@ public:
 
     // A new, empty track painted over the tracks added before it; the layer owns it.
     Track* addTrack(const QColor& color);
+    // Deletes a track of this layer.
+    void removeTrack(Track* track);
+    int trackCount() const { return int(tracks_.size()); }
     void show(Track* track, const QVector<QPointF>& positions);
     void clear(Track* track);
 

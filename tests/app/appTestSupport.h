@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "myMainWindow.h"
+#include "statusWarnings.h"
 #include "windowInterfaces.h"
 
 #include <QByteArray>
@@ -99,6 +100,7 @@ public:
     using myMainWindow::tempPen;
     using myMainWindow::trackLayer;
     using myMainWindow::wall_dict;
+    using myMainWindow::warnings;
     using myMainWindow::Xaix;
     using myMainWindow::Yaix;
 

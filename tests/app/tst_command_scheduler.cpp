@@ -3,6 +3,7 @@
 
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
+#include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "receive_buffer.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -465,15 +465,18 @@ void tst_command_scheduler::aGiveUpNamesTheCommand() {
         window->do_setReplyToF(true);
     }
     parameterWindow.settingMode = settingMode == "entering";
+    window->show();
     queue({frame});
 
     runTicks(ticks - 1);
     QVERIFY(parameterWindow.log.isEmpty());
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    QVERIFY(window->warnings->text().isEmpty());
     runTicks(1);
 
     QCOMPARE(parameterWindow.log, withDialog ? QStringList{line} : QStringList{});
-    QCOMPARE(window->statusBar()->currentMessage(), line);
+    QCOMPARE(window->warnings->text(), line);
+    // The notice hides none of the status bar's fields.
+    QVERIFY(window->statusLabel[0]->isVisible());
     // A write the radar never answered is one it did not accept.
     QCOMPARE(radarWallSet.count(), frame == "setLine2" ? 1 : 0);
     if (!radarWallSet.isEmpty())

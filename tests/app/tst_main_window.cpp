@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <atomic>
 #include <memory>
 
 class tst_main_window : public WindowTest {
@@ -37,6 +38,7 @@ private slots:
 
     void form();
     void statusBar();
+    void aRecordingPauseShowsInTheStatusBar();
     void resizePlacesTheTwoBoxes();
     void fitsALaptopAndLongStatusTextsDoNotWidenIt();
     void placeBeside_data();
@@ -104,11 +106,36 @@ void tst_main_window::statusBar() {
             widgets
                 << QStringLiteral("[%1] max %2").arg(button->text()).arg(button->maximumWidth());
     }
-    QCOMPARE(widgets, (QStringList{"设备： min 200", "目标包： min 100", "统计包： min 100",
-                                   "心跳包： min 100", "总包： min 100", " min 8", " min 8",
-                                   "[清空] max 50", "[恢复WiFi] max 70", "[重启雷达] max 70"}));
+    QCOMPARE(widgets,
+             (QStringList{"设备： min 200", "目标包： min 100", "统计包： min 100",
+                          "心跳包： min 100", "总包： min 100", " min 8", " min 8", " min 8",
+                          "[清空] max 50", "[恢复WiFi] max 70", "[重启雷达] max 70"}));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("radarLabel")),
              window->statusBar()->findChildren<QLabel*>().at(5));
+}
+
+void tst_main_window::aRecordingPauseShowsInTheStatusBar() {
+    constexpr qint64 shortOfSpace = qint64(3) << 30;
+    auto freeBytes = std::make_shared<std::atomic<qint64>>(shortOfSpace);
+    mySqlite* recorder = window->sqlThread->worker();
+    QMetaObject::invokeMethod(
+        recorder,
+        [recorder, freeBytes] {
+            recorder->setFreeSpaceQuery([freeBytes](const QString&) { return freeBytes->load(); });
+        },
+        Qt::BlockingQueuedConnection);
+    auto* status = window->statusBar()->findChild<QLabel*>(QStringLiteral("statusWarnings"));
+    QVERIFY(status);
+    QCOMPARE(status->text(), QString());
+
+    window->decode(targetReport(1, 1, 5, 1.0f, 2.0f));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("记录暂停：磁盘空间不足"), 10000);
+    status->ensurePolished();
+    QCOMPARE(status->palette().color(status->foregroundRole()), QColor(Qt::red));
+
+    freeBytes->store(qint64(100) << 30);
+    window->decode(targetReport(1, 2, 5, 1.0f, 2.0f));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), 10000);
 }
 
 void tst_main_window::resizePlacesTheTwoBoxes() {

@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <numeric>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,8 +115,8 @@ private:
 };
 
 // Runs a query through a second, read-only connection: one "|"-joined line per result row.
-QStringList query(const QString& sql) {
-    SqliteConnection reader = openSqlite(fileName, SQLITE_OPEN_READONLY);
+QStringList query(const QString& sql, const QString& file = fileName) {
+    SqliteConnection reader = openSqlite(file, SQLITE_OPEN_READONLY);
     if (!reader)
         return {QStringLiteral("<cannot open>")};
     sqlite3_busy_timeout(reader.get(), commitTimeoutMs);
@@ -135,6 +140,37 @@ bool waitForCommitTick(const FakeVolume& volume) {
     const int queriesBefore = volume.queries();
     return QTest::qWaitFor([&] { return volume.queries() > queriesBefore; }, commitTimeoutMs);
 }
+
+// What the program writes to its standard output while this exists.
+class CapturedStdout {
+public:
+    CapturedStdout() {
+        std::fflush(stdout);
+        if (file.open()) {
+            saved = dup(STDOUT_FILENO);
+            dup2(file.handle(), STDOUT_FILENO);
+        }
+    }
+    ~CapturedStdout() { restore(); }
+    QString text() {
+        restore();
+        file.seek(0);
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    QTemporaryFile file;
+    int saved = -1;
+};
 
 QStringList rowsOf(const char* table) {
     return query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
@@ -216,6 +252,8 @@ private slots:
     void spaceGuardDecidesEachRecord_data();
     void spaceGuardDecidesEachRecord();
     void pausedRecordingResumesWithItsHeartbeats();
+    void aPauseIsReportedWithTheRecordsItDropped();
+    void aFullFileIsFollowedByANewRunFile();
     void closingKeepsPendingRows_data();
     void closingKeepsPendingRows();
     void leavesAnExistingFileUntouched_data();
@@ -319,7 +357,8 @@ void DatabaseTest::spaceGuardDecidesEachRecord_data() {
     QTest::newRow("a byte short of 4 GiB free") << 4 * gibibyte - 1 << qint64(0) << false;
     QTest::newRow("exactly 4 GiB free") << 4 * gibibyte << qint64(0) << true;
     QTest::newRow("file of exactly 2 GiB") << ampleSpace << 2 * gibibyte << true;
-    QTest::newRow("file a byte over 2 GiB") << ampleSpace << 2 * gibibyte + 1 << false;
+    QTest::newRow("file a byte over 2 GiB: into a new file")
+        << ampleSpace << 2 * gibibyte + 1 << false;
 }
 
 void DatabaseTest::spaceGuardDecidesEachRecord() {
@@ -364,6 +403,79 @@ void DatabaseTest::pausedRecordingResumesWithItsHeartbeats() {
     QCOMPARE(rowsOf("BREATH"), QStringList{storedStamp + "|1|7"});
     QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList());
     QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList());
+}
+
+void DatabaseTest::aPauseIsReportedWithTheRecordsItDropped() {
+    Recorder recorder(*volume);
+    QSignalSpy pauses(recorder.writer(), &mySqlite::recordingPaused);
+    recorder.open();
+    recorder.send(threeTargets(1));
+    recorder.drain();
+    const int pausesBefore = pauses.size();
+
+    // What the test framework itself prints goes out after the capture.
+    auto output = std::make_unique<CapturedStdout>();
+    volume->setFreeBytes(shortOfSpace);
+    recorder.send(threeTargets(1));
+    recorder.send(areaAndLine());
+    recorder.tick();
+    recorder.send(threeTargets(1));
+    recorder.drain();
+    const int pausesWhileShort = pauses.size();
+    volume->setFreeBytes(ampleSpace);
+    recorder.tick();
+    recorder.send(threeTargets(1));
+    recorder.drain();
+    const QStringList lines = output->text().split('\n', Qt::SkipEmptyParts);
+    output.reset();
+
+    QCOMPARE(pausesBefore, 0);
+    QCOMPARE(pausesWhileShort, 1);
+    QCOMPARE(pauses.size(), 2);
+    QCOMPARE(pauses.at(0).at(0).toBool(), true);
+    QCOMPARE(pauses.at(1).at(0).toBool(), false);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains("paused"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains("resumed, 3 records dropped"), qPrintable(lines[1]));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf("TARGET").size(), 6, commitTimeoutMs);
+}
+
+// With a small cap the files fill quickly; together they hold every row once. A file grows as
+// its rows are committed, so commits come between the records.
+void DatabaseTest::aFullFileIsFollowedByANewRunFile() {
+    constexpr int records = 400;
+    constexpr qint64 cap = 32 * 1024; // an empty file of four tables takes 20 KiB
+    Recorder recorder(*volume);
+    recorder.writer()->setFileSizeCap(cap);
+    recorder.open();
+    for (int streamNum = 0; streamNum < records; ++streamNum) {
+        TargetRecord record = threeTargets(1);
+        for (TargetRow& row : record.rows)
+            row.streamNum = quint16(streamNum);
+        recorder.send(record);
+        if (streamNum % 10 == 9)
+            recorder.tick();
+    }
+    recorder.send(BreathRecord{stamp, 1, 7});
+    recorder.close();
+    recorder.drain();
+
+    const QStringList runFiles = QDir().entryList({QStringLiteral("* data.db")}, QDir::Files);
+    QVERIFY2(runFiles.size() >= 2, qPrintable(runFiles.join(", ")));
+    const QRegularExpression runFileName(
+        QStringLiteral("^\\d{4}(\\.\\d{2}){5}\\.\\d{6} data\\.db$"));
+    QStringList rows = query(QStringLiteral("SELECT STREAMNUM, ID FROM TARGET"));
+    for (const QString& file : runFiles) {
+        QVERIFY2(runFileName.match(file).hasMatch(), qPrintable(file));
+        const QStringList more = query(QStringLiteral("SELECT STREAMNUM, ID FROM TARGET"), file);
+        QVERIFY2(!more.isEmpty(), qPrintable(file + " holds no rows"));
+        rows += more;
+    }
+    QCOMPARE(rows.size(), 3 * records);
+    QCOMPARE(QSet<QString>(rows.begin(), rows.end()).size(), 3 * records);
+    QVERIFY(QFileInfo(fileName).size() <= cap + 8 * 1024); // full, then left alone
+    QCOMPARE(query(QStringLiteral("SELECT count(*) FROM BREATH"), runFiles.last()),
+             QStringList{"1"});
 }
 
 void DatabaseTest::closingKeepsPendingRows_data() {

@@ -21,7 +21,6 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QScatterSeries>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -236,7 +235,7 @@ void tst_e2e_parameters::aRadarAtAnotherAddressIsNamedAsDeaf() {
 
     const QString deaf = QStringLiteral("进入设置模式无应答");
     QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->toPlainText().contains(deaf), kTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(), deaf, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->warnings->text(), deaf, kTimeoutMs);
     QCOMPARE(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
              QStringLiteral("进入设置模式"));
     QVERIFY(radar->logLinesWith("no such radar here") > 0);

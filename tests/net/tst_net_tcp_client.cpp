@@ -4,13 +4,16 @@
 
 #include "NetAssistant.h"
 #include "NetHelper.h"
+#include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
+#include "throttled_reader.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -33,6 +36,7 @@ private slots:
     void keepAliveOnlyWhileIdle();
     void reconnectsAfterTheRadarRestarts();
     void commandsAndReportsFlow();
+    void aFloodWaitsForTheParser();
 
 private:
     // The radar listens on `port` (a fresh one if 0) and keeps the connection it accepts.
@@ -184,6 +188,39 @@ void tst_net_tcp_client::commandsAndReportsFlow() {
     QVERIFY(!parameterWindow.window.isVisible());
     QTRY_COMPARE(radar->socket->state(), QAbstractSocket::UnconnectedState);
     window->_paramDialog = nullptr;
+}
+
+// A radar that floods the link is read no faster than the parser takes its bytes: what waits
+// for the parser stays within the reader's window, and the stream arrives whole and in order.
+void tst_net_tcp_client::aFloodWaitsForTheParser() {
+    QTcpServer flooder;
+    QVERIFY(flooder.listen(QHostAddress::LocalHost));
+    NetHelper link(NetMode::TcpClient, QStringLiteral("127.0.0.1"), flooder.serverPort(),
+                   window->netThread->socketHost());
+    QVERIFY(link.state());
+    QTRY_VERIFY(flooder.hasPendingConnections());
+    QTcpSocket* radarEnd = flooder.nextPendingConnection();
+    QByteArray sent(16 << 20, Qt::Uninitialized);
+    for (int i = 0; i < sent.size(); ++i)
+        sent[i] = char(i * 7 + i / 65536);
+    radarEnd->write(sent);
+
+    // Nothing reads the link yet.
+    QTRY_VERIFY(link.bytesAvailable() >= ThrottledReader::kWindowBytes);
+    QTest::qWait(1000); // time enough for the flood to pile up, were it not held back
+    QVERIFY2(link.bytesAvailable() <= ThrottledReader::kWindowBytes + ThrottledReader::kPieceBytes,
+             qPrintable(QString::number(link.bytesAvailable())));
+    QVERIFY(radarEnd->bytesToWrite() > 0); // the rest waits at the radar's end
+
+    QByteArray received;
+    QElapsedTimer reading;
+    reading.start();
+    while (received.size() < sent.size() && reading.elapsed() < 60000) {
+        received += link.read(ThrottledReader::kPieceBytes);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(received.size(), sent.size());
+    QVERIFY(received == sent);
 }
 
 QTEST_MAIN(tst_net_tcp_client)

@@ -16,7 +16,15 @@ public:
     ~FakeLink() override { protocol_.setLink(nullptr); }
 
     qint64 bytesAvailable() const override { return chunks_.isEmpty() ? 0 : chunks_.head().size(); }
-    QByteArray readAll() override { return chunks_.isEmpty() ? QByteArray() : chunks_.dequeue(); }
+    QByteArray read(qint64 maxBytes) override {
+        if (chunks_.isEmpty())
+            return {};
+        if (chunks_.head().size() <= maxBytes)
+            return chunks_.dequeue();
+        const QByteArray part = chunks_.head().left(int(maxBytes));
+        chunks_.head().remove(0, int(maxBytes));
+        return part;
+    }
 
     void deliver(const QByteArray& chunk) {
         chunks_.enqueue(chunk);

@@ -2,6 +2,7 @@
 #include "fake_link.h"
 #include "frame_maker.h"
 #include "morvik_protocol.h"
+#include "receive_buffer.h"
 
 #include <QtTest>
 
@@ -188,8 +189,12 @@ private:
         const auto connection =
             connect(&protocol, &morvik_Protocol::frame_get,
                     [&frames](const QByteArray& frame) { frames.append(frame); });
-        for (const QByteArray& chunk : chunks)
+        for (const QByteArray& chunk : chunks) {
             link.deliver(chunk);
+            // A chunk beyond one pass is parsed on in passes from the event loop.
+            while (link.bytesAvailable() > 0)
+                QCoreApplication::processEvents();
+        }
         disconnect(connection);
         return frames;
     }
@@ -428,6 +433,43 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(protocol.rawDataForShow, stream.intactFrames.last());
+    }
+
+    // A flood buffered at once is parsed 16 KiB per pass, with the event loop running between
+    // the passes, and every frame comes out whole and in order.
+    void aLargeInputIsParsedInBoundedPasses() {
+        constexpr qint64 pass = 16 * 1024;
+        QByteArray bytes;
+        QList<QByteArray> sent;
+        for (quint32 number = 0; bytes.size() < 1024 * 1024; ++number) {
+            QByteArray payload;
+            appendLittleEndian(payload, number);
+            sent.append(makeFrame(1, 0x1080, payload + QByteArray(int(number % 300), 'x')));
+            bytes.append(sent.last());
+        }
+        morvik_Protocol protocol;
+        ReceiveBuffer buffer;
+        protocol.setLink(&buffer);
+        connect(&buffer, &ReceiveBuffer::readyRead, &protocol, &morvik_Protocol::on_ready);
+        QList<QByteArray> frames;
+        connect(&protocol, &morvik_Protocol::frame_get,
+                [&frames](const QByteArray& frame) { frames.append(frame); });
+        QSignalSpy taken(&buffer, &ReceiveBuffer::taken);
+
+        buffer.append(bytes);
+        QCOMPARE(buffer.bytesAvailable(), bytes.size() - pass);
+        qint64 leftAtTheNextEvent = -1;
+        QMetaObject::invokeMethod(
+            &buffer, [&] { leftAtTheNextEvent = buffer.bytesAvailable(); }, Qt::QueuedConnection);
+        QTRY_COMPARE(frames.size(), sent.size());
+        QCOMPARE(leftAtTheNextEvent, bytes.size() - 2 * pass);
+        compareFrames(frames, sent);
+        qint64 takenBytes = 0;
+        for (const QList<QVariant>& taking : qAsConst(taken)) {
+            QVERIFY(taking.at(0).toLongLong() <= pass);
+            takenBytes += taking.at(0).toLongLong();
+        }
+        QCOMPARE(takenBytes, qint64(bytes.size()));
     }
 
     void upgradeFilter_data() {

@@ -73,6 +73,8 @@ private slots:
     void labelTextFollowsTheOptionsWindow();
     void reportsThatStop_data();
     void reportsThatStop();
+    void slotsOfASilentRadarAreReleased_data();
+    void slotsOfASilentRadarAreReleased();
     void refreshTimeFromReportTimeCodes_data();
     void refreshTimeFromReportTimeCodes();
     void refreshTimeFromTheRadarsReply();
@@ -278,6 +280,55 @@ void tst_target_view::reportsThatStop() {
     w.showPendingTargets();
     QCOMPARE(slot(1, 5).shown->positions(), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
+}
+
+void tst_target_view::slotsOfASilentRadarAreReleased_data() {
+    QTest::addColumn<qint64>("freshTime");
+    QTest::addColumn<int>("delaySteps");
+    QTest::addColumn<int>("keptForMs"); // of silence
+    QTest::newRow("factory period: ten periods") << qint64(750) << 0 << 7500;
+    QTest::newRow("extra delay raised once") << qint64(750) << 1 << 7600;
+    QTest::newRow("short period: at least 2 s") << qint64(50) << 0 << 2000;
+}
+
+// A corrupted address field makes a radar that does not exist; its slots must not stay.
+void tst_target_view::slotsOfASilentRadarAreReleased() {
+    QFETCH(qint64, freshTime);
+    QFETCH(int, delaySteps);
+    QFETCH(int, keptForMs);
+    TestWindow& w = *window;
+    w.freshTime = freshTime;
+    for (int step = 0; step < delaySteps; ++step)
+        w.do_upgradeDeltaTime(true);
+    const int chartItemsOfOneRadar = [&w] {
+        w.do_plot_radars(report({target(5, 1, 1)}, 1));
+        return w.chart->childItems().size();
+    }();
+    const int tracksOfOneRadar = w.trackLayer->trackCount();
+    w.do_plot_radars(report({target(6, 2, 2)}, 700)); // heard once, then never again
+    w.showPendingTargets();
+    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar + 32);
+
+    const int ticks = keptForMs / TestWindow::kDisplayTickMs;
+    for (int tick = 1; tick <= ticks; ++tick) {
+        if (tick % 10 == 0)
+            w.do_plot_radars(report({target(5, 1, 1)}, 1)); // radar 1 goes on reporting
+        w.do_timer2_out();
+    }
+    QVERIFY(w.radar_path.contains(700));
+    w.do_timer2_out();
+    QVERIFY(!w.radar_path.contains(700));
+    QVERIFY(w.radar_path.contains(1));
+    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar);
+    QCOMPARE(w.chart->childItems().size(), chartItemsOfOneRadar);
+
+    // When it speaks again its slots come back, with a track that starts afresh.
+    w.do_plot_radars(report({target(6, 3, 3)}, 700));
+    w.showPendingTargets();
+    QCOMPARE(w.radar_path[700].size(), 32);
+    QCOMPARE(slot(700, 6).shown->positions(), QVector<QPointF>{QPointF(3, 3)});
+    QVERIFY(slot(700, 6).label->isVisible());
+    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar + 32);
 }
 
 void tst_target_view::refreshTimeFromReportTimeCodes_data() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "statusField.h"
+
+class QTimer;
+
+// The status bar's warnings, in red: that target and statistics reports are not recorded while
+// the disk is short of space (for as long as it lasts), and a passing notice such as a command
+// the radar never answered (for a few seconds). Unlike a status-bar message it hides none of the
+// bar's other fields.
+class StatusWarnings : public StatusField {
+    Q_OBJECT
+public:
+    StatusWarnings(int minimumWidth, QWidget* parent);
+
+public slots:
+    void showRecordingPaused(bool paused);
+    void showNotice(const QString& notice);
+
+private:
+    void showWarnings();
+
+    bool recordingPaused = false;
+    QString notice;
+    QTimer* noticeExpiry;
+};
