@@ -70,6 +70,11 @@ const QCommandLineOption kNakBlocks(QStringLiteral("nak-blocks"),
                                     QStringLiteral("Fault: fraction of good firmware blocks "
                                                    "refused with NAK."),
                                     QStringLiteral("FRACTION"), QStringLiteral("0"));
+const QCommandLineOption kCancelUpgradeAt(
+    QStringLiteral("cancel-upgrade-at"),
+    QStringLiteral("Fault: cancel a firmware upgrade (CAN CAN) once that fraction of the "
+                   "image has arrived (0: never)."),
+    QStringLiteral("FRACTION"), QStringLiteral("0"));
 const QCommandLineOption kReplay(QStringLiteral("replay"),
                                  QStringLiteral("Play back the reports of a run database "
                                                 "recorded by the console, with its radars."),
@@ -241,7 +246,7 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addOptions({kTcpListen, kTcpConnect, kUdp, kUdpPeer, kPty, kAddress, kPeople, kSeed,
                        kUpgradeDir, kMaxRows, kDropReplies, kCorruptFrames, kNoise, kReplyDelay,
-                       kDropConnection, kNakBlocks, kReplay, kSpeed});
+                       kDropConnection, kNakBlocks, kCancelUpgradeAt, kReplay, kSpeed});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -257,6 +262,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readFraction(parser, kCorruptFrames, faults.corruptFrames, error) &&
         readFraction(parser, kNoise, faults.noise, error) &&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
+        readFraction(parser, kCancelUpgradeAt, faults.cancelUpgradeAt, error) &&
         readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
         readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
         readReplay(parser, options, error);

@@ -18,6 +18,7 @@ BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
     config.seed = options.seed;
     config.maxRowsPerFrame = options.maxRowsPerFrame;
     config.upgradeDir = options.upgradeDir;
+    config.cancelUpgradeAt = options.faults.cancelUpgradeAt;
     config.rejectUpgradeBlock = [&faults] {
         const bool refused = faults.rejectBlock();
         if (refused)

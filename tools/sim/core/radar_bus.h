@@ -22,6 +22,7 @@ struct BusConfig {
     int maxRowsPerFrame = 16;
     QString upgradeDir;                       // empty: received images are checked and dropped
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
+    double cancelUpgradeAt = 0;               // fault injection, see YmodemReceiver
 };
 
 // A recorded run to play back: its radars take the place of `addresses`, and they send its
