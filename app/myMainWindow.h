@@ -8,7 +8,8 @@
 //   (app/linkHealth.*           the status bar's link health field, a widget of its own)
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
-//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
+//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output,
+//                               whether commands are pending
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
@@ -248,10 +249,15 @@ private:
     // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
     bool queueAfterStopOutput(const QString& title, const QString& question,
                               QByteArray (*build)(int address));
+    // Queues stop output and the frame `build` makes on the open link.
+    void queueWithStopOutput(QByteArray (*build)(int address));
+    void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
 
     bool resendOrGiveUp();
     void sendNextFrame(morvik_Protocol* protocol);
+    // Commands wait on the open link to be sent, or to be answered or given up.
+    bool commandsPending() const;
     bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
 
     void logOutcome(bool success);

@@ -65,6 +65,11 @@ bool SimProcess::stop() {
     return true;
 }
 
+bool SimProcess::kill() {
+    process.kill();
+    return process.waitForFinished(kStopTimeoutMs);
+}
+
 void SimProcess::readAnnouncement() {
     pendingOutput += process.readAllStandardOutput();
     const int end = pendingOutput.indexOf('\n');

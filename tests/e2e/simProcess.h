@@ -25,6 +25,8 @@ public:
     bool start(const QStringList& options);
     // Stops it as SIGTERM does and collects the rest of its log; false if it does not end.
     bool stop();
+    // Ends it at once, as a crash or a power cut would: it says goodbye on no link.
+    bool kill();
     // The port of that line (the system's choice when port 0 was asked for).
     quint16 port() const;
 
