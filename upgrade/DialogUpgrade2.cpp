@@ -66,6 +66,8 @@ void QmyDialogUpgrade::setCommandsPending(std::function<bool()> pending) {
 }
 
 void QmyDialogUpgrade::startAfresh() {
+    // Nothing the previous sender still had on its way reaches the new log or bar.
+    ythread.reset();
     ui->textBrowser->clear();
     progress = UpgradeProgress();
     showProgress();

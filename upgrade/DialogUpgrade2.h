@@ -80,7 +80,8 @@ private slots:
 private:
     void startSender();
     void showProgress();
-    // Stops the sender, if one is at work, with this line; false when there was none.
+    // Ends a start still waiting for the link, or stops a sender at work, with this line; true
+    // when a transfer was under way and is now to wind up.
     bool interruptTransfer(const QString& line);
     // Upgrade mode ends once what the sender left on the queue (an abort) has gone.
     void windUp();
