@@ -1,9 +1,7 @@
 // The console end to end: its real main window, offscreen, against the simulated radar run as a
 // process, over each kind of link, from the first commands to the recorded run.
 
-#include "DialogSerial.h"
 #include "NetMode.h"
-#include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
 #include "globalVarManeger.h"
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
-#include <QPushButton>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -86,7 +83,6 @@ private:
     // link; true once the link is open.
     bool connectOver(const QString& link, const QStringList& simOptions = {});
     bool openNetworkLink(const QString& mode, const QString& ip, quint16 port);
-    bool openSerialLink(const QString& path);
 
     void verifyAreasOnTheChart();
     void verifyTargetsOnTheChartAndInTheTable();
@@ -118,7 +114,7 @@ bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& si
     // The serial link, to the pseudo-terminal the simulator makes.
     const QString path = workingDirectory->path() + QStringLiteral("/radar-pty");
     return radar->start(QStringList{QStringLiteral("--pty"), path} + simOptions) &&
-           openSerialLink(path);
+           openSerialLink(*window, path, kRadarAddress);
 }
 
 bool tst_e2e_console_sim::openNetworkLink(const QString& mode, const QString& ip, quint16 port) {
@@ -130,15 +126,6 @@ bool tst_e2e_console_sim::openNetworkLink(const QString& mode, const QString& ip
     form->spinBox_radarAddress->setValue(kRadarAddress);
     form->Btn_connect->click();
     return form->Btn_connect->text() == QStringLiteral("关闭");
-}
-
-bool tst_e2e_console_sim::openSerialLink(const QString& path) {
-    useSerialDialog(window->action("act_Serial"), [&path](QmyDialogSerial* dialog) {
-        dialog->get_com_name({path});
-        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
-        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
-    });
-    return window->serialLink->isOpen();
 }
 
 void tst_e2e_console_sim::aRunOverEachLink_data() {

@@ -2,10 +2,8 @@
 // parser's upgrade filter, the scheduler and a real link - to real YMODEM receivers: rb from
 // lrzsz over a socat pseudo-terminal pair, and the simulated radar over TCP.
 
-#include "DialogSerial.h"
 #include "DialogUpgrade2.h"
 #include "NetMode.h"
-#include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
@@ -104,8 +102,6 @@ private slots:
 
 private:
     bool connectToSimulatedRadar(const QStringList& options);
-    // Through the serial dialog, to the pseudo-terminal at `path`.
-    bool openSerialLink(const QString& path);
     // Runs the upgrade action, answering its question Yes, and shows the dialog it made without
     // a modal loop.
     QmyDialogUpgrade* triggerUpgradeAction();
@@ -171,15 +167,6 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
         kTimeoutMs);
 }
 
-bool tst_upgrade_real_peers::openSerialLink(const QString& path) {
-    useSerialDialog(window->action("act_Serial"), [&path](QmyDialogSerial* dialog) {
-        dialog->get_com_name({path});
-        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
-        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
-    });
-    return window->serialLink->isOpen();
-}
-
 QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
     QTimer::singleShot(0, window.get(), [] {
@@ -235,7 +222,7 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
 
     PtyRadar acknowledger(radarEnd);
     QVERIFY(acknowledger.open());
-    QVERIFY(openSerialLink(consoleEnd));
+    QVERIFY(openSerialLink(*window, consoleEnd, kRadarAddress));
     QTRY_VERIFY_WITH_TIMEOUT(acknowledger.frames.contains(frames::startOutput), kTimeoutMs);
     QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);
@@ -407,7 +394,7 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     if (serial) {
         const QString path = directory->filePath(QStringLiteral("radar-pty"));
         QVERIFY(radar->start({QStringLiteral("--pty"), path}));
-        QVERIFY(openSerialLink(path));
+        QVERIFY(openSerialLink(*window, path, kRadarAddress));
     } else {
         QVERIFY(connectToSimulatedRadar({}));
     }
