@@ -34,8 +34,10 @@ bool NetAssistant::net_connect(const LinkSettings& settings) {
     if (settings.mode == NetMode::Udp)
         connect(net, &NetHelper::udpClientCon, this, &NetAssistant::udp_client_conn,
                 Qt::QueuedConnection);
-    if (settings.mode == NetMode::TcpClient)
+    if (settings.mode == NetMode::TcpClient) {
+        connect(net, &NetHelper::connectionLost, this, &NetAssistant::connectionLost);
         connect(net, &NetHelper::reconnected, this, &NetAssistant::takeReconnection);
+    }
     if (settings.mode == NetMode::TcpServer) {
         connect(net, &NetHelper::newConnection, this, &NetAssistant::tcpServer_onConnection);
         connect(net, &NetHelper::clientExit, this, &NetAssistant::tcpServer_clientExit);

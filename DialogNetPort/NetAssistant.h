@@ -85,6 +85,8 @@ signals:
     void openFailed(const QString& reason);
     void closed(NetMode mode);
     void client_con_or_discon(const ClientEvent& event);
+    // The TCP client's connection is gone; the keep-alive makes it again.
+    void connectionLost();
     // The TCP client's connection, lost, has been made again.
     void reconnected(const QDateTime& at);
     // The open link's description has changed: a TCP client connected again, from another local

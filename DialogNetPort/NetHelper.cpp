@@ -57,6 +57,7 @@ void NetHelper::wireSocket(NetSocket* socket) {
     connect(socket, &NetSocket::clientArrived, this, &NetHelper::acceptClient);
     connect(socket, &NetSocket::clientReceived, this, &NetHelper::takeClientBytes);
     connect(socket, &NetSocket::clientLeft, this, &NetHelper::dropClient);
+    connect(socket, &NetSocket::connectionLost, this, &NetHelper::connectionLost);
     connect(socket, &NetSocket::reconnected, this, &NetHelper::takeReconnection);
 }
 

@@ -69,6 +69,8 @@ signals:
     // The TCP server accepted a connection, or one of its connections left.
     void newConnection(NetClient* client);
     void clientExit(NetClient* client);
+    // TCP client: the connection is gone (the keep-alive makes it again).
+    void connectionLost();
     // TCP client: the keep-alive has connected again after the connection was lost; the local
     // address and port are those of the new connection.
     void reconnected(const QDateTime& at);

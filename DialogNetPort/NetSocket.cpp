@@ -63,6 +63,7 @@ bool NetSocket::openTcpClient() {
     connect(tcpSocket, &QTcpSocket::connected, this, [this] {
         emit reconnected(QDateTime::currentDateTime(), localAddress().toString(), localPort());
     });
+    connect(tcpSocket, &QTcpSocket::disconnected, this, &NetSocket::connectionLost);
     return connected;
 }
 
@@ -168,11 +169,14 @@ void NetSocket::close() {
         client->close();
     }
     clients.clear();
-    // The sockets end with this object, which is deleted right after it has been closed.
+    // The sockets end with this object, which is deleted right after it has been closed. A
+    // closing is not reported as a lost connection.
     for (QAbstractSocket* socket :
          {static_cast<QAbstractSocket*>(tcpSocket), static_cast<QAbstractSocket*>(udpSocket)}) {
-        if (socket)
+        if (socket) {
+            socket->disconnect(this);
             socket->close();
+        }
     }
     if (server)
         server->close();

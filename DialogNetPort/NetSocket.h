@@ -58,6 +58,8 @@ signals:
     void clientArrived(int clientId, const QString& ipAndPort);
     void clientReceived(int clientId, const QByteArray& bytes);
     void clientLeft(int clientId);
+    // TCP client: the connection is gone (the keep-alive makes it again).
+    void connectionLost();
     // TCP client: the keep-alive has connected again after the connection was lost, from this
     // local address and port.
     void reconnected(const QDateTime& at, const QString& localAddress, quint16 localPort);

@@ -80,6 +80,11 @@ void myMainWindow::sendNextFrame(morvik_Protocol* protocol) {
         emit bufEmpty();
 }
 
+bool myMainWindow::commandsPending() const {
+    const morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    return !replyToF || (protocol && !protocol->frame_buf.isEmpty());
+}
+
 bool myMainWindow::burstEndRestartsOutput(const morvik_Protocol* protocol) const {
     if (_paramDialog && _paramDialog->isSettingMode())
         return false;

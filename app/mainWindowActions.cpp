@@ -40,6 +40,11 @@ void myMainWindow::createNetDialog() {
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
     connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
     connect(worker, &NetAssistant::redescribed, deviceLabel, &QLabel::setText);
+    // A transfer does not wait for a radar whose connection is gone.
+    connect(worker, &NetAssistant::connectionLost, this, [this] {
+        if (_upgradeDialog)
+            _upgradeDialog->linkLost();
+    });
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
@@ -143,12 +148,27 @@ void myMainWindow::on_act_Upgrade_triggered() {
     if (!queueAfterStopOutput(QStringLiteral("升级"), QStringLiteral("是否确定升级"),
                               &morvik_Protocol::frame_RetoreOrUpGrade))
         return;
-    if (!_upgradeDialog) {
-        _upgradeDialog = new UpgradeDialogWindow(new QmyDialogUpgrade(this));
-        attachUpgradeWindow(globalVarManeger::instance().curProtocol);
-    }
-    _upgradeDialog->enableFileButton();
+    if (!_upgradeDialog)
+        createUpgradeDialog();
+    _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
+}
+
+void myMainWindow::createUpgradeDialog() {
+    auto* dialog = new QmyDialogUpgrade(this);
+    dialog->setCommandsPending([this] { return commandsPending(); });
+    // An upgrade that did not complete lets the radar go; a new start asks it again.
+    connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
+        if (linkIsOpen())
+            globalVarManeger::instance().curProtocol->frame_buf.put(
+                morvik_Protocol::frame_startOutput(currentAddress()));
+    });
+    connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
+        if (linkIsOpen())
+            queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+    });
+    _upgradeDialog = new UpgradeDialogWindow(dialog);
+    attachUpgradeWindow(globalVarManeger::instance().curProtocol);
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {
@@ -171,9 +191,13 @@ bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& que
                                         QByteArray (*build)(int address)) {
     if (!MessageBoxes::question(this, title, question) || !requireOpenLink())
         return false;
+    queueWithStopOutput(build);
+    return true;
+}
+
+void myMainWindow::queueWithStopOutput(QByteArray (*build)(int address)) {
     const int address = currentAddress();
     morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
     protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
     protocol->frame_buf.put(build(address));
-    return true;
 }

@@ -10,7 +10,8 @@
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   (app/statusWarnings.*       the status bar's red warnings: recording paused, no answer)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
-//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output
+//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output,
+//                               whether commands are pending
 //   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end;
 //                               the word that a command went unanswered
 //   (app/commandNames.*         what the console calls each command in those lines)
@@ -262,10 +263,15 @@ private:
     // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
     bool queueAfterStopOutput(const QString& title, const QString& question,
                               QByteArray (*build)(int address));
+    // Queues stop output and the frame `build` makes on the open link.
+    void queueWithStopOutput(QByteArray (*build)(int address));
+    void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
 
     bool resendOrGiveUp();
     void sendNextFrame(morvik_Protocol* protocol);
+    // Commands wait on the open link to be sent, or to be answered or given up.
+    bool commandsPending() const;
     bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
 
     void logOutcome(bool success);

@@ -24,8 +24,8 @@ void UpgradeDialogWindow::appendText(const QString& line) {
     dialog->showUpgradeInfo(line);
 }
 
-void UpgradeDialogWindow::enableFileButton() {
-    dialog->enableFileButton();
+void UpgradeDialogWindow::startAfresh() {
+    dialog->startAfresh();
 }
 
 void UpgradeDialogWindow::showModally() {
@@ -38,4 +38,8 @@ void UpgradeDialogWindow::stopTransfer() {
 
 bool UpgradeDialogWindow::isAborting() const {
     return dialog->isAborting();
+}
+
+void UpgradeDialogWindow::linkLost() {
+    dialog->linkLost();
 }

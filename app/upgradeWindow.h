@@ -17,10 +17,11 @@ public:
     void setProtocol(morvik_Protocol* protocol) override;
     QMetaObject::Connection connectUpgradeMode(morvik_Protocol* protocol) override;
     void appendText(const QString& line) override;
-    void enableFileButton() override;
+    void startAfresh() override;
     void showModally() override;
     void stopTransfer() override;
     bool isAborting() const override;
+    void linkLost() override;
 
 private:
     QmyDialogUpgrade* const dialog;

@@ -61,10 +61,13 @@ public:
     // Connects the dialog's upgrade-mode signal to the protocol object's setUpgradeFlag.
     virtual QMetaObject::Connection connectUpgradeMode(morvik_Protocol* protocol) = 0;
     virtual void appendText(const QString& line) = 0;
-    virtual void enableFileButton() = 0;
+    // Each upgrade begins with an empty log, a reset progress bar and no file chosen.
+    virtual void startAfresh() = 0;
     virtual void showModally() = 0;
     // Stops a transfer that is still at work, telling the radar to abort if it may be taking
     // the file; then isAborting() holds until that abort has left.
     virtual void stopTransfer() = 0;
     virtual bool isAborting() const = 0;
+    // The link's connection is gone: a transfer under way fails at once.
+    virtual void linkLost() = 0;
 };

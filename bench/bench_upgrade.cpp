@@ -137,7 +137,8 @@ void BM_ConsoleUploadToSimulatedRadar(benchmark::State& state) {
         }
         onModalDialog<QmyDialogUpgrade>(
             [&] { child<QAction>(&console.window, "act_Upgrade")->trigger(); },
-            [](QmyDialogUpgrade*) {});
+            // Ends the modal loop without closing the dialog, which would call the upgrade off.
+            [](QmyDialogUpgrade* dialog) { dialog->hide(); });
         auto* dialog = console.window.findChild<QmyDialogUpgrade*>();
         dialog->show();
         onModalDialog<QFileDialog>(

@@ -7,25 +7,53 @@
 
 Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
                ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
-               SenderOutcome& outcome, char header_pad, char data_pad)
+               SenderOutcome& outcome, int answerTimeoutMs, char header_pad, char data_pad)
     : filePath(filePath)
     , rcvBuf(rcvBuf)
     , sendBuf(sendBuf)
     , stopRequest(stopRequest)
     , outcome(outcome)
     , sendTask(outcome.task)
+    , answerTimeoutMs(answerTimeoutMs)
     , header_pad(header_pad)
     , data_pad(data_pad) {}
 
 void Ymodem::senFile() {
     const QFileInfo file(filePath);
     if (!file.exists())
-        emit showText(QStringLiteral("错误:文件不存在"));
+        fail(QStringLiteral("错误:文件不存在"));
     else if (!getFileQue())
-        emit showText(QStringLiteral("错误:文件打开失败"));
-    else if (send(file.fileName(), file.size(), kNakLimit) == kStopped)
-        abortAfterStop();
+        fail(QStringLiteral("错误:文件打开失败"));
+    else
+        reportFailure(send(file.fileName(), file.size(), kNakLimit));
     emit done();
+}
+
+void Ymodem::reportFailure(qint64 result) {
+    switch (result) {
+    case kStopped:
+        // Whoever stopped the sender tells the engineer why.
+        abortPending();
+        return;
+    case kNoAnswer:
+        abortPending(); // the radar may only have gone deaf
+        fail(QStringLiteral("！！！升级失败：雷达无应答！！！"));
+        return;
+    case kCancelledByReceiver:
+        sendBuf.clear(); // nothing more for a radar that has given up
+        fail(QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
+        return;
+    case kTooManyNaks:
+        fail(QStringLiteral("！！！升级失败：数据块多次被拒收！！！"));
+        return;
+    default:
+        return; // completed
+    }
+}
+
+void Ymodem::fail(const QString& line) {
+    emit showText(line);
+    emit UpgradeFailed();
 }
 
 bool Ymodem::getFileQue() {
@@ -96,23 +124,24 @@ qint64 Ymodem::sendDataBlock(const QByteArray& chunk, quint8 sequence, int nakLi
         emit showText(
             QString::asprintf("Packet  -- %.1f%%>>>", 100.0 * queuedBytes / sendTask.size()));
         emit progress(sendTask.get_valid_sent_bytes(), queuedBytes, sendTask.size());
-        const std::optional<char> answer = nextByte();
-        if (!answer)
-            return kStopped;
-        if (*answer == ACK) {
+        const qint64 answer = nextAnswer(QDeadlineTimer(answerTimeoutMs));
+        if (answer == ACK) {
             sendTask.inc_valid_sent_packets();
             sendTask.add_valid_sent_bytes(chunk.size());
             emit progress(sendTask.get_valid_sent_bytes(), queuedBytes, sendTask.size());
             return 0;
         }
-        if (*answer == NAK) {
+        if (answer < 0)
+            return answer;
+        if (answer == NAK) {
             sendTask.inc_missing_sent_packets();
             if (++naks > nakLimit) {
                 abort();
                 return kTooManyNaks;
             }
         }
-        // Anything else (C, CAN) asks for the block again without counting against the limit.
+        // Anything else (C, a lone CAN) asks for the block again without counting against the
+        // limit.
     }
 }
 
@@ -137,27 +166,35 @@ int Ymodem::wait_for_next(char awaited) {
 }
 
 qint64 Ymodem::awaitOneOf(std::initializer_list<char> accepted) {
-    int cancels = 0;
+    const QDeadlineTimer deadline(answerTimeoutMs);
     for (;;) {
-        const std::optional<char> byte = nextByte();
-        if (!byte)
-            return kStopped;
-        if (std::find(accepted.begin(), accepted.end(), *byte) != accepted.end())
-            return *byte;
-        // A lone CAN may be line noise; a receiver that means it sends more.
-        if (*byte == CAN && ++cancels > 2)
-            return kCancelledByReceiver;
+        const qint64 answer = nextAnswer(deadline);
+        if (answer < 0 || std::find(accepted.begin(), accepted.end(), answer) != accepted.end())
+            return answer;
     }
 }
 
-std::optional<char> Ymodem::nextByte() {
+qint64 Ymodem::nextAnswer(const QDeadlineTimer& deadline) {
+    const qint64 byte = nextByte(deadline);
+    if (byte != CAN)
+        return byte;
+    // A lone CAN may be line noise; a receiver that cancels sends two in a row.
+    const qint64 next = nextByte(QDeadlineTimer(kCancelPairMs));
+    if (next == CAN)
+        return kCancelledByReceiver;
+    return next == kNoAnswer ? CAN : next;
+}
+
+qint64 Ymodem::nextByte(const QDeadlineTimer& deadline) {
     for (;;) {
         if (stopRequest.isRequested())
-            return std::nullopt;
+            return kStopped;
         if (const std::optional<char> byte = getc())
-            return byte;
+            return quint8(*byte);
+        if (deadline.hasExpired())
+            return kNoAnswer;
         if (!stopRequest.sleepFor(kPollMs))
-            return std::nullopt;
+            return kStopped;
     }
 }
 
@@ -177,7 +214,7 @@ void Ymodem::abort(int count) {
         sendBuf.put(QByteArray(1, CAN));
 }
 
-void Ymodem::abortAfterStop() {
+void Ymodem::abortPending() {
     if (!headerWasQueued)
         return;
     // Packets still waiting for the scheduler would reach the radar after the abort.

@@ -7,6 +7,7 @@
 #include "thread_safe_queue.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QQueue>
 #include <QString>
@@ -37,15 +38,22 @@ public:
     // How often the sender looks for an answer. The scheduler forwards one packet per 100 ms
     // tick, so a short poll lets the next block be queued before the next tick.
     static constexpr int kPollMs = 10;
+    // How long the sender waits for an answer before it gives up: the usual YMODEM receive
+    // time-out.
+    static constexpr int kAnswerTimeoutMs = 10000;
+    // How long a CAN waits for a second one, which makes it a cancel.
+    static constexpr int kCancelPairMs = 1000;
 
     // What send() and wait_for_next() return when the exchange did not complete.
     static constexpr qint64 kCancelledByReceiver = -1;
     static constexpr qint64 kTooManyNaks = -2;
     static constexpr qint64 kStopped = -3;
+    static constexpr qint64 kNoAnswer = -4;
 
     Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
            ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
-           SenderOutcome& outcome, char header_pad = 0x00, char data_pad = 0x1A);
+           SenderOutcome& outcome, int answerTimeoutMs = kAnswerTimeoutMs, char header_pad = 0x00,
+           char data_pad = 0x1A);
 
     // --- packets ------------------------------------------------------------------------
     // CRC-16/XMODEM: polynomial 0x1021, initial value `crc`, no reflection, no final XOR.
@@ -73,9 +81,10 @@ public slots:
 
 public:
     // The exchange: the number of acknowledged file bytes, or kCancelledByReceiver,
-    // kTooManyNaks or kStopped.
+    // kTooManyNaks, kNoAnswer or kStopped.
     qint64 send(const QString& name, qint64 size, int nakLimit);
-    // 0 when the awaited byte arrives, kCancelledByReceiver on the third CAN, kStopped on a stop.
+    // 0 when the awaited byte arrives, kCancelledByReceiver on two CANs in a row, kNoAnswer when
+    // it does not come in time, kStopped on a stop.
     int wait_for_next(char awaited);
     std::optional<char> getc();
     // Queues `count` CAN bytes, one item each.
@@ -86,6 +95,9 @@ public:
 signals:
     void showText(const QString& text);
     void UpgradeEnd();
+    // The transfer has ended without completing, for a reason it has shown; a stop is not a
+    // failure.
+    void UpgradeFailed();
     // After each data block queued or acknowledged: file bytes acknowledged, file bytes queued
     // (repeats not counted twice) and the file size.
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
@@ -93,11 +105,17 @@ signals:
     void done();
 
 private:
-    // The first of `accepted` that arrives; other bytes are dropped, and the third CAN or a stop
-    // ends the wait (as kCancelledByReceiver or kStopped).
+    // Tells how the exchange ended, unless it completed or was stopped.
+    void reportFailure(qint64 result);
+    void fail(const QString& line);
+    // The first of `accepted` that arrives; other bytes are dropped, and a cancel, the time-out
+    // or a stop ends the wait (as kCancelledByReceiver, kNoAnswer or kStopped).
     qint64 awaitOneOf(std::initializer_list<char> accepted);
-    // The next byte the radar sends, whatever it is; none when a stop came first.
-    std::optional<char> nextByte();
+    // The radar's next answer: a byte, or kCancelledByReceiver for two CANs in a row; kNoAnswer
+    // or kStopped when the deadline passed or a stop came first.
+    qint64 nextAnswer(const QDeadlineTimer& deadline);
+    // The next byte the radar sends, whatever it is (0 to 255), or kNoAnswer or kStopped.
+    qint64 nextByte(const QDeadlineTimer& deadline);
     void queuePacket(const QByteArray& packet);
     // Queues block 0 until it is acknowledged; resent on NAK under the NAK limit.
     qint64 sendHeader(const QByteArray& packet, int nakLimit);
@@ -105,7 +123,9 @@ private:
     qint64 sendDataBlock(const QByteArray& chunk, quint8 sequence, int nakLimit);
     // EOT, answered NAK (then EOT again, answered ACK) or answered ACK at once, then C.
     qint64 endOfTransmission();
-    void abortAfterStop();
+    // Replaces the packets still waiting for the scheduler with an abort, if the radar may be
+    // taking the file.
+    void abortPending();
 
     const QString filePath;
     ThreadSafeQueue<char>& rcvBuf;
@@ -113,6 +133,7 @@ private:
     const StopRequest& stopRequest;
     SenderOutcome& outcome;
     SendTask& sendTask; // the outcome's
+    const int answerTimeoutMs;
     const char header_pad;
     const char data_pad;
     QQueue<QByteArray> fileQue;
@@ -132,7 +153,8 @@ class YmodemThread : public ThreadOwner {
     Q_OBJECT
 public:
     YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
-                 ThreadSafeQueue<QByteArray>& sendBuf, QObject* parent = nullptr);
+                 ThreadSafeQueue<QByteArray>& sendBuf,
+                 int answerTimeoutMs = Ymodem::kAnswerTimeoutMs, QObject* parent = nullptr);
     ~YmodemThread() override;
 
     void stop();
@@ -145,6 +167,7 @@ public:
 signals:
     void showText(const QString& text);
     void UpgradeEnd();
+    void UpgradeFailed();
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
 
 private:

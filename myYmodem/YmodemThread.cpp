@@ -3,9 +3,10 @@
 #include <QThread>
 
 YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
-                           ThreadSafeQueue<QByteArray>& sendBuf, QObject* parent)
+                           ThreadSafeQueue<QByteArray>& sendBuf, int answerTimeoutMs,
+                           QObject* parent)
     // Also the system's name for the thread, which shows who it belongs to in a debugger.
-    : ThreadOwner(new Ymodem(filePath, rcvBuf, sendBuf, stopRequest, outcome),
+    : ThreadOwner(new Ymodem(filePath, rcvBuf, sendBuf, stopRequest, outcome, answerTimeoutMs),
                   QStringLiteral("ymodem-sender"), parent) {
     Ymodem* const sender = workerAs<Ymodem>();
     // Connected before the thread starts, so the transfer cannot be missed; it runs on the thread.
@@ -15,6 +16,7 @@ YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBu
     // dropped with it.
     connect(sender, &Ymodem::showText, this, &YmodemThread::showText);
     connect(sender, &Ymodem::UpgradeEnd, this, &YmodemThread::UpgradeEnd);
+    connect(sender, &Ymodem::UpgradeFailed, this, &YmodemThread::UpgradeFailed);
     connect(sender, &Ymodem::progress, this, &YmodemThread::progress);
 }
 

@@ -371,9 +371,12 @@ void morvik_Protocol::filterUpgradeBytes() {
 void morvik_Protocol::awaitAnnouncement() {
     while (rawPos < rawdata.size()) {
         const char byte = rawdata.at(rawPos++);
+        // Whatever the radar sends before its announcement (a late answer, a banner) is dropped
+        // whole: were the rest kept for the next notification, each notification would drop one
+        // byte, and the few prompts of a receiver would not reach the sender for many seconds.
         if (byte != 'C') {
             reset_all();
-            return;
+            continue;
         }
         if (++cccMatched == kAnnouncementSize) {
             startUpgrade = true;

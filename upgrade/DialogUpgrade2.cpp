@@ -15,12 +15,19 @@
 
 namespace {
 
-constexpr int kStartDelayMs = 50;
+// A start runs this long after the confirmation at the earliest, and then as soon as the link's
+// commands have been answered.
+constexpr int kStartPollMs = 50;
 constexpr int kMaxParagraphs = 1000;
 constexpr int kAbortWatchMs = 10;
 // The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
 // closed) gets no more than this.
 constexpr int kAbortDeliveryMs = 1000;
+
+const QString& linkLostLine() {
+    static const QString line = QStringLiteral("！！！升级失败：连接已断开！！！");
+    return line;
+}
 
 } // namespace
 
@@ -45,22 +52,41 @@ QmyDialogUpgrade::~QmyDialogUpgrade() {
 void QmyDialogUpgrade::setProtocol(morvik_Protocol* newProtocol) {
     if (newProtocol == protocol)
         return;
-    if (upgradeModeOn) {
-        // Link switching empties the previous protocol object's queue: an abort waiting there
-        // cannot leave any more.
-        stopTransfer();
+    // The previous link's radar is out of reach; link switching tells the new one to report.
+    radarAwaitsImage = false;
+    // Link switching empties the previous protocol object's queue: an abort waiting there
+    // cannot leave any more.
+    if (interruptTransfer(linkLostLine()) || isAborting())
         finishAbort();
-    }
     protocol = newProtocol;
 }
 
-void QmyDialogUpgrade::enableFileButton() {
+void QmyDialogUpgrade::setCommandsPending(std::function<bool()> pending) {
+    commandsPending = std::move(pending);
+}
+
+void QmyDialogUpgrade::startAfresh() {
+    // Nothing the previous sender still had on its way reaches the new log or bar.
+    ythread.reset();
+    ui->textBrowser->clear();
+    progress = UpgradeProgress();
+    showProgress();
+    fileName.clear();
+    ui->Btn_startUpgrade->setEnabled(false);
     ui->Btn_OpenUpgradeFile->setEnabled(true);
+    radarAwaitsImage = true;
 }
 
 QString QmyDialogUpgrade::chooseUpgradeFile() {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("选择升级文件"), QDir::currentPath(),
-                                        QStringLiteral("二进制文件(*.bin)"));
+    QFileDialog chooser(this, QStringLiteral("选择升级文件"), QDir::currentPath(),
+                        QStringLiteral("二进制文件(*.bin)"));
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    // Any typed name is taken, so that a missing file is told by the console's own box rather
+    // than refused by the chooser in words of its own.
+    chooser.setFileMode(QFileDialog::AnyFile);
+    if (chooser.exec() != QDialog::Accepted)
+        return QString();
+    return chooser.selectedFiles().value(0);
 }
 
 void QmyDialogUpgrade::on_Btn_OpenUpgradeFile_clicked() {
@@ -85,15 +111,24 @@ void QmyDialogUpgrade::on_Btn_OpenUpgradeFile_clicked() {
 void QmyDialogUpgrade::on_Btn_startUpgrade_clicked() {
     if (!MessageBoxes::question(this, QStringLiteral("升级"), QStringLiteral("是否确定升级")))
         return;
-    ui->Btn_OpenUpgradeFile->setEnabled(false);
-    ui->Btn_startUpgrade->setEnabled(false);
-    timer->start(kStartDelayMs);
+    setButtonsEnabled(false);
+    if (!radarAwaitsImage) {
+        radarAwaitsImage = true;
+        emit upgradeRequested();
+    }
+    timer->start(kStartPollMs);
 }
 
 void QmyDialogUpgrade::do_timerOut() {
-    timer->stop(); // each start runs once
-    if (!protocol)
+    if (!protocol) {
+        timer->stop();
         return;
+    }
+    // The radar's answers to what it was told before the upgrade must reach the scheduler as
+    // answers: were upgrade mode on, they would reach the sender as YMODEM bytes.
+    if (commandsPending && commandsPending())
+        return;
+    timer->stop(); // each start runs once
     emit upgradeMode(true);
     upgradeModeOn = true;
     showUpgradeInfo(QStringLiteral("与雷达握手中，请等待..."));
@@ -106,6 +141,8 @@ void QmyDialogUpgrade::startSender() {
     ythread = std::make_unique<YmodemThread>(fileName, protocol->rcvBuf, protocol->frame_buf);
     connect(ythread.get(), &YmodemThread::showText, this, &QmyDialogUpgrade::showUpgradeInfo);
     connect(ythread.get(), &YmodemThread::UpgradeEnd, this, &QmyDialogUpgrade::emitEndSingal);
+    connect(ythread.get(), &YmodemThread::UpgradeFailed, this,
+            &QmyDialogUpgrade::do_transferFailed);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
     // Only what the radar sends from now on answers this sender.
     protocol->rcvBuf.clear();
@@ -133,30 +170,64 @@ void QmyDialogUpgrade::showProgress() {
 void QmyDialogUpgrade::emitEndSingal() {
     progress.complete();
     showProgress();
+    radarAwaitsImage = false; // it restarts with the new firmware
     leaveUpgradeMode();
 }
 
+void QmyDialogUpgrade::do_transferFailed() {
+    // The sender has shown why; a stop may have wound the transfer up already.
+    if (upgradeModeOn && !isAborting())
+        windUp();
+}
+
 void QmyDialogUpgrade::stopTransfer() {
-    timer->stop(); // a start confirmed a moment ago does not run any more
+    if (interruptTransfer(QStringLiteral("！！！升级已取消！！！")))
+        windUp();
+}
+
+void QmyDialogUpgrade::linkLost() {
+    if (interruptTransfer(linkLostLine()))
+        windUp();
+    else if (!upgradeModeOn)
+        releaseRadar(); // a start asks it again, wherever the lost link left it
+}
+
+bool QmyDialogUpgrade::interruptTransfer(const QString& line) {
+    if (timer->isActive()) {
+        // A start still waiting for the link does not run any more.
+        timer->stop();
+        showUpgradeInfo(line);
+        setButtonsEnabled(true);
+        return false;
+    }
     if (!ythread || !upgradeModeOn || isAborting())
-        return;
+        return false;
     const bool wasRunning = ythread->isRunning();
     ythread->stop();
-    if (ythread->completed())
-        return; // the transfer ended well just before the stop: nothing to cancel
+    if (ythread->completed()) {
+        radarAwaitsImage = false;
+        return false; // the transfer ended well just before the stop: nothing to cancel
+    }
+    // A sender that ended by itself has told why.
     if (wasRunning)
-        showUpgradeInfo(QStringLiteral("！！！升级已取消！！！"));
+        showUpgradeInfo(line);
+    return true;
+}
+
+void QmyDialogUpgrade::windUp() {
     // No end of this upgrade is to be reported when the radar answers next.
     if (protocol) {
         protocol->endFlag = false;
         protocol->startUpgrade = false;
     }
-    // The radar is told to abort (by the sender, after too many NAKs, or in its place after the
-    // stop) while the link is still in upgrade mode.
+    // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
+    // place after a stop) while the link is still in upgrade mode.
     if (protocol && !protocol->frame_buf.isEmpty()) {
         abortDeadline = QDeadlineTimer(kAbortDeliveryMs);
         abortWatch->start();
+        return;
     }
+    finishAbort();
 }
 
 bool QmyDialogUpgrade::isAborting() const {
@@ -171,10 +242,12 @@ void QmyDialogUpgrade::do_abortWatch() {
 
 void QmyDialogUpgrade::finishAbort() {
     abortWatch->stop();
-    // CANs that did not leave in upgrade mode must not go out later as frames.
+    // Packets that did not leave in upgrade mode must not go out later as frames.
     if (protocol)
         protocol->frame_buf.clear();
     leaveUpgradeMode();
+    releaseRadar();
+    setButtonsEnabled(true);
 }
 
 void QmyDialogUpgrade::leaveUpgradeMode() {
@@ -182,10 +255,24 @@ void QmyDialogUpgrade::leaveUpgradeMode() {
     emit upgradeMode(false);
 }
 
+void QmyDialogUpgrade::releaseRadar() {
+    if (!radarAwaitsImage)
+        return;
+    radarAwaitsImage = false;
+    emit upgradeAbandoned();
+}
+
+void QmyDialogUpgrade::setButtonsEnabled(bool enabled) {
+    ui->Btn_OpenUpgradeFile->setEnabled(enabled);
+    ui->Btn_startUpgrade->setEnabled(enabled && !fileName.isEmpty());
+}
+
 void QmyDialogUpgrade::endUpgrade() {
     stopTransfer();
-    if (!isAborting())
-        leaveUpgradeMode();
+    if (isAborting())
+        return;
+    leaveUpgradeMode();
+    releaseRadar();
 }
 
 void QmyDialogUpgrade::closeEvent(QCloseEvent* event) {

@@ -198,15 +198,16 @@ public:
     void setProtocol(morvik_Protocol* p) override { protocol = p; }
     QMetaObject::Connection connectUpgradeMode(morvik_Protocol* p) override;
     void appendText(const QString& line) override { text << line; }
-    void enableFileButton() override { ++fileButtonEnables; }
+    void startAfresh() override { ++freshStarts; }
     void showModally() override { ++modalShows; }
     void stopTransfer() override {}
     bool isAborting() const override { return false; }
+    void linkLost() override {}
 
     QWidget window;
     morvik_Protocol* protocol = nullptr;
     QStringList text;
-    int fileButtonEnables = 0;
+    int freshStarts = 0;
     int modalShows = 0;
 
 signals:

@@ -586,7 +586,7 @@ void tst_command_scheduler::confirmedCommands() {
     const bool queued = yes && linkOpen;
     QCOMPARE(drainQueue(), (queued ? QStringList{"stop", frame} : QStringList{}));
     if (control == "act_Upgrade") {
-        QCOMPARE(upgradeWindow.fileButtonEnables, queued ? 1 : 0);
+        QCOMPARE(upgradeWindow.freshStarts, queued ? 1 : 0);
         QCOMPARE(upgradeWindow.modalShows, queued ? 1 : 0);
     }
     window->_upgradeDialog = nullptr;

@@ -1,10 +1,13 @@
 #include "simProcess.h"
 
+#include "DialogSerial.h"
 #include "NetMode.h"
+#include "SerialLink.h"
 #include "appTestSupport.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QDeadlineTimer>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <sys/prctl.h>
@@ -65,6 +68,11 @@ bool SimProcess::stop() {
     return true;
 }
 
+bool SimProcess::kill() {
+    process.kill();
+    return process.waitForFinished(kStopTimeoutMs);
+}
+
 void SimProcess::readAnnouncement() {
     pendingOutput += process.readAllStandardOutput();
     const int end = pendingOutput.indexOf('\n');
@@ -110,4 +118,13 @@ bool openTcpClientLink(TestWindow& window, quint16 port, int radarAddress) {
     form->spinBox_radarAddress->setValue(radarAddress);
     form->Btn_connect->click();
     return form->Btn_connect->text() == QStringLiteral("关闭");
+}
+
+bool openSerialLink(TestWindow& window, const QString& path, int radarAddress) {
+    useSerialDialog(window.action("act_Serial"), [&path, radarAddress](QmyDialogSerial* dialog) {
+        dialog->get_com_name({path});
+        dialog->spinBox_radarAddress()->setValue(radarAddress);
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
+    });
+    return window.serialLink->isOpen();
 }

@@ -25,6 +25,8 @@ public:
     bool start(const QStringList& options);
     // Stops it as SIGTERM does and collects the rest of its log; false if it does not end.
     bool stop();
+    // Ends it at once, as a crash or a power cut would: it says goodbye on no link.
+    bool kill();
     // The port of that line (the system's choice when port 0 was asked for).
     quint16 port() const;
 
@@ -61,3 +63,6 @@ private:
 // Opens the console's network link as a TCP client of the simulator at `port` on 127.0.0.1,
 // through the network dialog as the user does; true once the dialog says the link is open.
 bool openTcpClientLink(TestWindow& window, quint16 port, int radarAddress);
+// Opens the console's serial link to the pseudo-terminal at `path`, through the serial dialog
+// as the user does; true once the link is open.
+bool openSerialLink(TestWindow& window, const QString& path, int radarAddress);

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
-#include <QPushButton>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -90,7 +89,6 @@ private:
     // link; true once the link is open.
     bool connectOver(const QString& link, const QStringList& simOptions = {});
     bool openNetworkLink(const QString& mode, const QString& ip, quint16 port);
-    bool openSerialLink(const QString& path);
     void closeLink(const QString& link);
 
     void verifyAreasOnTheChart();
@@ -124,7 +122,7 @@ bool tst_e2e_console_sim::connectOver(const QString& link, const QStringList& si
     // The serial link, to the pseudo-terminal the simulator makes.
     const QString path = workingDirectory->path() + QStringLiteral("/radar-pty");
     return radar->start(QStringList{QStringLiteral("--pty"), path} + simOptions) &&
-           openSerialLink(path);
+           openSerialLink(*window, path, kRadarAddress);
 }
 
 bool tst_e2e_console_sim::openNetworkLink(const QString& mode, const QString& ip, quint16 port) {
@@ -136,15 +134,6 @@ bool tst_e2e_console_sim::openNetworkLink(const QString& mode, const QString& ip
     form->spinBox_radarAddress->setValue(kRadarAddress);
     form->Btn_connect->click();
     return form->Btn_connect->text() == QStringLiteral("关闭");
-}
-
-bool tst_e2e_console_sim::openSerialLink(const QString& path) {
-    useSerialDialog(window->action("act_Serial"), [&path](QmyDialogSerial* dialog) {
-        dialog->get_com_name({path});
-        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
-        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
-    });
-    return window->serialLink->isOpen();
 }
 
 void tst_e2e_console_sim::closeLink(const QString& link) {

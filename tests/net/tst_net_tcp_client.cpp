@@ -136,11 +136,15 @@ void tst_net_tcp_client::reconnectsAfterTheRadarRestarts() {
     morvik_Protocol* protocol = window->netWorker()->protocol();
     protocol->frame_buf.clear();
     QSignalSpy framesParsed(protocol, &morvik_Protocol::frame_get);
+    QSignalSpy losses(window->netWorker(), &NetAssistant::connectionLost);
 
     radar.reset();
     radarServer.reset();
-    // Keep-alives find the radar gone and fail to reconnect; the link stays open meanwhile.
+    // The loss is reported once; keep-alives find the radar gone and fail to reconnect, and the
+    // link stays open meanwhile.
+    QTRY_COMPARE(losses.count(), 1);
     waitForKeepAliveTicks(2);
+    QCOMPARE(losses.count(), 1);
     const auto& registry = globalVarManeger::instance();
     QVERIFY(registry.isPortOpen);
     QCOMPARE(form->Btn_connect->text(), QStringLiteral("关闭"));
@@ -150,6 +154,12 @@ void tst_net_tcp_client::reconnectsAfterTheRadarRestarts() {
     radar->socket->write(targetReport(1, 7, 3, 1.0f, 2.0f));
     QTRY_COMPARE(framesParsed.count(), 1);
     QCOMPARE(registry.curProtocol, protocol);
+
+    // Closing the link is no loss.
+    form->Btn_connect->click();
+    QVERIFY(!registry.isPortOpen);
+    QTest::qWait(100);
+    QCOMPARE(losses.count(), 1);
 }
 
 void tst_net_tcp_client::commandsAndReportsFlow() {

@@ -489,9 +489,14 @@ private slots:
         QTest::newRow("every control byte is forwarded")
             << QList<QByteArray>{"CCC", hex("01 02 04 06 15 18 43")} << QList<int>{0, 7}
             << hex("01 02 04 06 15 18 43") << true;
-        QTest::newRow("mismatch restarts the count and stops the notification")
-            << QList<QByteArray>{"CCxCCC", "\x06", "\x15"} << QList<int>{0, 0, 2} << hex("06 15")
+        QTest::newRow("mismatch restarts the count, the rest of the notification counts")
+            << QList<QByteArray>{"CCxCCC", "\x06", "\x15"} << QList<int>{0, 1, 2} << hex("06 15")
             << true;
+        // A frame that came before the announcement is dropped whole, so that the prompts
+        // after it reach the sender at once.
+        QTest::newRow("an answer before the announcement is dropped with its notification")
+            << QList<QByteArray>{kRestart + kStartOutput, "CCC", "C"} << QList<int>{0, 0, 1}
+            << hex("43") << true;
         QTest::newRow("no announcement, nothing forwarded")
             << QList<QByteArray>{hex("06 06"), "CC"} << QList<int>{0, 0} << QByteArray() << false;
     }

@@ -48,6 +48,7 @@ private slots:
     void purgesABlockThatStopsHalfway();
     void promptsUntilTheSenderStarts();
     void endsWhenTheSenderCancelsOrSendsASecondFile();
+    void cancelsOnceTheGivenShareHasArrived();
 };
 
 void TestSimYmodem::receivesAFile_data() {
@@ -176,6 +177,19 @@ void TestSimYmodem::endsWhenTheSenderCancelsOrSendsASecondFile() {
     QCOMPARE(twoFiles.receiver.receive(EOT + EOT, 10), NAK + ACK_C);
     QCOMPARE(twoFiles.receiver.receive(ymodemHeader("second.bin", 5), 20), CAN2);
     QCOMPARE(twoFiles.receiver.status(), YmodemReceiver::Status::Cancelled);
+}
+
+void TestSimYmodem::cancelsOnceTheGivenShareHasArrived() {
+    // Half of 3000 bytes is reached with the second block: it is answered CAN CAN, not ACK.
+    YmodemReceiver receiver({}, 0.5);
+    receiver.start(0);
+    receiver.receive(ymodemHeader("fw.bin", 3000), 0);
+    const QByteArray file = fileOf(3000);
+    QCOMPARE(receiver.receive(ymodemBlock(1, file.left(1024)), 10), ACK);
+    QCOMPARE(receiver.status(), YmodemReceiver::Status::Running);
+    QCOMPARE(receiver.receive(ymodemBlock(2, file.mid(1024, 1024)), 20), CAN2);
+    QCOMPARE(receiver.status(), YmodemReceiver::Status::Cancelled);
+    QCOMPARE(receiver.receive(ymodemBlock(3, file.mid(2048)), 30), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestSimYmodem)

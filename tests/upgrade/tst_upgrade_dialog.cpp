@@ -7,10 +7,16 @@
 #include "appTestSupport.h"
 #include "morvik_protocol.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -40,12 +46,16 @@ private slots:
 
     void choosingAFile_data();
     void choosingAFile();
+    void aTypedMissingFileIsToldByTheConsolesOwnBox();
     void answeringNoStartsNothing();
     void aStartEmptiesTheReceiveQueueFirst();
     void closingDuringTheHandshakeLeavesUpgradeMode();
     void closingAfterBlockZeroAbortsInUpgradeMode();
     void aSecondStartRunsANewSender();
     void aLinkChangeEndsTheTransferAtOnce();
+    void aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo();
+    void aLostConnectionFailsTheTransferAtOnce();
+    void startingAfreshForgetsTheLastRun();
     void keepsAThousandParagraphs();
     void progressText_data();
     void progressText();
@@ -57,6 +67,9 @@ private:
     bool start(const QString& path);
     // Takes the next queued packet, as the scheduler forwards it in upgrade mode.
     std::optional<QByteArray> forward();
+    // Plays a radar that asks for the file, takes block 0 and then acknowledges `dataBlocks`
+    // data blocks as they are forwarded; true when they all came.
+    bool takeBlocks(int dataBlocks);
 
     std::unique_ptr<QTemporaryDir> directory;
     std::unique_ptr<ExpectedBoxes> boxes;
@@ -112,6 +125,20 @@ std::optional<QByteArray> tst_upgrade_dialog::forward() {
     return std::nullopt;
 }
 
+bool tst_upgrade_dialog::takeBlocks(int dataBlocks) {
+    protocol->rcvBuf.put('C');
+    if (!forward()) // block 0
+        return false;
+    protocol->rcvBuf.put(Ymodem::ACK);
+    protocol->rcvBuf.put('C');
+    for (int block = 1; block <= dataBlocks; ++block) {
+        if (!forward())
+            return false;
+        protocol->rcvBuf.put(Ymodem::ACK);
+    }
+    return true;
+}
+
 void tst_upgrade_dialog::choosingAFile_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("boxText");
@@ -141,6 +168,41 @@ void tst_upgrade_dialog::choosingAFile() {
         QCOMPARE(lines(), (QStringList{"file name:" + image, "file size:5000"}));
     else
         QCOMPARE(lines(), QStringList{QString()});
+}
+
+void tst_upgrade_dialog::aTypedMissingFileIsToldByTheConsolesOwnBox() {
+    QmyDialogUpgrade chooserDialog; // with the real file chooser
+    chooserDialog.show();
+    const QString missing = directory->filePath(QStringLiteral("none.bin"));
+    bool chooserAccepted = false;
+    QStringList foreignBoxes;
+    // Types the missing name into the chooser and accepts it; a box of the chooser's own, which
+    // the engineer would have to read instead of the console's, is closed and noted.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            foreignBoxes << box->text();
+            box->reject();
+        } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            if (chooserAccepted) {
+                chooser->reject(); // it refused the name
+                return;
+            }
+            chooserAccepted = true;
+            // Typed, as the engineer does: the chooser does not select a file it cannot find.
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(missing);
+            static_cast<QDialog*>(chooser)->accept();
+        }
+    });
+    answerer.start(50);
+    boxes->expect(Kind::Critical, QStringLiteral("错误"), QStringLiteral("文件不存在"));
+    chooserDialog.findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->click();
+    answerer.stop();
+    QVERIFY(chooserAccepted);
+    QCOMPARE(foreignBoxes, QStringList{});
+    QVERIFY(
+        !chooserDialog.findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->isEnabled());
 }
 
 void tst_upgrade_dialog::answeringNoStartsNothing() {
@@ -184,12 +246,7 @@ void tst_upgrade_dialog::closingDuringTheHandshakeLeavesUpgradeMode() {
 
 void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
     QVERIFY(start(image));
-    protocol->rcvBuf.put('C');
-    QVERIFY(forward()); // block 0
-    protocol->rcvBuf.put(Ymodem::ACK);
-    protocol->rcvBuf.put('C');
-    QVERIFY(forward()); // block 1
-    protocol->rcvBuf.put(Ymodem::ACK);
+    QVERIFY(takeBlocks(1));
     QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 2 waits
 
     dialog->close();
@@ -207,7 +264,7 @@ void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
 void tst_upgrade_dialog::aSecondStartRunsANewSender() {
     QVERIFY(start(image));
     dialog->close();
-    dialog->enableFileButton(); // what the upgrade action does when it shows the dialog again
+    dialog->startAfresh(); // what the upgrade action does when it shows the dialog again
     dialog->show();
     QVERIFY(start(image));
     protocol->rcvBuf.put('C');
@@ -219,10 +276,7 @@ void tst_upgrade_dialog::aSecondStartRunsANewSender() {
 
 void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
     QVERIFY(start(image));
-    protocol->rcvBuf.put('C');
-    QVERIFY(forward()); // block 0
-    protocol->rcvBuf.put(Ymodem::ACK);
-    protocol->rcvBuf.put('C');
+    QVERIFY(takeBlocks(0));
     QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
 
     // The main window points the dialog at the new link before it moves the dialog's signal.
@@ -231,9 +285,76 @@ void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
     QVERIFY(!protocol->upgradeOrNot);
     QVERIFY(protocol->frame_buf.isEmpty()); // link switching empties it anyway
     QVERIFY(!dialog->isAborting());
-    QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
     QVERIFY(next.frame_buf.isEmpty());
     QVERIFY(!next.upgradeOrNot);
+    QVERIFY(button("Btn_startUpgrade")->isEnabled());
+}
+
+void tst_upgrade_dialog::aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo() {
+    QSignalSpy released(dialog.get(), &QmyDialogUpgrade::upgradeAbandoned);
+    QSignalSpy askedAgain(dialog.get(), &QmyDialogUpgrade::upgradeRequested);
+    bool commandsPending = false;
+    dialog->setCommandsPending([&commandsPending] { return commandsPending; });
+    dialog->startAfresh(); // the upgrade action has told the radar to wait for an image
+    QVERIFY(start(image));
+    QCOMPARE(askedAgain.count(), 0);
+    QVERIFY(takeBlocks(0));
+    QVERIFY(forward()); // block 1
+    protocol->rcvBuf.put(Ymodem::CAN);
+    protocol->rcvBuf.put(Ymodem::CAN); // the radar cancels
+
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
+    QVERIFY(button("Btn_startUpgrade")->isEnabled());
+    QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
+    QCOMPARE(released.count(), 1);
+    QVERIFY(protocol->frame_buf.isEmpty());
+
+    // The radar has been let go: a new start tells it again to wait for an image, and waits
+    // until the link has sent that and had it answered.
+    commandsPending = true;
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    button("Btn_startUpgrade")->click();
+    QCOMPARE(askedAgain.count(), 1);
+    QTest::qWait(300);
+    QVERIFY(!protocol->upgradeOrNot);
+    commandsPending = false;
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->upgradeOrNot, kTimeoutMs);
+    dialog->close();
+    QCOMPARE(released.count(), 2);
+}
+
+void tst_upgrade_dialog::aLostConnectionFailsTheTransferAtOnce() {
+    QSignalSpy released(dialog.get(), &QmyDialogUpgrade::upgradeAbandoned);
+    dialog->startAfresh();
+    QVERIFY(start(image));
+    QVERIFY(takeBlocks(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
+
+    dialog->linkLost();
+    QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
+    // The abort goes out as the link's own recovery allows; then upgrade mode ends.
+    QCOMPARE(forward(), std::optional<QByteArray>(CAN));
+    QCOMPARE(forward(), std::optional<QByteArray>(CAN));
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QVERIFY(button("Btn_startUpgrade")->isEnabled());
+    QCOMPARE(released.count(), 1);
+}
+
+void tst_upgrade_dialog::startingAfreshForgetsTheLastRun() {
+    QVERIFY(start(image));
+    QVERIFY(takeBlocks(1));
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, kTimeoutMs);
+    dialog->close();
+
+    dialog->startAfresh();
+    QCOMPARE(lines(), QStringList{QString()});
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->text(), UpgradeProgress().text());
+    QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
+    QVERIFY(!button("Btn_startUpgrade")->isEnabled()); // no file chosen in this run yet
 }
 
 void tst_upgrade_dialog::keepsAThousandParagraphs() {

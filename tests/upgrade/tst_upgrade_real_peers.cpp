@@ -2,10 +2,8 @@
 // parser's upgrade filter, the scheduler and a real link - to real YMODEM receivers: rb from
 // lrzsz over a socat pseudo-terminal pair, and the simulated radar over TCP.
 
-#include "DialogSerial.h"
 #include "DialogUpgrade2.h"
 #include "NetMode.h"
-#include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
@@ -97,16 +95,28 @@ private slots:
     void toTheSimulatedRadar();
     void cancelledMidTransfer_data();
     void cancelledMidTransfer();
+    void startedRightAfterTheUpgradeAction();
+    void theRadarCancellingMidFile();
+    void theRadarLostMidTransfer_data();
+    void theRadarLostMidTransfer();
 
 private:
     bool connectToSimulatedRadar(const QStringList& options);
-    // Runs the upgrade action (answering its question Yes and expecting the radar's
-    // acknowledgement) and shows the dialog it made, without a modal loop.
+    // Runs the upgrade action, answering its question Yes, and shows the dialog it made without
+    // a modal loop.
+    QmyDialogUpgrade* triggerUpgradeAction();
+    // The same, and waits for the radar's acknowledgement.
     QmyDialogUpgrade* openUpgradeDialog();
+    // Chooses the image in the file dialog; true when the start button is then enabled.
+    bool chooseFile(QmyDialogUpgrade* dialog, const QString& image);
     // Chooses the image in the file dialog and confirms the start.
     bool chooseAndStart(QmyDialogUpgrade* dialog, const QString& image);
     QString writeImage(const QString& name, const QByteArray& contents);
     QStringList lines(QmyDialogUpgrade* dialog) const;
+    // Both buttons enabled: the engineer may choose again and start again.
+    static bool buttonsBack(QmyDialogUpgrade* dialog);
+    // The target table shows no target.
+    bool tableIsBlank() const;
     morvik_Protocol* protocol() const { return globalVarManeger::instance().curProtocol; }
 
     std::unique_ptr<QTemporaryDir> directory;
@@ -136,6 +146,15 @@ QStringList tst_upgrade_real_peers::lines(QmyDialogUpgrade* dialog) const {
         .split(QLatin1Char('\n'));
 }
 
+bool tst_upgrade_real_peers::buttonsBack(QmyDialogUpgrade* dialog) {
+    return dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->isEnabled() &&
+           dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->isEnabled();
+}
+
+bool tst_upgrade_real_peers::tableIsBlank() const {
+    return window->cell(0, 0).isEmpty();
+}
+
 bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options) {
     const QString loopback = QStringLiteral("127.0.0.1");
     if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} + options))
@@ -148,22 +167,28 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
         kTimeoutMs);
 }
 
-QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
+QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
     QTimer::singleShot(0, window.get(), [] {
         if (auto* dialog = qobject_cast<QmyDialogUpgrade*>(QApplication::activeModalWidget()))
-            dialog->reject();
+            dialog->hide(); // ends the modal loop without closing: the upgrade goes on
     });
     window->action("act_Upgrade")->trigger();
     auto* dialog = window->findChild<QmyDialogUpgrade*>();
-    if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
-        return nullptr;
-    dialog->show();
+    if (dialog)
+        dialog->show();
     return dialog;
 }
 
-bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QString& image) {
+QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
+    QmyDialogUpgrade* dialog = triggerUpgradeAction();
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
+        return nullptr;
+    return dialog;
+}
+
+bool tst_upgrade_real_peers::chooseFile(QmyDialogUpgrade* dialog, const QString& image) {
     QTimer::singleShot(0, dialog, [image] {
         if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             chooser->selectFile(image);
@@ -171,11 +196,14 @@ bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QStr
         }
     });
     dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->click();
-    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"));
-    if (!start->isEnabled())
+    return dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->isEnabled();
+}
+
+bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QString& image) {
+    if (!chooseFile(dialog, image))
         return false;
-    start->click();
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
     return QTest::qWaitFor([this] { return protocol()->upgradeOrNot; }, kTimeoutMs);
 }
 
@@ -194,12 +222,7 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
 
     PtyRadar acknowledger(radarEnd);
     QVERIFY(acknowledger.open());
-    useSerialDialog(window->action("act_Serial"), [&consoleEnd](QmyDialogSerial* dialog) {
-        dialog->get_com_name({consoleEnd});
-        dialog->spinBox_radarAddress()->setValue(kRadarAddress);
-        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
-    });
-    QVERIFY(window->serialLink->isOpen());
+    QVERIFY(openSerialLink(*window, consoleEnd, kRadarAddress));
     QTRY_VERIFY_WITH_TIMEOUT(acknowledger.frames.contains(frames::startOutput), kTimeoutMs);
     QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);
@@ -265,6 +288,12 @@ void tst_upgrade_real_peers::toTheSimulatedRadar() {
     const int dataBlocksSent = shown.filter(QStringLiteral("Packet  -- ")).size();
     QVERIFY2(faults.isEmpty() ? dataBlocksSent == 21 : dataBlocksSent > 21,
              qPrintable(QString::number(dataBlocksSent)));
+
+    // The next upgrade starts with nothing of this one.
+    dialog->close();
+    QCOMPARE(openUpgradeDialog(), dialog);
+    QCOMPARE(lines(dialog), QStringList{QString()});
+    QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 0);
 }
 
 void tst_upgrade_real_peers::cancelledMidTransfer_data() {
@@ -285,6 +314,8 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     QCOMPARE(senderThreads(), 1);
 
     morvik_Protocol* link = protocol();
+    if (!closeTheConsole) // the radar was told to stop reporting for the upgrade
+        QTRY_VERIFY_WITH_TIMEOUT(tableIsBlank(), kTimeoutMs);
     if (closeTheConsole) {
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kTimeoutMs);
@@ -300,10 +331,97 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     if (closeTheConsole)
         return;
 
+    // Once the abort has left, the radar is told to report again, and the live view resumes.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
+                              kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
     // The parser decodes frames again: the radar's answers reach the decoder.
     QSignalSpy answers(window->anlyMorvikThread->worker(), &processMorvikData::replyTorF);
     window->getRadarInfo();
     QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 2, kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::startedRightAfterTheUpgradeAction() {
+    // As a script does: the transfer starts before the radar has answered being told to stop
+    // its output and wait for an image. Those answers are answers, not YMODEM bytes.
+    QVERIFY(connectToSimulatedRadar({}));
+    // Held until the transfer has been started, so that it starts first however slow the file
+    // chooser is.
+    window->timer3->stop();
+    QmyDialogUpgrade* dialog = triggerUpgradeAction();
+    QVERIFY(dialog);
+    QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(3 * 1024))));
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    QTest::qWait(100); // the start asks for upgrade mode 50 ms after it was confirmed
+    window->timer3->start();
+
+    QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"),
+                              kLongTransferTimeoutMs);
+    QVERIFY(boxes->allShown());
+    QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee -> 0000")), 1);
+}
+
+void tst_upgrade_real_peers::theRadarCancellingMidFile() {
+    QVERIFY(
+        connectToSimulatedRadar({QStringLiteral("--cancel-upgrade-at"), QStringLiteral("0.5")}));
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(20 * 1024))));
+
+    QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(),
+                              QStringLiteral("！！！升级失败：雷达取消了升级！！！"),
+                              kLongTransferTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    QCOMPARE(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1);
+    // The radar reports again.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
+                              kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::theRadarLostMidTransfer_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("TCP: its connection closes") << false;
+    QTest::newRow("serial: it falls silent") << true;
+}
+
+void tst_upgrade_real_peers::theRadarLostMidTransfer() {
+    QFETCH(bool, serial);
+    constexpr int kFailureShownMs = 12000; // the answer time-out of 10 s, and then some
+    if (serial) {
+        const QString path = directory->filePath(QStringLiteral("radar-pty"));
+        QVERIFY(radar->start({QStringLiteral("--pty"), path}));
+        QVERIFY(openSerialLink(*window, path, kRadarAddress));
+    } else {
+        QVERIFY(connectToSimulatedRadar({}));
+    }
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(60 * 1024))));
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 10, kLongTransferTimeoutMs);
+
+    const quint16 port = radar->port();
+    QVERIFY(radar->kill());
+    QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级失败")),
+                             kFailureShownMs);
+    QCOMPARE(lines(dialog).last(), serial ? QStringLiteral("！！！升级失败：雷达无应答！！！")
+                                          : QStringLiteral("！！！升级失败：连接已断开！！！"));
+    QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    if (serial)
+        return;
+
+    // The TCP client's own recovery runs as it does outside an upgrade: a radar back on the
+    // same port is reached again by itself, and its reports are shown.
+    SimProcess back;
+    QVERIFY(back.start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:%1").arg(port)}));
+    QTRY_VERIFY_WITH_TIMEOUT(back.logLinesWith(QStringLiteral("console connected from")) == 1,
+                             kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
 }
 
 QTEST_MAIN(tst_upgrade_real_peers)

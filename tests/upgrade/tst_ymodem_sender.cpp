@@ -4,6 +4,7 @@
 #include "YModemMorvik.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,7 +74,10 @@ private slots:
     void resendsBlockZeroOnNak();
     void abortsAfterTheTwentyFirstNak();
     void resendsADataBlockAnsweredWithCOrCan();
-    void aThirdCanEndsAWait();
+    void twoCansInARowCancel_data();
+    void twoCansInARowCancel();
+    void givesUpWhenTheRadarFallsSilent_data();
+    void givesUpWhenTheRadarFallsSilent();
     void noEndWithoutTheFinalAcknowledgement();
     void reportsAMissingFile();
     void theThreadEndsWithTheTransfer();
@@ -82,19 +86,19 @@ private slots:
 
 private:
     QString writeFile(const QString& name, const QByteArray& contents);
-    // Starts a sender for the file, plays the radar until the sender's thread ends (or stops
-    // it at the first packet `stopAt` accepts) and returns the packets it queued.
-    void startSender(const QString& path);
+    void startSender(const QString& path, int answerTimeoutMs = Ymodem::kAnswerTimeoutMs);
     // The next packet the sender queues; none once its thread has ended.
     std::optional<QByteArray> nextPacket();
-    // Starts a sender for the file, plays the radar until the sender's thread ends and returns
-    // the packets it queued.
-    QList<QByteArray> run(const QString& path, const Answer& answer);
+    // Starts a sender for the file, asks for the file with `request`, plays the radar until the
+    // sender's thread ends and returns the packets it queued.
+    QList<QByteArray> run(const QString& path, const Answer& answer, const QByteArray& request = C);
+    QString lastLine() const;
 
     std::unique_ptr<QTemporaryDir> directory;
     std::unique_ptr<YmodemThread> owner;
     std::unique_ptr<QSignalSpy> lines;
     std::unique_ptr<QSignalSpy> ends;
+    std::unique_ptr<QSignalSpy> failures;
     ThreadSafeQueue<char> rcvBuf;
     ThreadSafeQueue<QByteArray> sendBuf;
     SenderOutcome packetsOnly; // for senders built only to make packets
@@ -109,6 +113,7 @@ void tst_ymodem_sender::init() {
 void tst_ymodem_sender::cleanup() {
     lines.reset();
     ends.reset();
+    failures.reset();
     owner.reset();
 }
 
@@ -120,11 +125,16 @@ QString tst_ymodem_sender::writeFile(const QString& name, const QByteArray& cont
     return path;
 }
 
-void tst_ymodem_sender::startSender(const QString& path) {
-    owner = std::make_unique<YmodemThread>(path, rcvBuf, sendBuf);
+void tst_ymodem_sender::startSender(const QString& path, int answerTimeoutMs) {
+    owner = std::make_unique<YmodemThread>(path, rcvBuf, sendBuf, answerTimeoutMs);
     lines = std::make_unique<QSignalSpy>(owner.get(), &YmodemThread::showText);
     ends = std::make_unique<QSignalSpy>(owner.get(), &YmodemThread::UpgradeEnd);
+    failures = std::make_unique<QSignalSpy>(owner.get(), &YmodemThread::UpgradeFailed);
     owner->start();
+}
+
+QString tst_ymodem_sender::lastLine() const {
+    return lines->isEmpty() ? QString() : lines->constLast().at(0).toString();
 }
 
 std::optional<QByteArray> tst_ymodem_sender::nextPacket() {
@@ -137,9 +147,11 @@ std::optional<QByteArray> tst_ymodem_sender::nextPacket() {
     return sendBuf.tryGet(); // queued just before the thread ended
 }
 
-QList<QByteArray> tst_ymodem_sender::run(const QString& path, const Answer& answer) {
+QList<QByteArray> tst_ymodem_sender::run(const QString& path, const Answer& answer,
+                                         const QByteArray& request) {
     startSender(path);
-    rcvBuf.put('C'); // the radar asks for the file
+    for (const char byte : request)
+        rcvBuf.put(byte);
     QList<QByteArray> packets;
     while (const std::optional<QByteArray> packet = nextPacket()) {
         packets << *packet;
@@ -305,6 +317,8 @@ void tst_ymodem_sender::abortsAfterTheTwentyFirstNak() {
     QCOMPARE(ends->count(), 0);
     QCOMPARE(owner->task().missing_sent_packets(), qint64(21));
     QVERIFY(!owner->completed());
+    QCOMPARE(lastLine(), QStringLiteral("！！！升级失败：数据块多次被拒收！！！"));
+    QCOMPARE(failures->count(), 1);
 }
 
 void tst_ymodem_sender::resendsADataBlockAnsweredWithCOrCan() {
@@ -323,18 +337,69 @@ void tst_ymodem_sender::resendsADataBlockAnsweredWithCOrCan() {
     QCOMPARE(owner->task().missing_sent_packets(), qint64(1)); // C and CAN not counted
 }
 
-void tst_ymodem_sender::aThirdCanEndsAWait() {
-    const QString path = writeFile(QStringLiteral("fw.bin"), fileBytes(10));
+void tst_ymodem_sender::twoCansInARowCancel_data() {
+    QTest::addColumn<int>("cancelledPacket"); // the packet answered CAN CAN; -1: none was sent
+    // A 3000-byte file: block 0, data blocks 1 to 3, EOT, EOT and the final block 0.
+    QTest::newRow("instead of the request for the file") << -1;
+    QTest::newRow("block 0") << 0;
+    QTest::newRow("a data block") << 2;
+    QTest::newRow("the first EOT") << 4;
+    QTest::newRow("the final block 0") << 6;
+}
+
+void tst_ymodem_sender::twoCansInARowCancel() {
+    QFETCH(int, cancelledPacket);
+    const QString path = writeFile(QStringLiteral("fw.bin"), fileBytes(3000));
     int eots = 0;
-    // Two CANs in a wait are passed over; the third ends the transfer.
-    const QList<QByteArray> packets = run(path, [&](const QByteArray& packet) {
-        return packet.startsWith(hex("01 00 FF")) && packet.at(3) != '\0'
-                   ? CAN + CAN + ACK + CAN + CAN + CAN + C
-                   : wellBehaved(packet, eots);
-    });
-    // Block 0 only: the wait for C ended at the third CAN, and the radar that cancelled is not
-    // sent CANs back.
-    QCOMPARE(packets.size(), 1);
+    int answered = 0;
+    const QList<QByteArray> packets = run(
+        path,
+        [&](const QByteArray& packet) {
+            return answered++ == cancelledPacket ? CAN + CAN : wellBehaved(packet, eots);
+        },
+        cancelledPacket < 0 ? CAN + CAN : C);
+    // Nothing follows the cancelled packet, and the radar that cancelled is not sent CANs back.
+    QCOMPARE(packets.size(), cancelledPacket + 1);
+    QCOMPARE(ends->count(), 0);
+    QCOMPARE(failures->count(), 1);
+    QCOMPARE(lastLine(), QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
+}
+
+void tst_ymodem_sender::givesUpWhenTheRadarFallsSilent_data() {
+    QTest::addColumn<int>("answeredPackets");
+    QTest::addColumn<QList<QByteArray>>("queuedAfterwards");
+    QTest::newRow("never asks for the file") << -1 << QList<QByteArray>{};
+    // The radar may be taking the file: it is told to abort.
+    QTest::newRow("silent after block 0") << 0 << QList<QByteArray>{CAN, CAN};
+    QTest::newRow("silent after a data block") << 2 << QList<QByteArray>{CAN, CAN};
+}
+
+void tst_ymodem_sender::givesUpWhenTheRadarFallsSilent() {
+    QFETCH(int, answeredPackets);
+    QFETCH(QList<QByteArray>, queuedAfterwards);
+    constexpr int kAnswerTimeoutMs = 300;
+    startSender(writeFile(QStringLiteral("fw.bin"), fileBytes(5000)), kAnswerTimeoutMs);
+    if (answeredPackets >= 0)
+        rcvBuf.put('C');
+    int eots = 0;
+    for (int i = 0; i <= answeredPackets; ++i) {
+        const std::optional<QByteArray> packet = nextPacket();
+        QVERIFY(packet);
+        for (const char byte : wellBehaved(*packet, eots))
+            rcvBuf.put(byte);
+    }
+    QElapsedTimer silence;
+    silence.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!owner->isRunning(), kTimeoutMs);
+    QVERIFY(silence.elapsed() >= kAnswerTimeoutMs - 50); // not before the time-out
+    QList<QByteArray> left;
+    while (const std::optional<QByteArray> packet = sendBuf.tryGet())
+        left << *packet;
+    // The block that went unanswered is not sent any more.
+    QCOMPARE(left, queuedAfterwards);
+    QCoreApplication::processEvents();
+    QCOMPARE(lastLine(), QStringLiteral("！！！升级失败：雷达无应答！！！"));
+    QCOMPARE(failures->count(), 1);
     QCOMPARE(ends->count(), 0);
 }
 
@@ -355,6 +420,7 @@ void tst_ymodem_sender::reportsAMissingFile() {
     QVERIFY(packets.isEmpty());
     QCOMPARE(lines->count(), 1);
     QCOMPARE(lines->at(0).at(0).toString(), QStringLiteral("错误:文件不存在"));
+    QCOMPARE(failures->count(), 1);
 }
 
 void tst_ymodem_sender::theThreadEndsWithTheTransfer() {
@@ -390,6 +456,7 @@ void tst_ymodem_sender::stopAfterBlockZeroReplacesThePendingBlockWithTwoCans() {
     QCOMPARE(left, (QList<QByteArray>{CAN, CAN}));
     QCoreApplication::processEvents();
     QCOMPARE(ends->count(), 0);
+    QCOMPARE(failures->count(), 0); // a stop is told by whoever stopped the sender
 }
 
 QTEST_GUILESS_MAIN(tst_ymodem_sender)

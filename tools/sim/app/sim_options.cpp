@@ -76,6 +76,11 @@ const QCommandLineOption kRefuse(QStringLiteral("refuse"),
                                                 "3101) with 0200 and change nothing; "
                                                 "repeatable."),
                                  QStringLiteral("CODE"));
+const QCommandLineOption kCancelUpgradeAt(
+    QStringLiteral("cancel-upgrade-at"),
+    QStringLiteral("Fault: cancel a firmware upgrade (CAN CAN) once that fraction of the "
+                   "image has arrived (0: never)."),
+    QStringLiteral("FRACTION"), QStringLiteral("0"));
 const QCommandLineOption kReplay(QStringLiteral("replay"),
                                  QStringLiteral("Play back the reports of a run database "
                                                 "recorded by the console, with its radars."),
@@ -258,9 +263,10 @@ void describeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Simulated people-counting radar for the Morvik Radar Console."));
     parser.addHelpOption();
-    parser.addOptions({kTcpListen, kTcpConnect, kUdp, kUdpPeer, kPty, kAddress, kPeople, kSeed,
-                       kUpgradeDir, kMaxRows, kDropReplies, kCorruptFrames, kNoise, kReplyDelay,
-                       kDropConnection, kNakBlocks, kRefuse, kReplay, kSpeed});
+    parser.addOptions({kTcpListen,   kTcpConnect,      kUdp,    kUdpPeer,    kPty,
+                       kAddress,     kPeople,          kSeed,   kUpgradeDir, kMaxRows,
+                       kDropReplies, kCorruptFrames,   kNoise,  kReplyDelay, kDropConnection,
+                       kNakBlocks,   kCancelUpgradeAt, kRefuse, kReplay,     kSpeed});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -276,6 +282,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readFraction(parser, kCorruptFrames, faults.corruptFrames, error) &&
         readFraction(parser, kNoise, faults.noise, error) &&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
+        readFraction(parser, kCancelUpgradeAt, faults.cancelUpgradeAt, error) &&
         readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
         readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
         readRefusedCommands(parser.values(kRefuse), options.refusedCommands, error) &&

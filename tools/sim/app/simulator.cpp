@@ -19,6 +19,7 @@ BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
     config.maxRowsPerFrame = options.maxRowsPerFrame;
     config.refusedCommands = options.refusedCommands;
     config.upgradeDir = options.upgradeDir;
+    config.cancelUpgradeAt = options.faults.cancelUpgradeAt;
     config.rejectUpgradeBlock = [&faults] {
         const bool refused = faults.rejectBlock();
         if (refused)

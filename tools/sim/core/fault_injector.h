@@ -13,6 +13,9 @@ struct FaultSettings {
     double nakBlocks = 0;     // good firmware blocks refused with NAK
     int replyDelayMs = 0;     // every answer frame leaves this much later
     int dropConnectionEverySeconds = 0;
+    // Not a probability: the share of an image after which the radar cancels an upgrade (0:
+    // never).
+    double cancelUpgradeAt = 0;
 };
 
 // Draws the faults from its own generator, so that a seed repeats a run.

@@ -91,7 +91,7 @@ Transmissions RadarBus::handleFrame(const RadarFrame& frame, qint64 nowMs) {
 void RadarBus::startUpgrade(quint16 address, qint64 nowMs, Transmissions& out) {
     upgrade_ = std::make_unique<Upgrade>();
     upgrade_->address = address;
-    upgrade_->receiver = YmodemReceiver(config_.rejectUpgradeBlock);
+    upgrade_->receiver = YmodemReceiver(config_.rejectUpgradeBlock, config_.cancelUpgradeAt);
     out.append({Transmission::Kind::Transfer, upgrade_->receiver.start(nowMs)});
     emit logLine(QStringLiteral("radar %1: waiting for a firmware image").arg(address));
 }

@@ -23,6 +23,7 @@ struct BusConfig {
     QList<quint16> refusedCommands;           // fault injection: every radar refuses these
     QString upgradeDir;                       // empty: received images are checked and dropped
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
+    double cancelUpgradeAt = 0;               // fault injection, see YmodemReceiver
 };
 
 // A recorded run to play back: its radars take the place of `addresses`, and they send its

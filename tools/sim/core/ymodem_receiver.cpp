@@ -27,8 +27,9 @@ QByteArray controlBytes(std::initializer_list<char> list) {
 
 } // namespace
 
-YmodemReceiver::YmodemReceiver(std::function<bool()> rejectBlock)
-    : rejectBlock_(std::move(rejectBlock)) {}
+YmodemReceiver::YmodemReceiver(std::function<bool()> rejectBlock, double cancelAt)
+    : rejectBlock_(std::move(rejectBlock))
+    , cancelAt_(cancelAt) {}
 
 QByteArray YmodemReceiver::start(qint64 nowMs) {
     lastByteMs_ = lastAnswerMs_ = nowMs;
@@ -126,6 +127,8 @@ QByteArray YmodemReceiver::onDataBlock(quint8 sequence, const QByteArray& data) 
     silentPrompts_ = 0;
     data_.append(data);
     ++expectedSequence_;
+    if (cancelAt_ > 0 && declaredSize_ && data_.size() >= cancelAt_ * double(*declaredSize_))
+        return cancel();
     return controlBytes({ACK});
 }
 

@@ -23,8 +23,10 @@ public:
     static constexpr qint64 kStallPromptMs = 10000;  // re-prompt a stalled transfer ...
     static constexpr int kMaxStallPrompts = 6;       // ... this often before giving up
 
-    // `rejectBlock` may refuse an otherwise good data block (fault injection): it is NAKed.
-    explicit YmodemReceiver(std::function<bool()> rejectBlock = {});
+    // Fault injection: `rejectBlock` may refuse an otherwise good data block (it is NAKed), and
+    // once the data received reaches `cancelAt` (0 to 1, 0: never) of the size in block 0, the
+    // block that reached it is answered CAN CAN instead of ACK and the transfer is cancelled.
+    explicit YmodemReceiver(std::function<bool()> rejectBlock = {}, double cancelAt = 0);
 
     // The announcement "CCC" that asks for a transfer with CRC.
     QByteArray start(qint64 nowMs);
@@ -53,6 +55,7 @@ private:
     QByteArray finish(Status status, const QByteArray& answer);
 
     std::function<bool()> rejectBlock_;
+    double cancelAt_;
     Phase phase_ = Phase::AwaitHeader;
     Status status_ = Status::Running;
     QByteArray buffer_;
