@@ -145,6 +145,20 @@ private:
     QElapsedTimer sinceLast;
 };
 
+// The rows the decoder hands to the recording. Counted apart from the decoder's own counters,
+// which the window resets when the link closes.
+class DecodedRows : public QObject {
+public:
+    explicit DecodedRows(const processMorvikData* decoder) {
+        connect(decoder, &processMorvikData::targetRowsDecoded, this,
+                [this](const TargetRecord& record) { targets += record.rows.size(); });
+        connect(decoder, &processMorvikData::staticsRowsDecoded, this,
+                [this](const StaticsRecord& record) { statistics += record.rows.size(); });
+    }
+    qint64 targets = 0;
+    qint64 statistics = 0;
+};
+
 class SoakWindow : public myMainWindow {
 public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
@@ -182,14 +196,12 @@ void printFigures(const SoakOptions& options, const Sample& start, const Sample&
                 tablePaints.paints / ((end.wallMs - start.wallMs) / 1000.0));
 }
 
-void printRecording(const QString& file, const processMorvikData& decoder) {
+void printRecording(const QString& file, const DecodedRows& decoded) {
     const qint64 targets = countRows(file, "SELECT count(*) FROM TARGET");
     const qint64 statistics = countRows(file, "SELECT (SELECT count(*) FROM STATISTICS_AREA) + "
                                               "(SELECT count(*) FROM STATISTICS_LINE)");
-    std::printf("target rows: %lld recorded, %lld decoded\n", targets,
-                decoder.tarCnt.loadAcquire());
-    std::printf("statistics rows: %lld recorded, %lld decoded\n", statistics,
-                decoder.staCnt.loadAcquire());
+    std::printf("target rows: %lld recorded, %lld decoded\n", targets, decoded.targets);
+    std::printf("statistics rows: %lld recorded, %lld decoded\n", statistics, decoded.statistics);
     // The CRC does not cover the address field: a corrupted address shows as a radar of its own.
     std::printf("radar addresses in the recording: %lld\n",
                 countRows(file, "SELECT count(DISTINCT ADDRESS) FROM TARGET"));
@@ -220,6 +232,7 @@ int main(int argc, char* argv[]) {
     window.resize(kWindowSize);
     window.show();
     ShownReports shown(window.decoder());
+    DecodedRows decoded(window.decoder());
     PaintCounter chartPaints(window.findChild<plot_view*>()->viewport());
     PaintCounter tablePaints(
         window.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
@@ -242,7 +255,7 @@ int main(int argc, char* argv[]) {
 
     closeNetworkLink(window);
     runEventsFor(kFinalCommitWaitMs);
-    printRecording(window.dataBaseName(), *window.decoder());
+    printRecording(window.dataBaseName(), decoded);
     std::fflush(stdout);
     window.close();
     return 0;
