@@ -2,17 +2,18 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace morvik {
 
 QString decimalText(double value, int decimals) {
     if (!std::isfinite(value))
         return QString::number(value);
-    // The C library formats the exact binary value and breaks exact ties to even.
+    // The exact binary value, exact ties broken to even, and a point whatever the locale (the
+    // C library's printf would write the comma of a German or French system locale).
     char text[400];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    QString shown = QString::fromLatin1(text);
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    QString shown = QString::fromLatin1(text, int(written - text));
     const int point = shown.indexOf(QLatin1Char('.'));
     if (point < 0)
         return shown + QStringLiteral(".0");

@@ -11,7 +11,7 @@ morvik_packages=(
     qtbase5-dev libqt5charts5-dev libqt5serialport5-dev qttranslations5-l10n
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
-    socat lrzsz xvfb xauth fonts-noto-cjk
+    socat lrzsz xvfb xauth fonts-noto-cjk locales
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
 )
