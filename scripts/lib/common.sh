@@ -12,6 +12,7 @@ morvik_packages=(
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk locales
+    libmosquitto-dev mosquitto mosquitto-clients
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
 )

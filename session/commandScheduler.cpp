@@ -1,0 +1,156 @@
+#include "commandScheduler.h"
+
+#include "commandCodes.h"
+#include "commandLink.h"
+#include "morvik_protocol.h"
+
+#include <QList>
+#include <QTimer>
+
+namespace {
+
+constexpr qint64 kDayMs = 86400000;
+constexpr int maxdRetry = 1; // so a frame goes out at most three times
+
+int replyTimeoutMs(const QByteArray& command) {
+    static const QList<QByteArray> slowCommands{
+        QByteArray::fromHex("0288"), QByteArray::fromHex("1502"), QByteArray::fromHex("0104"),
+        QByteArray::fromHex("0304"), QByteArray::fromHex("0504")};
+    if (slowCommands.contains(command))
+        return 3000;
+    if (command == commandCodes::output)
+        return 300;
+    return 200;
+}
+
+} // namespace
+
+CommandScheduler::CommandScheduler(CommandLink& link, QObject* parent)
+    : QObject(parent)
+    , link(link)
+    , timer3(new QTimer(this))
+    , timer(new QTimer(this)) {
+    connect(timer3, &QTimer::timeout, this, &CommandScheduler::do_timer3_out);
+    connect(timer, &QTimer::timeout, this, &CommandScheduler::do_timer_out);
+    connect(this, &CommandScheduler::bufEmpty, this, &CommandScheduler::do_bufEmpty);
+}
+
+void CommandScheduler::start() {
+    timer3->start(kTickMs);
+}
+
+void CommandScheduler::stop() {
+    timer3->stop();
+    timer->stop();
+}
+
+void CommandScheduler::do_timer3_out() {
+    morvik_Protocol* protocol = link.protocol();
+    if (!protocol || !link.isOpen())
+        return;
+    msCnt += kTickMs;
+
+    // Upgrade mode forwards YMODEM packets, one per tick, without waiting for answers.
+    if (protocol->upgradeOrNot) {
+        if (const auto packet = protocol->frame_buf.tryGet()) {
+            emit readySend(*packet);
+            return;
+        }
+    }
+    if (msCnt > kDayMs && replyToF)
+        msCnt = 0;
+    if (resendOrGiveUp())
+        return;
+    if (replyToF)
+        sendNextFrame(protocol);
+}
+
+bool CommandScheduler::resendOrGiveUp() {
+    if (replyToF || msCnt - timeStamp < maxTime)
+        return false;
+    if (retry <= maxdRetry) {
+        emit readySend(lastFrame);
+        timeStamp = msCnt;
+        ++retry;
+        return true;
+    }
+    retry = 0;
+    replyToF = true;
+    emit commandGivenUp(lastValue);
+    return false;
+}
+
+void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
+    const auto frame = protocol->frame_buf.tryGet();
+    if (!frame)
+        return;
+    lastFrame = *frame;
+    lastCommand = frame->mid(8, 2);
+    lastValue = frame->mid(8, 3);
+    replyToF = false;
+    timeStamp = msCnt;
+    retry = 0;
+    maxTime = replyTimeoutMs(lastCommand);
+    emit readySend(*frame);
+    if (protocol->frame_buf.isEmpty() && burstEndRestartsOutput(protocol))
+        emit bufEmpty();
+}
+
+bool CommandScheduler::commandsPending() const {
+    const morvik_Protocol* protocol = link.protocol();
+    return !replyToF || (protocol && !protocol->frame_buf.isEmpty());
+}
+
+bool CommandScheduler::burstEndRestartsOutput(const morvik_Protocol* protocol) const {
+    if (link.keepsOutputStopped())
+        return false;
+    if (protocol->upgradeOrNot)
+        return false;
+    return lastValue != commandCodes::startOutput && lastValue != commandCodes::enterUpgrade;
+}
+
+void CommandScheduler::do_bufEmpty() {
+    timer->start(kRestartOutputDelayMs);
+}
+
+void CommandScheduler::do_timer_out() {
+    // While no link is open the timer keeps running and tries again.
+    morvik_Protocol* protocol = link.protocol();
+    if (!protocol || !link.isOpen())
+        return;
+    protocol->frame_buf.put(morvik_Protocol::frame_startOutput(link.address()));
+    timer->stop();
+}
+
+void CommandScheduler::do_setReplyToF(bool success) {
+    // Any answer ends the wait; lastCommand and lastValue keep naming the frame answered.
+    replyToF = true;
+    emit commandAnswered(lastValue, success);
+    if (!success)
+        return;
+    if (lastValue == commandCodes::enterUpgrade)
+        classifyUpgradeAnswer();
+    classifySettingModeAnswer();
+}
+
+void CommandScheduler::classifyUpgradeAnswer() {
+    morvik_Protocol* protocol = link.protocol();
+    if (protocol && protocol->endFlag) {
+        protocol->endFlag = false;
+        protocol->startUpgrade = false;
+        emit upgradeEnded();
+        return;
+    }
+    emit upgradeCommandAccepted();
+}
+
+void CommandScheduler::classifySettingModeAnswer() {
+    const bool requested = link.keepsOutputStopped();
+    if (lastValue == commandCodes::stopOutput && requested && !InOptionSettingMode) {
+        InOptionSettingMode = true;
+        emit settingModeEntered();
+    } else if (lastValue == commandCodes::startOutput && !requested && InOptionSettingMode) {
+        InOptionSettingMode = false;
+        emit settingModeLeft();
+    }
+}

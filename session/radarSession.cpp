@@ -1,0 +1,57 @@
+#include "radarSession.h"
+
+#include "anlyMorvikData.h"
+#include "commandLink.h"
+#include "commandScheduler.h"
+#include "morvik_protocol.h"
+#include "morvik_records.h"
+
+RadarSession::RadarSession(CommandLink& link, QObject* parent)
+    : QObject(parent)
+    , link(link)
+    , decoderThread(new thread_Morvik(this))
+    , scheduler_(new CommandScheduler(link, this)) {
+    registerMorvikMetaTypes();
+    connect(decoder(), &processMorvikData::replyTorF, scheduler_,
+            &CommandScheduler::do_setReplyToF);
+}
+
+RadarSession::~RadarSession() {
+    stop();
+}
+
+void RadarSession::start() {
+    decoderThread->start();
+    scheduler_->start();
+}
+
+void RadarSession::stop() {
+    if (stopped)
+        return;
+    stopped = true;
+    scheduler_->stop();
+    decoderThread->quit();
+    decoderThread->wait();
+}
+
+processMorvikData* RadarSession::decoder() const {
+    return decoderThread->worker();
+}
+
+void RadarSession::switchLink(morvik_Protocol* previous, morvik_Protocol* current) {
+    if (previous) {
+        previous->frame_buf.clear();
+        disconnect(previous, &morvik_Protocol::frame_get, decoder(), &processMorvikData::data_anly);
+    }
+    if (current)
+        connect(current, &morvik_Protocol::frame_get, decoder(), &processMorvikData::data_anly,
+                Qt::UniqueConnection);
+}
+
+bool RadarSession::queue(const QByteArray& frame) {
+    morvik_Protocol* protocol = link.protocol();
+    if (!protocol || !link.isOpen())
+        return false;
+    protocol->frame_buf.put(frame);
+    return true;
+}
