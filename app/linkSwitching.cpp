@@ -3,22 +3,15 @@
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
-#include "anlyMorvikData.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
+#include "radarSession.h"
 
 void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
-    processMorvikData* decoder = anlyMorvikThread->worker();
-    if (morvik_Protocol* previous = registry.lastProtocol) {
-        previous->frame_buf.clear();
-        disconnect(previous, &morvik_Protocol::frame_get, decoder, &processMorvikData::data_anly);
-    }
     morvik_Protocol* current = registry.curProtocol;
-    if (current)
-        connect(current, &morvik_Protocol::frame_get, decoder, &processMorvikData::data_anly,
-                Qt::UniqueConnection);
+    session->switchLink(registry.lastProtocol, current);
     linkHealth->watch(current, netThread->assistant()->reconnects(current));
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);
@@ -54,8 +47,7 @@ void myMainWindow::getRadarInfo() {
 }
 
 bool myMainWindow::linkIsOpen() const {
-    const auto& registry = globalVarManeger::instance();
-    return registry.isPortOpen && registry.curProtocol && registry.radarAddressUi;
+    return registryLink.isOpen();
 }
 
 bool myMainWindow::requireOpenLink() {
@@ -66,5 +58,5 @@ bool myMainWindow::requireOpenLink() {
 }
 
 int myMainWindow::currentAddress() const {
-    return globalVarManeger::instance().radarAddressUi->value();
+    return registryLink.address();
 }

@@ -7,6 +7,7 @@
 #include "NetThread.h"
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
+#include "commandScheduler.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
@@ -14,6 +15,7 @@
 #include "myDialogParm.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "radarSession.h"
 #include "ui_QW_Mainwindow.h"
 #include "upgradeWindow.h"
 #include "windowPlacement.h"
@@ -156,7 +158,7 @@ void myMainWindow::on_act_Upgrade_triggered() {
 
 void myMainWindow::createUpgradeDialog() {
     auto* dialog = new QmyDialogUpgrade(this);
-    dialog->setCommandsPending([this] { return commandsPending(); });
+    dialog->setCommandsPending([this] { return session->scheduler()->commandsPending(); });
     // An upgrade that did not complete lets the radar go; a new start asks it again.
     connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
         if (linkIsOpen())

@@ -5,12 +5,14 @@
 #include "SerialPort.h"
 #include "anlyMorvikData.h"
 #include "appResources.h"
+#include "commandScheduler.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
+#include "radarSession.h"
 #include "recordingConnections.h"
 #include "runFileName.h"
 #include "statusField.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr int kSchedulerTickMs = 100;
 // The radar field and the link health field share what the other widgets of the status bar
 // leave, the radar field first; in a window as narrow as it goes they show little more than "…".
 constexpr int kStatusFieldMinimumWidth = 8;
@@ -44,7 +45,8 @@ myMainWindow::myMainWindow(QWidget* parent)
     dataBaseFile = QDir::current().absoluteFilePath(runFileName());
     sqlThread = new mySqlThread(QStringLiteral("wr"), dataBaseFile, this);
     com_thread = new thread_serial(this);
-    anlyMorvikThread = new thread_Morvik(this);
+    session = new RadarSession(registryLink, this);
+    anlyMorvikThread = session->decoderThread();
     netThread = new NetThread(this);
     serialLink = new SerialLink(com_thread->worker(), this);
 
@@ -54,8 +56,6 @@ myMainWindow::myMainWindow(QWidget* parent)
     labelList = {ui->label_area1, ui->label_area2, ui->label_area3,
                  ui->label_area4, ui->label_area5, ui->label_area6};
     timer2 = new QTimer(this);
-    timer3 = new QTimer(this);
-    timer = new QTimer(this);
 
     ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);
     set_StatusBar();
@@ -64,8 +64,8 @@ myMainWindow::myMainWindow(QWidget* parent)
 
     startThreads();
     connectWorkers();
+    connectSession();
     timer2->start(kDisplayTickMs);
-    timer3->start(kSchedulerTickMs);
 
     registry.setCloseWindows([window = QPointer<myMainWindow>(this)] {
         if (window)
@@ -118,7 +118,7 @@ void myMainWindow::set_StatusBar() {
 
 void myMainWindow::startThreads() {
     com_thread->onStart();
-    anlyMorvikThread->start();
+    session->start(); // the decoder's thread and the scheduler's tick
     netThread->start();
     sqlThread->start();
     sqlThread->initSql();
@@ -128,7 +128,6 @@ void myMainWindow::connectWorkers() {
     processMorvikData* decoder = anlyMorvikThread->worker();
     mySqlite* recorder = sqlThread->worker();
     connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
-    connect(timer3, &QTimer::timeout, this, &myMainWindow::do_timer3_out);
     connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
     connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
@@ -137,12 +136,9 @@ void myMainWindow::connectWorkers() {
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);
-    connect(decoder, &processMorvikData::replyTorF, this, &myMainWindow::do_setReplyToF);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);
-    connect(this, &myMainWindow::bufEmpty, this, &myMainWindow::do_bufEmpty);
-    connect(timer, &QTimer::timeout, this, &myMainWindow::do_timer_out);
     // Blocking, so that the file is closed before the database thread is told to quit: a quit
     // can end the thread's event loop with a queued call still unhandled.
     connect(this, &myMainWindow::closeSql, recorder, &mySqlite::close,
@@ -157,16 +153,13 @@ void myMainWindow::stopThreads() {
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();
     timer2->stop();
-    timer3->stop();
-    timer->stop();
     com_thread->quit();
     netThread->stop();
-    anlyMorvikThread->quit();
+    session->stop(); // the scheduler's tick, then the decoder's thread
     emit closeSql();
     sqlThread->quit();
     com_thread->wait();
     netThread->wait();
-    anlyMorvikThread->wait();
     sqlThread->wait();
 }
 
@@ -176,7 +169,7 @@ void myMainWindow::closeEvent(QCloseEvent* event) {
         // The radar is told to abort first: the scheduler sends that within a few ticks.
         if (_upgradeDialog->isAborting()) {
             event->ignore();
-            QTimer::singleShot(kSchedulerTickMs, this, &QWidget::close);
+            QTimer::singleShot(CommandScheduler::kTickMs, this, &QWidget::close);
             return;
         }
     }

@@ -10,10 +10,12 @@
 //   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
 //   (app/statusWarnings.*       the status bar's red warnings: recording paused, no answer)
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
-//   app/commandScheduler.cpp    the 100 ms scheduler tick, resends, the delayed start of output,
-//                               whether commands are pending
-//   app/replyHandling.cpp       do_setReplyToF: outcome log and boxes, setting mode, upgrade end;
-//                               the word that a command went unanswered
+//   app/radarSessionClient.cpp  the radar session (session/radarSession.*: the decoder thread
+//                               and the command scheduler) and the forwards to its scheduler
+//   (app/registryLink.*         what the scheduler asks of the link, answered from the registry)
+//   app/replyHandling.cpp       what the scheduler reports of the radar's answers: outcome log
+//                               and boxes, setting mode, upgrade end; the word that a command
+//                               went unanswered
 //   (app/commandNames.*         what the console calls each command in those lines)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
@@ -30,6 +32,7 @@
 
 #include "chartClasses.h"
 #include "morvik_records.h"
+#include "registryLink.h"
 #include "targetTable.h"
 #include "trackSlot.h"
 #include "wallDict.h"
@@ -48,6 +51,7 @@
 enum class NetMode;
 struct LinkUrl;
 class NetThread;
+class RadarSession;
 class QGraphicsSimpleTextItem;
 class CounterLabel;
 class LinkHealth;
@@ -68,9 +72,9 @@ namespace Ui {
 class MainWindow;
 }
 
-// The only top-level window. It owns the worker threads for the whole run, switches the decoder
-// and the command sender over to whichever link opens, sends the queued commands to the radar
-// one at a time and shows what the radar answers.
+// The only top-level window. It owns the worker threads and the radar session for the whole run,
+// switches the decoder and the command sender over to whichever link opens, and shows what the
+// session reports of the radar's answers.
 class myMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -80,7 +84,8 @@ public:
     // Hides the windows that only make sense with an open link; they keep their state.
     void closeWindows();
     QString dataBaseName() const { return dataBaseFile; }
-    qint64 msCount() const { return msCnt; }
+    // The scheduler's clock: milliseconds counted while a link is open.
+    qint64 msCount() const;
 
     static constexpr int kDisplayTickMs = 5;
     // The text with a space after every pair of characters.
@@ -98,7 +103,8 @@ public slots:
     void do_portTypeChange();
     // Queues the reads of the radar's basic settings.
     void getRadarInfo();
-    // The 100 ms scheduler tick.
+    // The session's command scheduler: its 100 ms tick, the radar's answer, the delayed start
+    // of output after a burst.
     void do_timer3_out();
     void do_setReplyToF(bool success);
     void do_bufEmpty();
@@ -128,6 +134,7 @@ public slots:
     void do_main_clearWall();
 
 signals:
+    // The session's scheduler sends and ends its bursts through these.
     void readySend(const QByteArray& frame);
     void bufEmpty();
     // The radar has answered an area or line write: accepted it, or refused it (also by giving no
@@ -165,13 +172,10 @@ protected:
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;
-    thread_Morvik* anlyMorvikThread;
     NetThread* netThread;
     SerialLink* serialLink;
 
     QTimer* timer2; // display tick
-    QTimer* timer3; // scheduler tick
-    QTimer* timer;  // delayed start of output after a burst
 
     // Created on first use and kept until exit.
     QmyNetPortDialog* _NetDialog = nullptr;
@@ -180,16 +184,10 @@ protected:
     ParameterWindow* _paramDialog = nullptr;
     UpgradeWindow* _upgradeDialog = nullptr;
 
-    // Scheduler state.
-    qint64 msCnt = 0;                 // advances by 100 per tick while a link is open
-    bool replyToF = true;             // no command outstanding
-    QByteArray lastFrame;             // the frame last taken from the queue
-    QByteArray lastCommand;           // its command code
-    QByteArray lastValue;             // its command code and first payload byte
-    qint64 timeStamp = 0;             // msCnt at its latest transmission
-    int retry = 0;                    // resends of lastFrame so far
-    int maxTime = 0;                  // reply time-out of lastFrame in ms
-    bool InOptionSettingMode = false; // setting mode as the radar has confirmed it
+    // The decoder thread and the command scheduler, which ask the registry for the open link.
+    RegistryLink registryLink{_paramDialog};
+    RadarSession* session;
+    thread_Morvik* anlyMorvikThread; // the session's decoder thread, owned by the session
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
@@ -208,7 +206,7 @@ protected:
     qint64 freshTime = 750; // refresh time in ms, never below 50
     int freshDelta = 0;     // extra delay in ms, in steps of 100
     qint64 tarCntTemp = 0;  // the decoder's target counter at the previous tick
-    qint64 tarCntStamp = 0; // msCnt when that counter last changed
+    qint64 tarCntStamp = 0; // msCount() when that counter last changed
     qint64 total = 0;       // the three counters added up, as last shown
     bool tableBlank = true; // every cell of the target table is empty
 
@@ -268,19 +266,19 @@ private:
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
 
-    bool resendOrGiveUp();
-    void sendNextFrame(morvik_Protocol* protocol);
-    // Commands wait on the open link to be sent, or to be answered or given up.
-    bool commandsPending() const;
-    bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
-
-    void logOutcome(bool success);
+    void connectSession();
+    // `value` below is the command code of the frame the radar answered (or never answered) with
+    // its first payload byte.
+    void showOutcome(const QByteArray& value, bool success);
+    void logOutcome(const QByteArray& value, bool success);
+    void showOutcomeBox(const QByteArray& value, bool success);
     // Tells the engineer that the radar never answered the last frame.
-    void reportGiveUp();
-    QString lastCommandName() const;
-    void showOutcomeBox(bool success);
-    void applyUpgradeRule();
-    void completeSettingModeSwitch();
+    void reportGiveUp(const QByteArray& value);
+    QString commandNameOf(const QByteArray& value) const;
+    void showUpgradeEnded();
+    void showUpgradeCommandSent();
+    void showSettingModeEntered();
+    void showSettingModeLeft();
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);

@@ -3,8 +3,8 @@
 #include "MessageBoxes.h"
 #include "commandCodes.h"
 #include "commandNames.h"
-#include "globalVarManeger.h"
-#include "morvik_protocol.h"
+#include "commandScheduler.h"
+#include "radarSession.h"
 #include "statusWarnings.h"
 
 #include <optional>
@@ -64,58 +64,53 @@ void showBox(QWidget* parent, const OutcomeBox& box) {
 
 } // namespace
 
-void myMainWindow::do_setReplyToF(bool success) {
-    // Any answer ends the wait; lastCommand and lastValue keep naming the frame answered.
-    replyToF = true;
-    logOutcome(success);
-    showOutcomeBox(success);
-    if (success)
-        completeSettingModeSwitch();
+void myMainWindow::showOutcome(const QByteArray& value, bool success) {
+    logOutcome(value, success);
+    showOutcomeBox(value, success);
 }
 
-void myMainWindow::logOutcome(bool success) {
+void myMainWindow::logOutcome(const QByteArray& value, bool success) {
     if (!_paramDialog)
         return;
-    const CommandName command = commandName(lastValue);
+    const CommandName command = commandName(value);
     if (!command.logsOutcome)
         return;
     _paramDialog->appendLog(command.text +
                             (success ? QStringLiteral("成功\n") : QStringLiteral("失败")));
-    if (lastCommand == commandCodes::setArea)
+    const QByteArray code = value.left(2);
+    if (code == commandCodes::setArea)
         emit RadarWallSet(success);
-    else if (lastCommand == commandCodes::setTargetTime && success)
+    else if (code == commandCodes::setTargetTime && success)
         emit targetReportTimeConfirmed();
 }
 
-void myMainWindow::reportGiveUp() {
-    const QString line = lastCommandName() + QStringLiteral("无应答");
+void myMainWindow::reportGiveUp(const QByteArray& value) {
+    const QString line = commandNameOf(value) + QStringLiteral("无应答");
     if (_paramDialog)
         _paramDialog->appendLog(line);
     warnings->showNotice(line);
     // The radar holds what it held before the write.
-    if (lastCommand == commandCodes::setArea)
+    if (value.left(2) == commandCodes::setArea)
         emit RadarWallSet(false);
 }
 
-QString myMainWindow::lastCommandName() const {
+QString myMainWindow::commandNameOf(const QByteArray& value) const {
     // Stopping and starting the output is what entering and leaving setting mode asks of the
     // radar; while the dialog waits for that, the engineer knows the command by its button.
-    if (_paramDialog && lastValue == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
-        !InOptionSettingMode)
+    const bool confirmed = session->scheduler()->settingModeConfirmed();
+    if (_paramDialog && value == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
+        !confirmed)
         return QStringLiteral("进入设置模式");
-    if (_paramDialog && lastValue == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
-        InOptionSettingMode)
+    if (_paramDialog && value == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
+        confirmed)
         return QStringLiteral("退出设置模式");
-    return commandName(lastValue).text;
+    return commandName(value).text;
 }
 
-void myMainWindow::showOutcomeBox(bool success) {
-    if (success && lastValue == commandCodes::enterUpgrade) {
-        applyUpgradeRule();
-        return;
-    }
+void myMainWindow::showOutcomeBox(const QByteArray& value, bool success) {
+    // The success of the upgrade command is told when the scheduler has classified it.
     for (const CommandOutcome& outcome : commandOutcomes()) {
-        const QByteArray& sent = outcome.frameStart.size() == 2 ? lastCommand : lastValue;
+        const QByteArray sent = value.left(outcome.frameStart.size());
         if (sent == outcome.frameStart) {
             if (const auto& box = success ? outcome.onSuccess : outcome.onFailure)
                 showBox(this, *box);
@@ -124,34 +119,29 @@ void myMainWindow::showOutcomeBox(bool success) {
     }
 }
 
-void myMainWindow::applyUpgradeRule() {
-    if (!_upgradeDialog)
-        return;
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    if (protocol && protocol->endFlag) {
+void myMainWindow::showUpgradeEnded() {
+    if (_upgradeDialog)
         _upgradeDialog->appendText(QStringLiteral("！！！升级结束！！！"));
-        protocol->endFlag = false;
-        protocol->startUpgrade = false;
-        return;
-    }
-    MessageBoxes::information(this, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
 }
 
-void myMainWindow::completeSettingModeSwitch() {
+void myMainWindow::showUpgradeCommandSent() {
+    if (_upgradeDialog)
+        MessageBoxes::information(this, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+}
+
+void myMainWindow::showSettingModeEntered() {
     if (!_paramDialog)
         return;
-    if (lastValue == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
-        !InOptionSettingMode) {
-        InOptionSettingMode = true;
-        _paramDialog->setEnterButtonText(QStringLiteral("退出设置模式"));
-        _paramDialog->setAllTab(true);
-        _paramDialog->readCurrentPage();
-    } else if (lastValue == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
-               InOptionSettingMode) {
-        InOptionSettingMode = false;
-        _paramDialog->setEnterButtonText(QStringLiteral("进入设置模式"));
-        if (_paramDialog->isPlotMode())
-            _paramDialog->leavePlotMode();
-        _paramDialog->setAllTab(false);
-    }
+    _paramDialog->setEnterButtonText(QStringLiteral("退出设置模式"));
+    _paramDialog->setAllTab(true);
+    _paramDialog->readCurrentPage();
+}
+
+void myMainWindow::showSettingModeLeft() {
+    if (!_paramDialog)
+        return;
+    _paramDialog->setEnterButtonText(QStringLiteral("进入设置模式"));
+    if (_paramDialog->isPlotMode())
+        _paramDialog->leavePlotMode();
+    _paramDialog->setAllTab(false);
 }

@@ -9,7 +9,7 @@
 RadarSession::RadarSession(CommandLink& link, QObject* parent)
     : QObject(parent)
     , link(link)
-    , decoderThread(new thread_Morvik(this))
+    , decoderThread_(new thread_Morvik(this))
     , scheduler_(new CommandScheduler(link, this)) {
     registerMorvikMetaTypes();
     connect(decoder(), &processMorvikData::replyTorF, scheduler_,
@@ -21,7 +21,7 @@ RadarSession::~RadarSession() {
 }
 
 void RadarSession::start() {
-    decoderThread->start();
+    decoderThread_->start();
     scheduler_->start();
 }
 
@@ -30,12 +30,12 @@ void RadarSession::stop() {
         return;
     stopped = true;
     scheduler_->stop();
-    decoderThread->quit();
-    decoderThread->wait();
+    decoderThread_->quit();
+    decoderThread_->wait();
 }
 
 processMorvikData* RadarSession::decoder() const {
-    return decoderThread->worker();
+    return decoderThread_->worker();
 }
 
 void RadarSession::switchLink(morvik_Protocol* previous, morvik_Protocol* current) {

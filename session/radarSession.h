@@ -25,6 +25,8 @@ public:
     void stop();
 
     processMorvikData* decoder() const;
+    // The decoder's thread owner; the decoder is gone once its thread has ended.
+    thread_Morvik* decoderThread() const { return decoderThread_; }
     CommandScheduler* scheduler() const { return scheduler_; }
 
     // The link's protocol object has changed: the frames of `current` are decoded from now on,
@@ -35,7 +37,7 @@ public:
 
 private:
     CommandLink& link;
-    thread_Morvik* decoderThread;
+    thread_Morvik* decoderThread_;
     CommandScheduler* scheduler_;
     bool stopped = false;
 };

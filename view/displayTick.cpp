@@ -82,7 +82,7 @@ qint64 myMainWindow::showPacketCounters() {
 }
 
 void myMainWindow::blankTableWhenReportsStop() {
-    if (!tableBlank && msCnt - tarCntStamp > 2 * freshTime + freshDelta) {
+    if (!tableBlank && msCount() - tarCntStamp > 2 * freshTime + freshDelta) {
         // At once, like the fading of the tracks: no report is waiting to be shown by now.
         targetTable.blankRows(0);
         targetTable.showIn(*itemModel);
@@ -93,7 +93,7 @@ void myMainWindow::blankTableWhenReportsStop() {
 void myMainWindow::noteTargetCount(qint64 targetCount) {
     if (targetCount != tarCntTemp) {
         tarCntTemp = targetCount;
-        tarCntStamp = msCnt;
+        tarCntStamp = msCount();
     }
 }
 

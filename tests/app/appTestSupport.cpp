@@ -6,8 +6,10 @@
 #include "DialogSerial.h"
 #include "NetThread.h"
 #include "anlyMorvikData.h"
+#include "commandScheduler.h"
 #include "myDialogNetPort.h"
 #include "myOption.h"
+#include "radarSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +86,25 @@ bool ExpectedBoxes::present(MessageBoxes::Kind kind, const QString& title, const
     }
     return pending.dequeue().answerYes;
 }
+
+SchedulerClock& SchedulerClock::operator=(qint64 ms) {
+    scheduler.setMsCount(ms);
+    return *this;
+}
+
+SchedulerClock& SchedulerClock::operator+=(qint64 ms) {
+    scheduler.setMsCount(scheduler.msCount() + ms);
+    return *this;
+}
+
+SchedulerClock::operator qint64() const {
+    return scheduler.msCount();
+}
+
+TestWindow::TestWindow()
+    : timer3(session->scheduler()->tickTimer())
+    , timer(session->scheduler()->outputRestartTimer())
+    , msCnt(*session->scheduler()) {}
 
 void TestWindow::stopSchedulerTick() {
     timer3->stop();

@@ -16,8 +16,10 @@
 
 #include <memory>
 
+class CommandScheduler;
 class NetAssistant;
 class QAction;
+class QTimer;
 class QmyDialogSerial;
 class QmyOption;
 class processMorvikData;
@@ -63,10 +65,25 @@ private:
     QQueue<Box> pending;
 };
 
+// The clock of the window's command scheduler, which a test sets and advances like a number.
+class SchedulerClock {
+public:
+    explicit SchedulerClock(CommandScheduler& scheduler)
+        : scheduler(scheduler) {}
+    SchedulerClock& operator=(qint64 ms);
+    SchedulerClock& operator+=(qint64 ms);
+    operator qint64() const;
+
+private:
+    CommandScheduler& scheduler;
+};
+
 // The main window with its protected parts in reach of the tests: the one adapter of the window
 // tests and the view benchmark.
 class TestWindow : public myMainWindow {
 public:
+    TestWindow();
+
     // Dialogs and windows.
     using myMainWindow::_NetDialog;
     using myMainWindow::_optionDialog;
@@ -79,10 +96,10 @@ public:
     using myMainWindow::netThread;
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
-    // Timers and the scheduler's clock.
-    using myMainWindow::msCnt;
-    using myMainWindow::timer;
-    using myMainWindow::timer3;
+    // The session's scheduler: its tick, the delayed start of output and its clock.
+    QTimer* const timer3;
+    QTimer* const timer;
+    SchedulerClock msCnt;
     // The live view.
     using myMainWindow::chart;
     using myMainWindow::deviceLabel;

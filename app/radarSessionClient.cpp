@@ -1,0 +1,40 @@
+#include "myMainWindow.h"
+
+#include "commandScheduler.h"
+#include "radarSession.h"
+
+void myMainWindow::connectSession() {
+    CommandScheduler* scheduler = session->scheduler();
+    // Link switching connects the window's readySend to the open link's send function.
+    connect(scheduler, &CommandScheduler::readySend, this, &myMainWindow::readySend);
+    connect(scheduler, &CommandScheduler::bufEmpty, this, &myMainWindow::bufEmpty);
+    connect(scheduler, &CommandScheduler::commandAnswered, this, &myMainWindow::showOutcome);
+    connect(scheduler, &CommandScheduler::commandGivenUp, this, &myMainWindow::reportGiveUp);
+    connect(scheduler, &CommandScheduler::upgradeEnded, this, &myMainWindow::showUpgradeEnded);
+    connect(scheduler, &CommandScheduler::upgradeCommandAccepted, this,
+            &myMainWindow::showUpgradeCommandSent);
+    connect(scheduler, &CommandScheduler::settingModeEntered, this,
+            &myMainWindow::showSettingModeEntered);
+    connect(scheduler, &CommandScheduler::settingModeLeft, this,
+            &myMainWindow::showSettingModeLeft);
+}
+
+qint64 myMainWindow::msCount() const {
+    return session->scheduler()->msCount();
+}
+
+void myMainWindow::do_timer3_out() {
+    session->scheduler()->do_timer3_out();
+}
+
+void myMainWindow::do_setReplyToF(bool success) {
+    session->scheduler()->do_setReplyToF(success);
+}
+
+void myMainWindow::do_bufEmpty() {
+    session->scheduler()->do_bufEmpty();
+}
+
+void myMainWindow::do_timer_out() {
+    session->scheduler()->do_timer_out();
+}
