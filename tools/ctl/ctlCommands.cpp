@@ -3,6 +3,7 @@
 #include "fixedRequestCommand.h"
 #include "infoCommand.h"
 #include "morvik_protocol.h"
+#include "recordCommand.h"
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
 
@@ -14,6 +15,12 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "area and line with its width"),
          [] {
              return std::make_unique<InfoCommand>();
+         }},
+        {QStringLiteral("record"),
+         QStringLiteral("record [--seconds S] [--db FILE]: records the reports into a new run "
+                        "database, for S seconds or until Ctrl-C"),
+         [] {
+             return std::make_unique<RecordCommand>();
          }},
         {QStringLiteral("restart"), QStringLiteral("restart: restarts the radar"),
          [] {
