@@ -132,47 +132,48 @@ QJsonObject tst_ctl_sim::infoJson(const QString& url) {
 }
 
 void tst_ctl_sim::infoJsonOverEachLink_data() {
-    QTest::addColumn<QString>("link");
-    QTest::newRow("tcp") << "tcp";
-    QTest::newRow("tcp-server") << "tcp-server";
-    QTest::newRow("udp") << "udp";
-    QTest::newRow("serial pty") << "serial";
+    QTest::addColumn<QString>("scheme");
+    // PORT stands for a free port of the tool's, PATH for the pseudo-terminal's link.
+    QTest::addColumn<QStringList>("radarOptions");
+    // Whether the radar is there first, or the tool waits for it.
+    QTest::addColumn<bool>("radarFirst");
+    QTest::addColumn<int>("address");
+    QTest::newRow("tcp") << "tcp" << QStringList{"--tcp-listen", "127.0.0.1:0"} << true << 1;
+    QTest::newRow("tcp-server") << "tcp-server" << QStringList{"--tcp-connect", "127.0.0.1:PORT"}
+                                << false << 1;
+    QTest::newRow("udp") << "udp"
+                         << QStringList{"--udp", "127.0.0.1:0", "--udp-peer", "127.0.0.1:PORT"}
+                         << false << 1;
+    QTest::newRow("serial pty, radar 3")
+        << "serial" << QStringList{"--pty", "PATH", "--address", "3"} << true << 3;
 }
 
 // The simulator's factory settings, read over every kind of link; the radar's output is
 // stopped for the reads and started again before the tool exits.
 void tst_ctl_sim::infoJsonOverEachLink() {
-    QFETCH(QString, link);
+    QFETCH(QString, scheme);
+    QFETCH(QStringList, radarOptions);
+    QFETCH(bool, radarFirst);
+    QFETCH(int, address);
+    const quint16 port = scheme == QLatin1String("udp") ? unusedUdpPort() : unusedTcpPort();
+    const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
+    radarOptions.replaceInStrings(QStringLiteral("PORT"), QString::number(port));
+    radarOptions.replaceInStrings(QStringLiteral("PATH"), path);
+    if (radarFirst)
+        QVERIFY(radar->start(radarOptions));
+    const QString url =
+        scheme == QLatin1String("serial")
+            ? QStringLiteral("serial:") + path
+            : scheme + QStringLiteral("://") +
+                  loopbackText(scheme == QLatin1String("tcp") ? radar->port() : port);
     QObject owner;
-    QProcess* ctl = nullptr;
-    const QStringList info{QStringLiteral("info"), QStringLiteral("--json")};
-    if (link == QLatin1String("tcp")) {
-        const QString url = startTcpRadar();
-        QVERIFY(!url.isEmpty());
-        ctl = startCtl(QStringList{QStringLiteral("--connect"), url} + info, &owner);
-    } else if (link == QLatin1String("tcp-server")) {
-        const quint16 port = unusedTcpPort();
-        ctl = startCtl(QStringList{QStringLiteral("--connect"),
-                                   QStringLiteral("tcp-server://") + loopbackText(port)} +
-                           info,
-                       &owner);
+    QProcess* ctl =
+        startCtl({QStringLiteral("--connect"), url, QStringLiteral("--address"),
+                  QString::number(address), QStringLiteral("info"), QStringLiteral("--json")},
+                 &owner);
+    if (!radarFirst) {
         QVERIFY(ctl->waitForStarted());
-        QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
-    } else if (link == QLatin1String("udp")) {
-        const quint16 port = unusedUdpPort();
-        ctl = startCtl(QStringList{QStringLiteral("--connect"),
-                                   QStringLiteral("udp://") + loopbackText(port)} +
-                           info,
-                       &owner);
-        QVERIFY(ctl->waitForStarted());
-        QVERIFY(radar->start({QStringLiteral("--udp"), kLoopback + ":0",
-                              QStringLiteral("--udp-peer"), loopbackText(port)}));
-    } else {
-        const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
-        QVERIFY(radar->start({QStringLiteral("--pty"), path}));
-        ctl = startCtl(QStringList{QStringLiteral("--connect"), QStringLiteral("serial:") + path} +
-                           info,
-                       &owner);
+        QVERIFY(radar->start(radarOptions));
     }
     const CtlRun run = finishCtl(ctl);
     QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
@@ -180,7 +181,7 @@ void tst_ctl_sim::infoJsonOverEachLink() {
     QVERIFY(run.out.endsWith('\n') && run.out.count('\n') == 1);
 
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-    QCOMPARE(json.value("address").toInt(), 1);
+    QCOMPARE(json.value("address").toInt(), address);
     QVERIFY(json.value("version").toString().contains(QStringLiteral("3.2.7")));
     const QJsonObject times = json.value("reportTimes").toObject();
     QCOMPARE(times.value("targets").toObject(),

@@ -11,6 +11,14 @@ QString parseWords(QCommandLineParser& parser, const QStringList& words) {
     return QString();
 }
 
+QString parseValues(const QStringList& words, QStringList& values) {
+    QCommandLineParser parser;
+    if (const QString error = parseWords(parser, words); !error.isEmpty())
+        return error;
+    values = parser.positionalArguments();
+    return QString();
+}
+
 std::optional<int> boundedInteger(const QString& text, int minimum, int maximum) {
     bool isNumber = false;
     const int value = text.toInt(&isNumber, 10);

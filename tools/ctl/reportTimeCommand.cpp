@@ -3,7 +3,6 @@
 #include "ctlArguments.h"
 #include "morvik_protocol.h"
 
-#include <QCommandLineParser>
 #include <QHash>
 
 namespace {
@@ -17,10 +16,9 @@ QString ReportTimeCommand::parse(const QStringList& arguments) {
         {QStringLiteral("targets"), QByteArray::fromHex("8100")},
         {QStringLiteral("statistics"), QByteArray::fromHex("8300")},
         {QStringLiteral("heartbeat"), QByteArray::fromHex("8500")}};
-    QCommandLineParser parser;
-    if (const QString error = ctlArguments::parseWords(parser, arguments); !error.isEmpty())
+    QStringList words;
+    if (const QString error = ctlArguments::parseValues(arguments, words); !error.isEmpty())
         return error;
-    const QStringList words = parser.positionalArguments();
     if (words.size() != 3)
         return QStringLiteral("expected targets|statistics|heartbeat VALUE UNIT");
     report = words[0];

@@ -3,8 +3,6 @@
 #include "ctlArguments.h"
 #include "morvik_protocol.h"
 
-#include <QCommandLineParser>
-
 namespace {
 
 constexpr int kMaxSensitivity = 4;
@@ -12,10 +10,9 @@ constexpr int kMaxSensitivity = 4;
 } // namespace
 
 QString SensitivityCommand::parse(const QStringList& arguments) {
-    QCommandLineParser parser;
-    if (const QString error = ctlArguments::parseWords(parser, arguments); !error.isEmpty())
+    QStringList words;
+    if (const QString error = ctlArguments::parseValues(arguments, words); !error.isEmpty())
         return error;
-    const QStringList words = parser.positionalArguments();
     if (words.size() != 1)
         return QStringLiteral("expected one value, the sensitivity 0 to 4");
     const auto value = ctlArguments::boundedInteger(words[0], 0, kMaxSensitivity);
