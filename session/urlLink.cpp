@@ -10,7 +10,6 @@
 #include "commandScheduler.h"
 #include "radarSession.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -43,9 +42,12 @@ UrlLink::UrlLink(const LinkUrl& url, int address, QObject* parent)
     : QObject(parent)
     , url(url)
     , radarAddress(address)
-    , retryTimer(new QTimer(this)) {
+    , retryTimer(new QTimer(this))
+    , giveUpTimer(new QTimer(this)) {
     retryTimer->setSingleShot(true);
+    giveUpTimer->setSingleShot(true);
     connect(retryTimer, &QTimer::timeout, this, &UrlLink::retryTcpClient);
+    connect(giveUpTimer, &QTimer::timeout, this, &UrlLink::giveUp);
 }
 
 UrlLink::~UrlLink() {
@@ -59,7 +61,7 @@ UrlLink::~UrlLink() {
 }
 
 void UrlLink::open(int giveUpAfterMs) {
-    giveUpAt = QDateTime::currentMSecsSinceEpoch() + giveUpAfterMs;
+    giveUpTimer->start(giveUpAfterMs);
     if (url.kind == LinkUrl::Kind::Serial)
         openSerial();
     else
@@ -121,10 +123,8 @@ void UrlLink::openNetwork() {
         connect(assistant, &NetAssistant::net_open, this,
                 [this, assistant] { becomeOpen(assistant->protocol()); });
         connect(assistant, &NetAssistant::openFailed, this, [this](const QString& reason) {
-            if (QDateTime::currentMSecsSinceEpoch() + kTcpRetryMs < giveUpAt)
-                retryTimer->start(kTcpRetryMs);
-            else
-                fail(reason);
+            lastFailure = reason;
+            retryTimer->start(kTcpRetryMs);
         });
     } else {
         connect(assistant, &NetAssistant::openFailed, this, &UrlLink::fail);
@@ -135,7 +135,7 @@ void UrlLink::openNetwork() {
 
 void UrlLink::retryTcpClient() {
     NetAssistant* assistant = netThread->assistant();
-    if (assistant->isConnected())
+    if (ended || assistant->isConnected())
         return;
     assistant->openNetPort(
         {NetMode::TcpClient, url.host, *netAddressCheck::portNumber(url.port), url.port});
@@ -165,10 +165,21 @@ void UrlLink::takeFirstClient(const ClientEvent& event) {
     }
 }
 
+void UrlLink::giveUp() {
+    const int seconds = giveUpTimer->interval() / 1000;
+    if (!lastFailure.isEmpty())
+        fail(lastFailure);
+    else if (url.kind == LinkUrl::Kind::TcpServer)
+        fail(QStringLiteral("no radar connected within %1 s").arg(seconds));
+    else
+        fail(QStringLiteral("no radar heard within %1 s").arg(seconds));
+}
+
 void UrlLink::becomeOpen(morvik_Protocol* protocol) {
     if (ended)
         return;
     ended = true;
+    giveUpTimer->stop();
     current = protocol;
     emit opened();
 }
@@ -177,6 +188,8 @@ void UrlLink::fail(const QString& reason) {
     if (ended)
         return;
     ended = true;
+    giveUpTimer->stop();
+    retryTimer->stop();
     emit failed(reason);
 }
 

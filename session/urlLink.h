@@ -26,8 +26,9 @@ public:
     UrlLink(const LinkUrl& url, int address, QObject* parent = nullptr);
     ~UrlLink() override;
 
-    // Starts opening the link; `opened` or `failed` follows. A TCP client that finds nobody
-    // listening tries again every half second until `giveUpAfterMs` have passed.
+    // Starts opening the link; `opened` or `failed` follows within `giveUpAfterMs`. A TCP client
+    // that finds nobody listening tries again every half second until then; a TCP server and a
+    // UDP socket wait that long for the radar to connect or to be heard.
     void open(int giveUpAfterMs);
 
     morvik_Protocol* protocol() const override { return current; }
@@ -51,6 +52,7 @@ private:
     void openSerial();
     void openNetwork();
     void retryTcpClient();
+    void giveUp();
     void takeFirstClient(const ClientEvent& event);
     void becomeOpen(morvik_Protocol* protocol);
     void fail(const QString& reason);
@@ -61,7 +63,8 @@ private:
     SerialLink* serialLink = nullptr;
     NetThread* netThread = nullptr;
     QTimer* retryTimer;
-    qint64 giveUpAt = 0;
+    QTimer* giveUpTimer;
+    QString lastFailure; // of a TCP client's attempt
     morvik_Protocol* current = nullptr;
     bool ended = false; // opened or failed: said once
 };

@@ -274,13 +274,16 @@ void tst_ctl_sim::settersAreReadBack() {
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].startsWith(QStringLiteral("radar 1 accepted")),
              qPrintable(run.errorLines[0]));
-    QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(sent), 10000);
-    const QStringList commands = radar->receivedCommands();
-    QCOMPARE(commands.at(commands.indexOf(sent) - 1), QStringLiteral("0188 00"));
+    const auto commandAfterRequest = [this, &sent](int step) {
+        const QStringList commands = radar->receivedCommands();
+        return commands.contains(sent) ? commands.value(commands.indexOf(sent) + step) : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(commandAfterRequest(-1), QStringLiteral("0188 00"), 10000);
+    // The start of output after the request; a restarting radar hears nothing for 2 s.
+    if (sent != QLatin1String("0288 ee"))
+        QTRY_COMPARE_WITH_TIMEOUT(commandAfterRequest(1), QStringLiteral("0188 01"), 10000);
     if (key.isEmpty())
         return;
-    // The start of output after the request, then the reads of info.
-    QCOMPARE(commands.at(commands.indexOf(sent) + 1), QStringLiteral("0188 01"));
     QJsonValue found = infoJson(url);
     for (const QString& part : key.split('/'))
         found = found.toObject().value(part);
@@ -411,27 +414,30 @@ void tst_ctl_sim::usageErrorsExitWithTwo() {
 
 void tst_ctl_sim::unreachableLinksExitWithThree_data() {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
 
     QTest::newRow("nothing listening")
-        << "tcp://" + loopbackText(unusedTcpPort()) << "cannot open tcp://";
+        << "tcp://" + loopbackText(unusedTcpPort()) << "TCP Client 127.0.0.1:";
     QTest::newRow("no radar connects")
-        << "tcp-server://" + loopbackText(unusedTcpPort()) << "no radar on tcp-server://";
+        << "tcp-server://" + loopbackText(unusedTcpPort()) << "no radar connected within 1 s";
     QTest::newRow("no peer heard")
-        << "udp://" + loopbackText(unusedUdpPort()) << "no radar on udp://";
+        << "udp://" + loopbackText(unusedUdpPort()) << "no radar heard within 1 s";
     QTest::newRow("no serial device") << "serial:/dev/nonexistent-radar"
-                                      << "cannot open serial:";
+                                      << "";
 }
 
 void tst_ctl_sim::unreachableLinksExitWithThree() {
     QFETCH(QString, url);
-    QFETCH(QString, message);
+    QFETCH(QString, reason);
     const CtlRun run = runCtl({QStringLiteral("--connect"), url, QStringLiteral("--timeout"),
                                QStringLiteral("1"), QStringLiteral("info")});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(run.errorLines[0].contains(message), qPrintable(run.errorLines[0]));
+    const QString line = run.errorLines[0];
+    QVERIFY2(line.startsWith(QStringLiteral("morvik-ctl: cannot open ") + url + ": ") &&
+                 line.contains(reason),
+             qPrintable(line));
 }
 
 void tst_ctl_sim::helpListsEveryCommand() {

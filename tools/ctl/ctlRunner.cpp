@@ -29,9 +29,7 @@ bool asksForHelp(const QStringList& words) {
 
 CtlRunner::CtlRunner(QObject* parent)
     : QObject(parent)
-    , openTimer(new QTimer(this))
     , windUpTimer(new QTimer(this)) {
-    openTimer->setSingleShot(true);
     windUpTimer->setInterval(kWindUpPollMs);
     connect(windUpTimer, &QTimer::timeout, this, &CtlRunner::checkWindUp);
     connect(new InterruptSignals(this), &InterruptSignals::interrupted, this,
@@ -115,20 +113,13 @@ int CtlRunner::openLink(const CtlOptions& options) {
         else
             failWith(ctlExit::Unreachable, reason);
     });
-    connect(openTimer, &QTimer::timeout, this, [this, name, options] {
-        failWith(
-            ctlExit::Unreachable,
-            QStringLiteral("no radar on %1 within %2 s").arg(name).arg(options.timeoutSeconds));
-    });
     const int timeoutMs = options.timeoutSeconds * 1000;
     session->start();
-    openTimer->start(timeoutMs);
     QTimer::singleShot(0, link, [this, timeoutMs] { link->open(timeoutMs); });
     return -1;
 }
 
 void CtlRunner::startCommand() {
-    openTimer->stop();
     if (exiting)
         return;
     started = true;
@@ -178,7 +169,6 @@ void CtlRunner::exitWith(int code) {
         return;
     exiting = true;
     windUpTimer->stop();
-    openTimer->stop();
     // Queued, so that it also ends an event loop that has not begun yet.
     QMetaObject::invokeMethod(
         qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);

@@ -42,7 +42,6 @@ private:
     UrlLink* link = nullptr;
     RadarSession* session = nullptr;
     std::unique_ptr<CtlContext> context;
-    QTimer* openTimer;
     QTimer* windUpTimer;
     qint64 windUpDeadline = 0;
     int exitCode = 0;
