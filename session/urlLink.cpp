@@ -54,10 +54,8 @@ UrlLink::~UrlLink() {
     // The sockets and the port are closed on their threads while those still run.
     if (netThread)
         netThread->assistant()->net_disconnect();
-    if (serialLink && serialLink->isOpen()) {
-        disconnect(serialLink, nullptr, this, nullptr);
+    if (serialLink && serialLink->isOpen())
         serialLink->open_com({});
-    }
 }
 
 void UrlLink::open(int giveUpAfterMs) {
@@ -99,8 +97,6 @@ void UrlLink::openSerial() {
     connect(serialLink, &SerialLink::openFailed, this, &UrlLink::fail);
     connect(serialLink, &SerialLink::serial_open, this,
             [this] { becomeOpen(serialLink->protocol()); });
-    connect(serialLink, &SerialLink::closed, this,
-            [this] { emit lost(url.device + QStringLiteral(" closed")); });
     serialLink->open_com({url.device, url.baudRate, url.parity, url.dataBits, url.stopBits});
 }
 
@@ -143,14 +139,14 @@ void UrlLink::retryTcpClient() {
 
 // The first TCP-server client that connects, or the first UDP peer heard, is the radar.
 void UrlLink::takeFirstClient(const ClientEvent& event) {
-    NetAssistant* assistant = netThread->assistant();
-    const QString endpoint = assistant->radarEndpoint();
-    if (event.action == kClientLeft && current && event.ipAndPort == endpoint) {
-        emit lost(QStringLiteral("the radar at ") + endpoint + QStringLiteral(" has gone"));
+    if (event.action == kClientLeft && current && event.ipAndPort == radarEndpoint) {
+        emit lost(QStringLiteral("the radar at ") + radarEndpoint + QStringLiteral(" has gone"));
         return;
     }
     if (event.action != kClientAdded || current)
         return;
+    NetAssistant* assistant = netThread->assistant();
+    radarEndpoint = event.ipAndPort;
     if (url.kind == LinkUrl::Kind::Udp) {
         assistant->selectPeer(event.ipAndPort);
         becomeOpen(assistant->protocol());

@@ -45,7 +45,7 @@ signals:
     // The link is ready: its protocol object reads the radar and its send function reaches it.
     void opened();
     void failed(const QString& reason);
-    // The radar's TCP-server client or serial port has gone.
+    // The TCP-server client that was taken for the radar has gone.
     void lost(const QString& reason);
 
 private:
@@ -64,7 +64,8 @@ private:
     NetThread* netThread = nullptr;
     QTimer* retryTimer;
     QTimer* giveUpTimer;
-    QString lastFailure; // of a TCP client's attempt
+    QString lastFailure;   // of a TCP client's attempt
+    QString radarEndpoint; // the TCP-server client or UDP peer taken, "ip:port"
     morvik_Protocol* current = nullptr;
     bool ended = false; // opened or failed: said once
 };

@@ -91,6 +91,7 @@ private slots:
     void usageErrorsExitWithTwo();
     void unreachableLinksExitWithThree_data();
     void unreachableLinksExitWithThree();
+    void radarThatLeavesEndsTheCommand();
     void helpListsEveryCommand();
 
 private:
@@ -438,6 +439,30 @@ void tst_ctl_sim::unreachableLinksExitWithThree() {
     QVERIFY2(line.startsWith(QStringLiteral("morvik-ctl: cannot open ") + url + ": ") &&
                  line.contains(reason),
              qPrintable(line));
+}
+
+// A radar that connected to the tool's TCP server and goes away ends the command with 3.
+void tst_ctl_sim::radarThatLeavesEndsTheCommand() {
+    const quint16 port = unusedTcpPort();
+    QObject owner;
+    QProcess* ctl =
+        startCtl({QStringLiteral("--connect"), QStringLiteral("tcp-server://") + loopbackText(port),
+                  QStringLiteral("record"), QStringLiteral("--db"),
+                  workingDirectory->filePath(QStringLiteral("run.db"))},
+                 &owner);
+    QVERIFY(ctl->waitForStarted());
+    QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
+    QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(QStringLiteral("0188 01")), 10000);
+    QVERIFY(radar->kill());
+    const CtlRun run = finishCtl(ctl);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral(R"(^morvik-ctl: the radar at 127\.0\.0\.1:\d+ has gone$)"))
+                 .match(run.errorLines[0])
+                 .hasMatch(),
+             qPrintable(run.errorLines[0]));
 }
 
 void tst_ctl_sim::helpListsEveryCommand() {
