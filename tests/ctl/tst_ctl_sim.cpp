@@ -55,6 +55,17 @@ CtlRun runCtl(const QStringList& arguments) {
     return finishCtl(startCtl(arguments, &owner));
 }
 
+// What info asks of radar 1, as the simulator logs it: its output stopped, the version, the three
+// report times, the sensitivity, areas and lines 0 to 5 and their widths, its output started.
+QStringList infoCommands() {
+    QStringList commands{"0188 00", "0B00", "8000", "8200", "8400", "1402"};
+    for (const char* code : {"3001", "1602"}) {
+        for (int number = 0; number < 6; ++number)
+            commands << QStringLiteral("%1 0%2").arg(QLatin1String(code)).arg(number);
+    }
+    return commands << QStringLiteral("0188 01");
+}
+
 QString failureText(const CtlRun& run) {
     return QStringLiteral("exit %1, stderr: %2").arg(run.exitCode).arg(run.errorLines.join('|'));
 }
@@ -207,9 +218,7 @@ void tst_ctl_sim::infoJsonOverEachLink() {
         QCOMPARE(zones[number].toObject().value("type").toString(), QStringLiteral("none"));
         QVERIFY(zones[number].toObject().value("points").toArray().isEmpty());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().value(0), QStringLiteral("0188 00"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), infoCommands(), 10000);
 }
 
 void tst_ctl_sim::infoAsText() {
@@ -344,15 +353,24 @@ void tst_ctl_sim::refusedAndUnansweredRequests_data() {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    // What the radar heard: a refusal does not end the burst, a request given up does; either
+    // way the start of output comes last, so that the radar does not stay silent.
+    QTest::addColumn<QStringList>("heard");
 
     QTest::newRow("refused setter")
         << QStringList{"--refuse", "1502"} << QStringList{"sensitivity", "3"} << 1
-        << "morvik-ctl: the radar refused 1502 03 (sensitivity 3)";
+        << "morvik-ctl: the radar refused 1502 03 (sensitivity 3)"
+        << QStringList{"0188 00", "1502 03 00", "0188 01"};
     QTest::newRow("refused read") << QStringList{"--refuse", "1402"}
                                   << QStringList{"info", "--json"} << 1
-                                  << "morvik-ctl: the radar refused 1402 (info)";
+                                  << "morvik-ctl: the radar refused 1402 (info)" << infoCommands();
     QTest::newRow("silent radar") << QStringList{"--drop-replies", "1"} << QStringList{"save"} << 3
-                                  << "morvik-ctl: the radar did not answer 0288 00 (the save)";
+                                  << "morvik-ctl: the radar did not answer 0188 00 (the save)"
+                                  << QStringList{"0188 00", "0188 01"};
+    QTest::newRow("no radar at that address")
+        << QStringList() << QStringList{"--address", "2", "info"} << 3
+        << "morvik-ctl: the radar did not answer 0188 00 (info)"
+        << QStringList{"0188 00", "0188 01"};
 }
 
 void tst_ctl_sim::refusedAndUnansweredRequests() {
@@ -360,12 +378,14 @@ void tst_ctl_sim::refusedAndUnansweredRequests() {
     QFETCH(QStringList, command);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(QStringList, heard);
     const QString url = startTcpRadar(simOptions);
     QVERIFY(!url.isEmpty());
     const CtlRun run = runCtl(QStringList{QStringLiteral("--connect"), url} + command);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.errorLines, QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), heard, 10000);
 }
 
 void tst_ctl_sim::usageErrorsExitWithTwo_data() {

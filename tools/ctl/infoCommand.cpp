@@ -48,7 +48,7 @@ void InfoCommand::start(CtlContext& context) {
     const processMorvikData* decoder = context.session->decoder();
     connect(decoder, &processMorvikData::factorRcv, this, &InfoCommand::takeFactor);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &InfoCommand::takeZone);
-    auto* exchange = new RadarExchange(*context.session, this);
+    auto* exchange = new RadarExchange(context, this);
     connect(
         exchange, &RadarExchange::finished, this,
         [this, &context](int exitCode, const QString& error) { report(context, exitCode, error); });

@@ -1,26 +1,17 @@
 #include "radarExchange.h"
 
 #include "commandScheduler.h"
+#include "ctlCommand.h"
 #include "ctlExit.h"
+#include "morvik_protocol.h"
 #include "radarSession.h"
 
-namespace {
-
-// What the scheduler names a frame by: its command code and the byte after it.
-QByteArray schedulerValue(const QByteArray& frame) {
-    return frame.mid(8, 3);
-}
-
-} // namespace
-
-RadarExchange::RadarExchange(RadarSession& session, QObject* parent)
+RadarExchange::RadarExchange(CtlContext& context, QObject* parent)
     : QObject(parent)
-    , session(session) {
-    CommandScheduler* scheduler = session.scheduler();
-    connect(scheduler, &CommandScheduler::commandAnswered, this,
-            [this](const QByteArray& value, bool success) { takeOutcome(value, true, success); });
-    connect(scheduler, &CommandScheduler::commandGivenUp, this,
-            [this](const QByteArray& value) { takeOutcome(value, false, false); });
+    , context(context) {
+    CommandScheduler* scheduler = context.session->scheduler();
+    connect(scheduler, &CommandScheduler::commandAnswered, this, &RadarExchange::takeAnswer);
+    connect(scheduler, &CommandScheduler::commandGivenUp, this, &RadarExchange::takeGiveUp);
 }
 
 bool RadarExchange::send(const QList<QByteArray>& preamble, const QList<QByteArray>& frames) {
@@ -29,7 +20,7 @@ bool RadarExchange::send(const QList<QByteArray>& preamble, const QList<QByteArr
     for (const QByteArray& frame : frames)
         expected.append({frame, true});
     for (const Expected& item : qAsConst(expected)) {
-        if (!session.queue(item.frame))
+        if (!context.session->queue(item.frame))
             return false;
     }
     return true;
@@ -42,23 +33,36 @@ QString RadarExchange::commandText(const QByteArray& frame) {
                       : QString::fromLatin1(code);
 }
 
-// A second answer to a frame already answered (to a resend) names no frame still waiting.
-void RadarExchange::takeOutcome(const QByteArray& value, bool answered, bool success) {
-    if (expected.isEmpty() || schedulerValue(expected.first().frame) != value)
+// The scheduler names a frame by its command code and the byte after it. A second answer to a
+// frame already answered (to a resend) names no frame still awaited.
+bool RadarExchange::isAwaited(const QByteArray& value) const {
+    return !expected.isEmpty() && expected.first().frame.mid(8, 3) == value;
+}
+
+void RadarExchange::takeAnswer(const QByteArray& value, bool success) {
+    if (!isAwaited(value))
         return;
     const Expected item = expected.takeFirst();
-    if (item.counts && !answered && firstUnanswered.isEmpty())
-        firstUnanswered = item.frame;
-    if (item.counts && answered && !success && firstRefused.isEmpty())
+    if (item.judged && !success && firstRefused.isEmpty())
         firstRefused = item.frame;
     if (!expected.isEmpty())
         return;
-    if (!firstUnanswered.isEmpty())
-        emit finished(ctlExit::Unreachable,
-                      QStringLiteral("the radar did not answer ") + commandText(firstUnanswered));
-    else if (!firstRefused.isEmpty())
+    if (firstRefused.isEmpty())
+        emit finished(ctlExit::Done, QString());
+    else
         emit finished(ctlExit::Refused,
                       QStringLiteral("the radar refused ") + commandText(firstRefused));
-    else
-        emit finished(ctlExit::Done, QString());
+}
+
+void RadarExchange::takeGiveUp(const QByteArray& value) {
+    if (!isAwaited(value))
+        return;
+    const QByteArray frame = expected.first().frame;
+    expected.clear();
+    // The rest of the burst is dropped, and with it the start of output that would follow it:
+    // it is asked for on its own, in case the radar hears without being heard.
+    context.protocol()->frame_buf.clear();
+    context.session->queue(morvik_Protocol::frame_startOutput(context.address));
+    emit finished(ctlExit::Unreachable,
+                  QStringLiteral("the radar did not answer ") + commandText(frame));
 }

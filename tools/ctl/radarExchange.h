@@ -5,15 +5,16 @@
 #include <QObject>
 #include <QString>
 
-class RadarSession;
+class CtlContext;
 
 // Queues frames for the radar and follows the scheduler's outcome of each, in queue order, until
-// every one has been answered or given up. The frames of the preamble (the stop of output ahead
-// of a burst) are sent and waited for but do not count towards the outcome.
+// every one has been answered, or one has been given up: a radar that does not answer one
+// request is not kept waiting for the rest, which are dropped. A refusal of a preamble frame
+// (the stop of output ahead of a burst) does not count against the outcome.
 class RadarExchange : public QObject {
     Q_OBJECT
 public:
-    explicit RadarExchange(RadarSession& session, QObject* parent = nullptr);
+    explicit RadarExchange(CtlContext& context, QObject* parent = nullptr);
 
     // False when no link is open to queue them on.
     bool send(const QList<QByteArray>& preamble, const QList<QByteArray>& frames);
@@ -22,19 +23,20 @@ public:
     static QString commandText(const QByteArray& frame);
 
 signals:
-    // Every frame has been answered or given up. exitCode is a ctlExit code; error, empty when
-    // done, names the first frame given up (the radar did not answer) or else the first refused.
+    // exitCode is a ctlExit code; error, empty when done, names the frame given up (the radar
+    // did not answer), or else the first one refused.
     void finished(int exitCode, const QString& error);
 
 private:
-    void takeOutcome(const QByteArray& value, bool answered, bool success);
+    void takeAnswer(const QByteArray& value, bool success);
+    void takeGiveUp(const QByteArray& value);
+    bool isAwaited(const QByteArray& value) const;
 
     struct Expected {
         QByteArray frame;
-        bool counts;
+        bool judged; // a refusal counts
     };
-    RadarSession& session;
+    CtlContext& context;
     QList<Expected> expected;
     QByteArray firstRefused;
-    QByteArray firstUnanswered;
 };

@@ -5,7 +5,7 @@
 #include "radarExchange.h"
 
 void RequestCommand::start(CtlContext& context) {
-    auto* exchange = new RadarExchange(*context.session, this);
+    auto* exchange = new RadarExchange(context, this);
     connect(
         exchange, &RadarExchange::finished, this,
         [this, &context](int exitCode, const QString& error) { report(context, exitCode, error); });
