@@ -17,9 +17,6 @@ constexpr int kAbortWatchMs = 10;
 // The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
 // closed) gets no more than this.
 constexpr int kAbortDeliveryMs = 1000;
-// The start of output is answered or given up (three transmissions 300 ms apart) well within
-// this; a link that no longer ticks settles nothing.
-constexpr int kReleaseTimeoutMs = 3000;
 
 } // namespace
 
@@ -30,8 +27,7 @@ FirmwareUpgrade::FirmwareUpgrade(RadarSession& session, morvik_Protocol& protoco
     , protocol(&protocol)
     , address(address)
     , startPoll(new QTimer(this))
-    , abortWatch(new QTimer(this))
-    , releaseDeadline(new QTimer(this)) {
+    , abortWatch(new QTimer(this)) {
     CommandScheduler* scheduler = session.scheduler();
     connect(scheduler, &CommandScheduler::commandAnswered, this,
             &FirmwareUpgrade::do_commandAnswered);
@@ -41,9 +37,6 @@ FirmwareUpgrade::FirmwareUpgrade(RadarSession& session, morvik_Protocol& protoco
     connect(startPoll, &QTimer::timeout, this, &FirmwareUpgrade::do_startPoll);
     abortWatch->setInterval(kAbortWatchMs);
     connect(abortWatch, &QTimer::timeout, this, &FirmwareUpgrade::do_abortWatch);
-    releaseDeadline->setSingleShot(true);
-    releaseDeadline->setInterval(kReleaseTimeoutMs);
-    connect(releaseDeadline, &QTimer::timeout, this, [this] { finish(pending); });
 }
 
 FirmwareUpgrade::~FirmwareUpgrade() {
@@ -56,7 +49,7 @@ void FirmwareUpgrade::start(const QString& path) {
     imagePath = path;
     if (!session.queue(morvik_Protocol::frame_StopOutput(address)) ||
         !session.queue(morvik_Protocol::frame_RetoreOrUpGrade(address))) {
-        finish(Ending::LinkLost);
+        finish(Ending::NoLink);
         return;
     }
     stage = Stage::Preamble;
@@ -64,18 +57,16 @@ void FirmwareUpgrade::start(const QString& path) {
 }
 
 void FirmwareUpgrade::do_commandAnswered(const QByteArray& value, bool success) {
-    if (stage == Stage::Preamble &&
-        (value == commandCodes::stopOutput || value == commandCodes::enterUpgrade)) {
-        radarAnswered = true;
-        if (value != commandCodes::enterUpgrade)
-            return;
-        upgradeCommandSettled = true;
-        if (!success) {
-            startPoll->stop();
-            releaseRadar(Ending::Refused);
-        }
-    } else if (stage == Stage::Releasing && value == commandCodes::startOutput) {
-        finish(pending);
+    if (stage != Stage::Preamble ||
+        (value != commandCodes::stopOutput && value != commandCodes::enterUpgrade))
+        return;
+    radarAnswered = true;
+    if (value != commandCodes::enterUpgrade)
+        return;
+    upgradeCommandSettled = true;
+    if (!success) {
+        startPoll->stop();
+        releaseRadar(Ending::Refused);
     }
 }
 
@@ -84,8 +75,6 @@ void FirmwareUpgrade::do_commandGivenUp(const QByteArray& value) {
     // transfer starts all the same.
     if (stage == Stage::Preamble && value == commandCodes::enterUpgrade)
         upgradeCommandSettled = true;
-    else if (stage == Stage::Releasing && value == commandCodes::startOutput)
-        finish(pending);
 }
 
 void FirmwareUpgrade::do_startPoll() {
@@ -99,7 +88,7 @@ void FirmwareUpgrade::do_startPoll() {
 
 void FirmwareUpgrade::beginTransfer() {
     if (!protocol) {
-        finish(Ending::LinkLost);
+        finish(Ending::NoLink);
         return;
     }
     stage = Stage::Transfer;
@@ -155,27 +144,19 @@ FirmwareUpgrade::Ending FirmwareUpgrade::failureOf(qint64 result) const {
 }
 
 void FirmwareUpgrade::interrupt() {
-    abandon(Ending::Interrupted);
-}
-
-void FirmwareUpgrade::linkLost() {
-    abandon(Ending::LinkLost);
-}
-
-void FirmwareUpgrade::abandon(Ending ending) {
     switch (stage) {
     case Stage::Idle:
-        finish(ending);
+        finish(Ending::Interrupted);
         return;
     case Stage::Preamble:
         startPoll->stop();
-        releaseRadar(ending);
+        releaseRadar(Ending::Interrupted);
         return;
     case Stage::Transfer:
         if (stopSender())
             do_transferEnded(); // it completed just before the stop: nothing to cancel
         else
-            windUp(ending);
+            windUp(Ending::Interrupted);
         return;
     default:
         return; // already winding up
@@ -219,13 +200,8 @@ void FirmwareUpgrade::leaveUpgradeMode() {
 }
 
 void FirmwareUpgrade::releaseRadar(Ending ending) {
-    pending = ending;
-    stage = Stage::Releasing;
-    if (!session.queue(morvik_Protocol::frame_startOutput(address))) {
-        finish(ending);
-        return;
-    }
-    releaseDeadline->start();
+    session.queue(morvik_Protocol::frame_startOutput(address));
+    finish(ending);
 }
 
 void FirmwareUpgrade::finish(Ending ending) {
@@ -234,6 +210,5 @@ void FirmwareUpgrade::finish(Ending ending) {
     stage = Stage::Done;
     startPoll->stop();
     abortWatch->stop();
-    releaseDeadline->stop();
     emit finished(ending);
 }

@@ -20,10 +20,10 @@ class morvik_Protocol;
 // to stop its output and wait for an image (0188 00, 0188 EE), and once those commands have been
 // answered or given up puts the link's protocol object into upgrade mode and runs the YMODEM
 // sender on its thread, reporting its lines and progress. The upgrade ends completed after the
-// radar's final ACK; otherwise - a refused upgrade command, a failed transfer, an interruption or
-// a lost link - any abort the radar may need leaves while the link is still in upgrade mode,
-// upgrade mode ends and the radar is told to report again (0188 01), so that it is never left
-// waiting for an image. Lives on the thread of the session's scheduler.
+// radar's final ACK. Otherwise - a refused upgrade command, a failed transfer, an interruption -
+// any abort the radar may need leaves while the link is still in upgrade mode, upgrade mode ends
+// and the radar is told to report again (0188 01), so that it is never left waiting for an image.
+// Lives on the thread of the session's scheduler.
 class FirmwareUpgrade : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
         NoAnswer,         // the radar fell silent during the transfer
         CancelledByRadar, // the radar cancelled the transfer (two CANs)
         TooManyNaks,      // the radar refused one block too often
-        LinkLost,         // the link's connection is gone
+        NoLink,           // no link was open to work on
         UnreadableFile,   // the image could not be read
         Interrupted,      // interrupt() was called
     };
@@ -50,8 +50,6 @@ public:
 public slots:
     // Winds the upgrade up as cancelled: a transfer under way is aborted.
     void interrupt();
-    // The link's connection is gone: a transfer under way fails at once.
-    void linkLost();
 
 signals:
     // Upgrade mode is on and the sender waits for the radar to ask for the image.
@@ -60,11 +58,12 @@ signals:
     void line(const QString& text);
     // After each block queued or acknowledged: bytes acknowledged, the total, rate and time left.
     void progressed(const UpgradeProgress& progress);
-    // The upgrade is over and the radar let go where it did not complete; emitted once.
+    // The upgrade is over; where it did not complete, the start of the radar's output has been
+    // queued behind any abort. Emitted once.
     void finished(FirmwareUpgrade::Ending ending);
 
 private:
-    enum class Stage { Idle, Preamble, Transfer, Aborting, Releasing, Done };
+    enum class Stage { Idle, Preamble, Transfer, Aborting, Done };
 
     void do_commandAnswered(const QByteArray& value, bool success);
     void do_commandGivenUp(const QByteArray& value);
@@ -74,8 +73,6 @@ private:
     void do_transferEnded();
     void do_transferFailed();
     void do_progress(qint64 acknowledgedBytes, qint64 sentBytes);
-    // Ends the upgrade early, however far it has come.
-    void abandon(Ending ending);
     // Stops the sender; true when the exchange completed before the stop.
     bool stopSender();
     // The sender's failure, told in an ending.
@@ -83,7 +80,7 @@ private:
     // Upgrade mode ends once what the sender left on the queue (an abort) has gone.
     void windUp(Ending ending);
     void leaveUpgradeMode();
-    // Tells the radar to report again and finishes once that command is settled.
+    // Tells the radar to report again.
     void releaseRadar(Ending ending);
     void finish(Ending ending);
 
@@ -92,13 +89,12 @@ private:
     const int address;
     QString imagePath;
     Stage stage = Stage::Idle;
-    Ending pending = Ending::Interrupted; // how it ends once the radar has been let go
+    Ending pending = Ending::Interrupted; // how it ends once an abort has left
     bool radarAnswered = false;           // the radar answered a command of the preamble
     bool upgradeCommandSettled = false;   // 0188 EE answered or given up
     std::unique_ptr<YmodemThread> sender;
-    QTimer* startPoll;       // starts the transfer once the link's commands settled
-    QTimer* abortWatch;      // waits for the abort to leave
-    QTimer* releaseDeadline; // a link that no longer ticks settles nothing
+    QTimer* startPoll;  // starts the transfer once the link's commands settled
+    QTimer* abortWatch; // waits for the abort to leave
     QDeadlineTimer abortDeadline;
     UpgradeProgress progress;
     QElapsedTimer clock;
