@@ -1,8 +1,16 @@
 #include "ctlCommands.h"
 
+#include "upgradeCommand.h"
+
 // One line per command, in the order --help lists them.
 const std::vector<CtlCommandEntry>& ctlCommands() {
-    static const std::vector<CtlCommandEntry> table{};
+    static const std::vector<CtlCommandEntry> table{
+        {QStringLiteral("upgrade"),
+         QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),
+         [] {
+             return std::make_unique<UpgradeCommand>();
+         }},
+    };
     return table;
 }
 
