@@ -55,7 +55,7 @@ QString progressLine(const UpgradeProgress& progress) {
 
 // Writes over the line the cursor stands on and clears what is left of it.
 void redraw(const QString& line) {
-    std::fputs(("\r" + line + QStringLiteral("\x1b[K")).toLocal8Bit().constData(), stderr);
+    std::fputs(("\r" + line + QStringLiteral("\x1b[K")).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 
