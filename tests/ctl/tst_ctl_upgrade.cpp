@@ -2,6 +2,7 @@
 // lrzsz over a socat pseudo-terminal pair.
 
 #include "simProcess.h"
+#include "upgradeTestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,18 +21,6 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 constexpr int kTransferTimeoutMs = 180000; // tens of blocks at up to ten a second, on a busy CI
-
-QByteArray imageOf(int size) {
-    QByteArray image(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        image[i] = char((i * 131 + i / 1024) & 0xFF);
-    return image;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // morvik-ctl as a child process whose standard error is a pipe, not a terminal.
 class CtlProcess : public QProcess {
