@@ -145,8 +145,8 @@ private slots:
     void toRbOverAPseudoTerminal();
     void aReceiverKilledMidTransfer();
     void interruptedMidTransfer();
-    void refusedOrUnanswered_data();
-    void refusedOrUnanswered();
+    void endsWithoutCompleting_data();
+    void endsWithoutCompleting();
     void aBadImageIsAUsageError_data();
     void aBadImageIsAUsageError();
 
@@ -263,31 +263,38 @@ void tst_ctl_upgrade::interruptedMidTransfer() {
                               kTimeoutMs);
 }
 
-void tst_ctl_upgrade::refusedOrUnanswered_data() {
+void tst_ctl_upgrade::endsWithoutCompleting_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("heard"); // the radar hears the tool, so it is told to report again
     QTest::newRow("the radar refuses the upgrade command")
         << QStringList{QStringLiteral("--refuse"), QStringLiteral("0188")} << 1
-        << "morvik-ctl: the radar refused the upgrade command";
+        << "morvik-ctl: the radar refused the upgrade command" << true;
+    QTest::newRow("the radar cancels mid-file")
+        << QStringList{QStringLiteral("--cancel-upgrade-at"), QStringLiteral("0.5")} << 1
+        << "morvik-ctl: upgrade failed: the radar cancelled the transfer" << true;
     // A radar of another address hears nothing: no answer and no request for the image.
     QTest::newRow("no radar of that address")
         << QStringList{QStringLiteral("--address"), QStringLiteral("2")} << 3
-        << "morvik-ctl: the radar did not answer";
+        << "morvik-ctl: the radar did not answer" << false;
 }
 
-void tst_ctl_upgrade::refusedOrUnanswered() {
+void tst_ctl_upgrade::endsWithoutCompleting() {
     QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, error);
+    QFETCH(bool, heard);
     QVERIFY(radar->start(
         QStringList{QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")} + options));
     CtlProcess ctl;
-    ctl.run(tcpUrl(), {QStringLiteral("upgrade"), writeImage(imageOf(3 * 1024))});
-    QTRY_VERIFY_WITH_TIMEOUT(ctl.hasEnded(), kTimeoutMs);
+    ctl.run(tcpUrl(), {QStringLiteral("upgrade"), writeImage(imageOf(20 * 1024))});
+    QTRY_VERIFY_WITH_TIMEOUT(ctl.hasEnded(), kTransferTimeoutMs);
     QCOMPARE(ctl.exitCode(), exitCode);
     QCOMPARE(ctl.errorLines().constLast(), error);
-    QCOMPARE(ctl.percentages(), QList<int>());
+    if (heard)
+        QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
+                                  kTimeoutMs);
 }
 
 void tst_ctl_upgrade::aBadImageIsAUsageError_data() {
