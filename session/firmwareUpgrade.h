@@ -80,7 +80,7 @@ private:
     // Upgrade mode ends once what the sender left on the queue (an abort) has gone.
     void windUp(Ending ending);
     void leaveUpgradeMode();
-    // Tells the radar to report again.
+    // Tells the radar to report again, and finishes.
     void releaseRadar(Ending ending);
     void finish(Ending ending);
 
