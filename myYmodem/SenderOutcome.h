@@ -7,4 +7,7 @@
 struct SenderOutcome {
     SendTask task;
     bool completed = false; // the whole exchange completed and UpgradeEnd was emitted
+    // How it ended: the acknowledged file bytes, or one of Ymodem's kCancelledByReceiver,
+    // kTooManyNaks, kStopped, kNoAnswer or kUnreadableFile.
+    qint64 result = 0;
 };

@@ -20,12 +20,15 @@ Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
 
 void Ymodem::senFile() {
     const QFileInfo file(filePath);
-    if (!file.exists())
+    outcome.result = kUnreadableFile; // until the file has been read
+    if (!file.exists()) {
         fail(QStringLiteral("错误:文件不存在"));
-    else if (!getFileQue())
+    } else if (!getFileQue()) {
         fail(QStringLiteral("错误:文件打开失败"));
-    else
-        reportFailure(send(file.fileName(), file.size(), kNakLimit));
+    } else {
+        outcome.result = send(file.fileName(), file.size(), kNakLimit);
+        reportFailure(outcome.result);
+    }
     emit done();
 }
 

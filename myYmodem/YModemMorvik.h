@@ -49,6 +49,8 @@ public:
     static constexpr qint64 kTooManyNaks = -2;
     static constexpr qint64 kStopped = -3;
     static constexpr qint64 kNoAnswer = -4;
+    // What the outcome records when the file was missing or could not be read.
+    static constexpr qint64 kUnreadableFile = -5;
 
     Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
            ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
@@ -163,6 +165,7 @@ public:
     // Read only once the thread has ended.
     const SendTask& task() const { return outcome.task; }
     bool completed() const { return outcome.completed; }
+    qint64 result() const { return outcome.result; }
 
 signals:
     void showText(const QString& text);

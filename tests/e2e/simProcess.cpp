@@ -1,13 +1,6 @@
 #include "simProcess.h"
 
-#include "DialogSerial.h"
-#include "NetMode.h"
-#include "SerialLink.h"
-#include "appTestSupport.h"
-#include "ui_QW_DialogNetPort.h"
-
 #include <QDeadlineTimer>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include <sys/prctl.h>
@@ -108,23 +101,4 @@ QStringList SimProcess::receivedCommands() const {
 int SimProcess::logLinesWith(const QString& text) const {
     return int(std::count_if(errorLines.cbegin(), errorLines.cend(),
                              [&text](const QString& line) { return line.contains(text); }));
-}
-
-bool openTcpClientLink(TestWindow& window, quint16 port, int radarAddress) {
-    Ui::Dialog* form = window.showNetDialog();
-    form->cmb_net_type->setCurrentText(netModeText(NetMode::TcpClient));
-    form->cmb_remote_IP->setEditText(QStringLiteral("127.0.0.1"));
-    form->cmb_remote_port->setEditText(QString::number(port));
-    form->spinBox_radarAddress->setValue(radarAddress);
-    form->Btn_connect->click();
-    return form->Btn_connect->text() == QStringLiteral("关闭");
-}
-
-bool openSerialLink(TestWindow& window, const QString& path, int radarAddress) {
-    useSerialDialog(window.action("act_Serial"), [&path, radarAddress](QmyDialogSerial* dialog) {
-        dialog->get_com_name({path});
-        dialog->spinBox_radarAddress()->setValue(radarAddress);
-        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect"))->click();
-    });
-    return window.serialLink->isOpen();
 }

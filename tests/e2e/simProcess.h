@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class TestWindow;
-
 // What the console sends when a link becomes current, as the simulator logs it: stop output,
 // read the target report period, read areas and lines 0 to 5, start output.
 inline const QStringList kInformationBurst{"0188 00", "8000",    "3001 00", "3001 01", "3001 02",
@@ -59,10 +57,3 @@ private:
     QByteArray pendingLog;
     QStringList errorLines;
 };
-
-// Opens the console's network link as a TCP client of the simulator at `port` on 127.0.0.1,
-// through the network dialog as the user does; true once the dialog says the link is open.
-bool openTcpClientLink(TestWindow& window, quint16 port, int radarAddress);
-// Opens the console's serial link to the pseudo-terminal at `path`, through the serial dialog
-// as the user does; true once the link is open.
-bool openSerialLink(TestWindow& window, const QString& path, int radarAddress);

@@ -2,6 +2,7 @@
 
 #include "appTestSupport.h"
 #include "simProcess.h"
+#include "simWindowLinks.h"
 
 #include <memory>
 

@@ -10,6 +10,7 @@
 #include "netTestSupport.h"
 #include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
+#include "upgradeTestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,18 +34,6 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kLongTransferTimeoutMs = 180000; // 258 blocks at up to ten a second, on a busy CI
 constexpr quint16 kRadarAddress = 1;
 using Kind = MessageBoxes::Kind;
-
-QByteArray imageOf(int size) {
-    QByteArray image(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        image[i] = char((i * 131 + i / 1024) & 0xFF);
-    return image;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // How many threads of this process the sender's thread owner started and that still run.
 int senderThreads() {

@@ -6,6 +6,7 @@
 #include "recordCommand.h"
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
+#include "upgradeCommand.h"
 
 // One line per command, in the order --help lists them.
 const std::vector<CtlCommandEntry>& ctlCommands() {
@@ -54,6 +55,11 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
          QStringLiteral("sensitivity N: sets the sensitivity, 0 to 4"),
          [] {
              return std::make_unique<SensitivityCommand>();
+         }},
+        {QStringLiteral("upgrade"),
+         QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),
+         [] {
+             return std::make_unique<UpgradeCommand>();
          }},
     };
     return table;

@@ -24,13 +24,22 @@ int UpgradeProgress::percent() const {
     return total > 0 ? int(100 * acknowledged / total) : 0;
 }
 
+qint64 UpgradeProgress::elapsedMs() const {
+    return firstUpdateMs ? lastUpdateMs - *firstUpdateMs : 0;
+}
+
+std::optional<qint64> UpgradeProgress::bytesPerSecond() const {
+    if (acknowledged <= 0 || elapsedMs() <= 0)
+        return std::nullopt;
+    return acknowledged * 1000 / elapsedMs();
+}
+
 std::optional<qint64> UpgradeProgress::secondsLeft() const {
-    const qint64 elapsedMs = firstUpdateMs ? lastUpdateMs - *firstUpdateMs : 0;
     if (completed)
         return 0;
-    if (acknowledged <= 0 || elapsedMs <= 0)
+    if (acknowledged <= 0 || elapsedMs() <= 0)
         return std::nullopt;
-    const qint64 leftMs = (total - acknowledged) * elapsedMs / acknowledged;
+    const qint64 leftMs = (total - acknowledged) * elapsedMs() / acknowledged;
     return (leftMs + 999) / 1000;
 }
 

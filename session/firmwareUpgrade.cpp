@@ -1,0 +1,214 @@
+#include "firmwareUpgrade.h"
+
+#include "YModemMorvik.h"
+#include "commandCodes.h"
+#include "commandScheduler.h"
+#include "morvik_protocol.h"
+#include "radarSession.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// How often a start looks whether the link's commands have settled.
+constexpr int kStartPollMs = 50;
+constexpr int kAbortWatchMs = 10;
+// The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
+// closed) gets no more than this.
+constexpr int kAbortDeliveryMs = 1000;
+
+} // namespace
+
+FirmwareUpgrade::FirmwareUpgrade(RadarSession& session, morvik_Protocol& protocol, int address,
+                                 QObject* parent)
+    : QObject(parent)
+    , session(session)
+    , protocol(&protocol)
+    , address(address)
+    , startPoll(new QTimer(this))
+    , abortWatch(new QTimer(this)) {
+    CommandScheduler* scheduler = session.scheduler();
+    connect(scheduler, &CommandScheduler::commandAnswered, this,
+            &FirmwareUpgrade::do_commandAnswered);
+    connect(scheduler, &CommandScheduler::commandGivenUp, this,
+            &FirmwareUpgrade::do_commandGivenUp);
+    startPoll->setInterval(kStartPollMs);
+    connect(startPoll, &QTimer::timeout, this, &FirmwareUpgrade::do_startPoll);
+    abortWatch->setInterval(kAbortWatchMs);
+    connect(abortWatch, &QTimer::timeout, this, &FirmwareUpgrade::do_abortWatch);
+}
+
+FirmwareUpgrade::~FirmwareUpgrade() {
+    sender.reset(); // the sender uses the protocol object's queues: it ends first
+}
+
+void FirmwareUpgrade::start(const QString& path) {
+    if (stage != Stage::Idle)
+        return;
+    imagePath = path;
+    if (!session.queue(morvik_Protocol::frame_StopOutput(address)) ||
+        !session.queue(morvik_Protocol::frame_RetoreOrUpGrade(address))) {
+        finish(Ending::NoLink);
+        return;
+    }
+    stage = Stage::Preamble;
+    startPoll->start();
+}
+
+void FirmwareUpgrade::do_commandAnswered(const QByteArray& value, bool success) {
+    if (stage != Stage::Preamble ||
+        (value != commandCodes::stopOutput && value != commandCodes::enterUpgrade))
+        return;
+    radarAnswered = true;
+    if (value != commandCodes::enterUpgrade)
+        return;
+    upgradeCommandSettled = true;
+    if (!success) {
+        startPoll->stop();
+        releaseRadar(Ending::Refused);
+    }
+}
+
+void FirmwareUpgrade::do_commandGivenUp(const QByteArray& value) {
+    // A radar already waiting for an image may answer no frame, yet ask for the image: the
+    // transfer starts all the same.
+    if (stage == Stage::Preamble && value == commandCodes::enterUpgrade)
+        upgradeCommandSettled = true;
+}
+
+void FirmwareUpgrade::do_startPoll() {
+    // The radar's answers to the preamble must reach the scheduler as answers: were upgrade mode
+    // on, they would reach the sender as YMODEM bytes.
+    if (!upgradeCommandSettled || session.scheduler()->commandsPending())
+        return;
+    startPoll->stop();
+    beginTransfer();
+}
+
+void FirmwareUpgrade::beginTransfer() {
+    if (!protocol) {
+        finish(Ending::NoLink);
+        return;
+    }
+    stage = Stage::Transfer;
+    protocol->setUpgradeFlag(true);
+    sender = std::make_unique<YmodemThread>(imagePath, protocol->rcvBuf, protocol->frame_buf);
+    connect(sender.get(), &YmodemThread::showText, this, &FirmwareUpgrade::line);
+    connect(sender.get(), &YmodemThread::UpgradeEnd, this, &FirmwareUpgrade::do_transferEnded);
+    connect(sender.get(), &YmodemThread::UpgradeFailed, this, &FirmwareUpgrade::do_transferFailed);
+    connect(sender.get(), &YmodemThread::progress, this, &FirmwareUpgrade::do_progress);
+    // Only what the radar sends from now on answers this sender.
+    protocol->rcvBuf.clear();
+    progress.start(QFileInfo(imagePath).size());
+    clock.start();
+    emit handshakeStarted();
+    sender->start();
+}
+
+void FirmwareUpgrade::do_progress(qint64 acknowledgedBytes, qint64 sentBytes) {
+    progress.update(acknowledgedBytes, sentBytes, clock.elapsed());
+    emit progressed(progress);
+}
+
+void FirmwareUpgrade::do_transferEnded() {
+    if (stage != Stage::Transfer)
+        return;
+    progress.complete();
+    emit progressed(progress);
+    // The radar restarts with the new firmware and reports by itself: it is not let go.
+    leaveUpgradeMode();
+    finish(Ending::Completed);
+}
+
+void FirmwareUpgrade::do_transferFailed() {
+    if (stage != Stage::Transfer)
+        return;
+    stopSender(); // it has ended by itself: this only waits for its thread
+    windUp(failureOf(sender->result()));
+}
+
+FirmwareUpgrade::Ending FirmwareUpgrade::failureOf(qint64 result) const {
+    switch (result) {
+    case Ymodem::kCancelledByReceiver:
+        return Ending::CancelledByRadar;
+    case Ymodem::kTooManyNaks:
+        return Ending::TooManyNaks;
+    case Ymodem::kUnreadableFile:
+        return Ending::UnreadableFile;
+    default:
+        // No block queued means the radar never asked for the image.
+        return !radarAnswered && sender->task().sent_packets() == 0 ? Ending::Unanswered
+                                                                    : Ending::NoAnswer;
+    }
+}
+
+void FirmwareUpgrade::interrupt() {
+    switch (stage) {
+    case Stage::Idle:
+        finish(Ending::Interrupted);
+        return;
+    case Stage::Preamble:
+        startPoll->stop();
+        releaseRadar(Ending::Interrupted);
+        return;
+    case Stage::Transfer:
+        if (stopSender())
+            do_transferEnded(); // it completed just before the stop: nothing to cancel
+        else
+            windUp(Ending::Interrupted);
+        return;
+    default:
+        return; // already winding up
+    }
+}
+
+bool FirmwareUpgrade::stopSender() {
+    sender->stop();
+    return sender->completed();
+}
+
+void FirmwareUpgrade::windUp(Ending ending) {
+    pending = ending;
+    // No end of this upgrade is to be reported when the radar answers next.
+    if (protocol) {
+        protocol->endFlag = false;
+        protocol->startUpgrade = false;
+    }
+    // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
+    // place after a stop) while the link is still in upgrade mode.
+    stage = Stage::Aborting;
+    abortDeadline = QDeadlineTimer(kAbortDeliveryMs);
+    abortWatch->start();
+    do_abortWatch();
+}
+
+void FirmwareUpgrade::do_abortWatch() {
+    if (protocol && !protocol->frame_buf.isEmpty() && !abortDeadline.hasExpired())
+        return;
+    abortWatch->stop();
+    // Packets that did not leave in upgrade mode must not go out later as frames.
+    if (protocol)
+        protocol->frame_buf.clear();
+    leaveUpgradeMode();
+    releaseRadar(pending);
+}
+
+void FirmwareUpgrade::leaveUpgradeMode() {
+    if (protocol)
+        protocol->setUpgradeFlag(false);
+}
+
+void FirmwareUpgrade::releaseRadar(Ending ending) {
+    session.queue(morvik_Protocol::frame_startOutput(address));
+    finish(ending);
+}
+
+void FirmwareUpgrade::finish(Ending ending) {
+    if (stage == Stage::Done)
+        return;
+    stage = Stage::Done;
+    startPoll->stop();
+    abortWatch->stop();
+    emit finished(ending);
+}
