@@ -1,0 +1,151 @@
+#include "recordText.h"
+
+#include <QDateTime>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace recordText {
+
+void appendInteger(QByteArray& text, qint64 value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, int(end - digits));
+}
+
+bool appendShortestFloat(QByteArray& text, float value) {
+    if (!std::isfinite(value))
+        return false;
+    // The shortest round-trip form is at most 15 characters for a float (-1.1754944e-38).
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, int(end - digits));
+    return true;
+}
+
+void appendJsonFloat(QByteArray& text, float value) {
+    if (!appendShortestFloat(text, value))
+        text.append("null");
+}
+
+namespace {
+
+void appendJsonEscaped(QByteArray& text, char byte) {
+    switch (byte) {
+    case '"':
+        text.append("\\\"");
+        return;
+    case '\\':
+        text.append("\\\\");
+        return;
+    case '\b':
+        text.append("\\b");
+        return;
+    case '\f':
+        text.append("\\f");
+        return;
+    case '\n':
+        text.append("\\n");
+        return;
+    case '\r':
+        text.append("\\r");
+        return;
+    case '\t':
+        text.append("\\t");
+        return;
+    default:
+        break;
+    }
+    if (uchar(byte) < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(uchar(byte)));
+        text.append(escaped);
+        return;
+    }
+    text.append(byte);
+}
+
+} // namespace
+
+void appendJsonString(QByteArray& text, QStringView value) {
+    text.append('"');
+    // Every byte of a multi-byte UTF-8 sequence is 0x80 or above, so escaping byte by byte
+    // leaves the sequences whole.
+    for (const char byte : value.toUtf8())
+        appendJsonEscaped(text, byte);
+    text.append('"');
+}
+
+void appendCsvField(QByteArray& text, QStringView value) {
+    const QByteArray bytes = value.toUtf8();
+    const bool needsQuotes =
+        bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r');
+    if (!needsQuotes) {
+        text.append(bytes);
+        return;
+    }
+    text.append('"');
+    for (const char byte : bytes) {
+        if (byte == '"')
+            text.append('"');
+        text.append(byte);
+    }
+    text.append('"');
+}
+
+} // namespace recordText
+
+namespace {
+
+constexpr int kMinuteLength = 16;      // yyyy-MM-dd HH:mm
+constexpr int kMillisecondLength = 23; // yyyy-MM-dd HH:mm:ss.zzz
+constexpr int kMicrosecondLength = 26; // yyyy-MM-dd HH:mm:ss.zzzzzz
+constexpr char kConsoleShape[] = "dddd-dd-dd dd:dd:dd.dddddd";
+
+} // namespace
+
+bool IsoTimeText::hasConsoleShape(QStringView time) {
+    if (time.size() != kMillisecondLength && time.size() != kMicrosecondLength)
+        return false;
+    for (int i = 0; i < time.size(); ++i) {
+        const QChar c = time[i];
+        const bool fits = kConsoleShape[i] == 'd' ? c >= QLatin1Char('0') && c <= QLatin1Char('9')
+                                                  : c == QLatin1Char(kConsoleShape[i]);
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+bool IsoTimeText::append(QByteArray& text, QStringView time) {
+    if (!hasConsoleShape(time))
+        return false;
+    const QByteArray& offset = offsetOf(time.left(kMinuteLength));
+    if (offset.isEmpty())
+        return false;
+    constexpr int kDateLength = 10;
+    for (int i = 0; i < kMillisecondLength; ++i)
+        text.append(i == kDateLength ? 'T' : char(time[i].unicode()));
+    text.append(offset);
+    return true;
+}
+
+const QByteArray& IsoTimeText::offsetOf(QStringView minute) {
+    if (minute == cachedMinute)
+        return cachedOffset;
+    cachedMinute = minute.toString();
+    cachedOffset.clear();
+    // Parsed in the C locale's digits whatever the system locale; a date such as 2024-13-01
+    // passes the shape but not this.
+    const QDateTime local = QDateTime::fromString(cachedMinute, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!local.isValid())
+        return cachedOffset;
+    const int offsetMinutes = local.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offsetMinutes);
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+',
+                  magnitude / 60, magnitude % 60);
+    cachedOffset = offset;
+    return cachedOffset;
+}
