@@ -54,8 +54,8 @@ bool MqttClient::setWill(const QByteArray& topic, const QByteArray& payload, boo
 QString MqttClient::open(const QString& host, quint16 port) {
     if (!handle)
         return QStringLiteral("the MQTT client could not be created");
-    int result = mosquitto_connect_async(handle, host.toUtf8().constData(), port,
-                                         kKeepAliveSeconds);
+    int result =
+        mosquitto_connect_async(handle, host.toUtf8().constData(), port, kKeepAliveSeconds);
     if (result == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(strerror(errno));
     if (result != MOSQ_ERR_SUCCESS)

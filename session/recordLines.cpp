@@ -19,15 +19,9 @@ namespace {
 // A trigger line is any row that is not an area, as the run database files it.
 constexpr quint8 kAreaType = 2;
 
-void appendJsonFloatField(QByteArray& text, const char* key, float value) {
-    text.append(key);
-    recordText::appendJsonFloat(text, value);
-}
-
-void appendJsonIntegerField(QByteArray& text, const char* key, qint64 value) {
-    text.append(key);
-    appendInteger(text, value);
-}
+// The most that one row takes in either format, numbers at their longest, besides the CSV line's
+// start: keys and separators are under 60 bytes, two integers and four floats under 104.
+constexpr int kRowRoom = 164;
 
 } // namespace
 
@@ -35,7 +29,8 @@ void JsonRecordLines::begin(const char* type, quint16 address, const QString& ti
     QByteArray& out = restart();
     out.append("{\"type\":\"");
     out.append(type);
-    appendJsonIntegerField(out, "\",\"address\":", address);
+    out.append("\",\"address\":");
+    appendInteger(out, address);
     out.append(",\"time\":\"");
     if (isoTime.append(out, time)) {
         out.append('"');
@@ -47,46 +42,67 @@ void JsonRecordLines::begin(const char* type, quint16 address, const QString& ti
 
 const QByteArray& JsonRecordLines::lines(const TargetRecord& record) {
     begin("targets", record.address, record.time);
-    text.append(",\"rows\":[");
+    recordText::Cursor out(text, (record.rows.size() + 1) * kRowRoom);
+    out.put(",\"rows\":[");
+    const char* separator = "";
     for (const TargetRow& row : record.rows) {
-        appendJsonIntegerField(text, "{\"stream\":", row.streamNum);
-        appendJsonIntegerField(text, ",\"id\":", row.id);
-        appendJsonFloatField(text, ",\"x\":", row.x);
-        appendJsonFloatField(text, ",\"y\":", row.y);
-        appendJsonFloatField(text, ",\"vx\":", row.vx);
-        appendJsonFloatField(text, ",\"vy\":", row.vy);
-        text.append("},");
+        if (*separator)
+            out.put(',');
+        separator = ",";
+        out.put("{\"stream\":");
+        out.putInteger(row.streamNum);
+        out.put(",\"id\":");
+        out.putInteger(row.id);
+        out.put(",\"x\":");
+        out.putJsonFloat(row.x);
+        out.put(",\"y\":");
+        out.putJsonFloat(row.y);
+        out.put(",\"vx\":");
+        out.putJsonFloat(row.vx);
+        out.put(",\"vy\":");
+        out.putJsonFloat(row.vy);
+        out.put('}');
     }
-    if (!record.rows.isEmpty())
-        text.chop(1);
-    text.append("]}\n");
+    out.put("]}\n");
+    out.done();
     return text;
 }
 
 const QByteArray& JsonRecordLines::lines(const StaticsRecord& record) {
     begin("statistics", record.address, record.time);
-    text.append(",\"rows\":[");
+    recordText::Cursor out(text, (record.rows.size() + 1) * kRowRoom);
+    out.put(",\"rows\":[");
+    const char* separator = "";
     for (const StaticsRow& row : record.rows) {
-        appendJsonIntegerField(text, "{\"stream\":", row.streamNum);
+        if (*separator)
+            out.put(',');
+        separator = ",";
+        out.put("{\"stream\":");
+        out.putInteger(row.streamNum);
         if (row.type == kAreaType) {
-            appendJsonIntegerField(text, ",\"kind\":\"area\",\"id\":", row.id);
-            appendJsonIntegerField(text, ",\"count\":", row.cntIn);
+            out.put(",\"kind\":\"area\",\"id\":");
+            out.putInteger(row.id);
+            out.put(",\"count\":");
+            out.putInteger(row.cntIn);
         } else {
-            appendJsonIntegerField(text, ",\"kind\":\"line\",\"id\":", row.id);
-            appendJsonIntegerField(text, ",\"ccw\":", row.cntIn);
-            appendJsonIntegerField(text, ",\"cw\":", row.cntOut);
+            out.put(",\"kind\":\"line\",\"id\":");
+            out.putInteger(row.id);
+            out.put(",\"ccw\":");
+            out.putInteger(row.cntIn);
+            out.put(",\"cw\":");
+            out.putInteger(row.cntOut);
         }
-        text.append("},");
+        out.put('}');
     }
-    if (!record.rows.isEmpty())
-        text.chop(1);
-    text.append("]}\n");
+    out.put("]}\n");
+    out.done();
     return text;
 }
 
 const QByteArray& JsonRecordLines::lines(const BreathRecord& record) {
     begin("heartbeat", record.address, record.time);
-    appendJsonIntegerField(text, ",\"number\":", record.number);
+    text.append(",\"number\":");
+    appendInteger(text, record.number);
     text.append("}\n");
     return text;
 }
@@ -109,9 +125,9 @@ void CsvRecordLines::beginRecord(const char* type, quint16 address, const QStrin
 
 namespace {
 
-void appendCsvFloat(QByteArray& text, float value) {
-    text.append(',');
-    recordText::appendShortestFloat(text, value);
+void putCsvFloat(recordText::Cursor& out, float value) {
+    out.put(',');
+    out.putShortestFloat(value);
 }
 
 } // namespace
@@ -120,14 +136,16 @@ const QByteArray& CsvRecordLines::lines(const TargetRecord& record) {
     beginRecord("targets", record.address, record.time);
     for (const TargetRow& row : record.rows) {
         text.append(rowStart);
-        appendInteger(text, row.streamNum);
-        text.append(',');
-        appendInteger(text, row.id);
-        appendCsvFloat(text, row.x);
-        appendCsvFloat(text, row.y);
-        appendCsvFloat(text, row.vx);
-        appendCsvFloat(text, row.vy);
-        text.append(",,,,,\n");
+        recordText::Cursor out(text, kRowRoom);
+        out.putInteger(row.streamNum);
+        out.put(',');
+        out.putInteger(row.id);
+        putCsvFloat(out, row.x);
+        putCsvFloat(out, row.y);
+        putCsvFloat(out, row.vx);
+        putCsvFloat(out, row.vy);
+        out.put(",,,,,\n");
+        out.done();
     }
     return text;
 }
@@ -136,20 +154,22 @@ const QByteArray& CsvRecordLines::lines(const StaticsRecord& record) {
     beginRecord("statistics", record.address, record.time);
     for (const StaticsRow& row : record.rows) {
         text.append(rowStart);
-        appendInteger(text, row.streamNum);
-        text.append(',');
-        appendInteger(text, row.id);
+        recordText::Cursor out(text, kRowRoom);
+        out.putInteger(row.streamNum);
+        out.put(',');
+        out.putInteger(row.id);
         if (row.type == kAreaType) {
-            text.append(",,,,,area,");
-            appendInteger(text, row.cntIn);
-            text.append(",,,\n");
+            out.put(",,,,,area,");
+            out.putInteger(row.cntIn);
+            out.put(",,,\n");
         } else {
-            text.append(",,,,,line,,");
-            appendInteger(text, row.cntIn);
-            text.append(',');
-            appendInteger(text, row.cntOut);
-            text.append(",\n");
+            out.put(",,,,,line,,");
+            out.putInteger(row.cntIn);
+            out.put(',');
+            out.putInteger(row.cntOut);
+            out.put(",\n");
         }
+        out.done();
     }
     return text;
 }

@@ -14,19 +14,28 @@ void appendInteger(QByteArray& text, qint64 value) {
     text.append(digits, int(end - digits));
 }
 
-bool appendShortestFloat(QByteArray& text, float value) {
+Cursor::Cursor(QByteArray& text, int bytes)
+    : text(text) {
+    const int start = text.size();
+    text.resize(start + bytes);
+    at = text.data() + start;
+}
+
+void Cursor::done() {
+    text.resize(int(at - text.constData()));
+}
+
+bool Cursor::putShortestFloat(float value) {
     if (!std::isfinite(value))
         return false;
     // The shortest round-trip form is at most 15 characters for a float (-1.1754944e-38).
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, int(end - digits));
+    at = std::to_chars(at, at + kFloatRoom, value).ptr;
     return true;
 }
 
-void appendJsonFloat(QByteArray& text, float value) {
-    if (!appendShortestFloat(text, value))
-        text.append("null");
+void Cursor::putJsonFloat(float value) {
+    if (!putShortestFloat(value))
+        put("null");
 }
 
 namespace {

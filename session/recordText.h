@@ -8,16 +8,42 @@
 #include <QString>
 #include <QStringView>
 
+#include <charconv>
+#include <cstring>
+
 namespace recordText {
 
+// Writes into room made beforehand at the end of a QByteArray, without the size and capacity
+// checks of an append each: a 32-row record is some 200 numbers and 200 keys.
+class Cursor {
+public:
+    // Room for `bytes` more bytes at the end of `text`; done() gives the unused room back.
+    Cursor(QByteArray& text, int bytes);
+    void done();
+
+    template <int N> void put(const char (&literal)[N]) {
+        std::memcpy(at, literal, N - 1);
+        at += N - 1;
+    }
+    void put(char c) { *at++ = c; }
+    void putInteger(qint64 value) { at = std::to_chars(at, at + kIntegerRoom, value).ptr; }
+    // The shortest decimal text that reads back as the same float (1.25, 3, 1e-07); false, with
+    // nothing written, for a value that is not finite, which neither JSON nor a number column
+    // holds.
+    bool putShortestFloat(float value);
+    // The value as a JSON number, or null when it is not finite.
+    void putJsonFloat(float value);
+
+    // What put, putInteger and putShortestFloat take at most.
+    static constexpr int kIntegerRoom = 20;
+    static constexpr int kFloatRoom = 16;
+
+private:
+    QByteArray& text;
+    char* at;
+};
+
 void appendInteger(QByteArray& text, qint64 value);
-
-// The shortest decimal text that reads back as the same float (1.25, 3, 1e-07); false, with
-// nothing appended, for a value that is not finite, which neither JSON nor a number column holds.
-bool appendShortestFloat(QByteArray& text, float value);
-
-// The value as a JSON number, or null when it is not finite.
-void appendJsonFloat(QByteArray& text, float value);
 
 // The text between double quotes, with the characters JSON requires escaped and the rest as UTF-8.
 void appendJsonString(QByteArray& text, QStringView value);
