@@ -5,6 +5,7 @@
 morvik_package_files=(
     ./usr/bin/morvik-console
     ./usr/bin/morvik-sim
+    ./usr/bin/morvik-ctl
     ./usr/share/applications/morvik-console.desktop
     ./usr/share/icons/hicolor/32x32/apps/morvik-console.png
 )
@@ -38,13 +39,16 @@ morvik_check_package() {
     fi
 
     morvik_logged package-install morvik_as_root dpkg -i "$deb"
-    local version status=0
+    local version ctl_version status=0
     # Asking for the version needs no display.
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/morvik-console --version) ||
         status=$?
+    ctl_version=$(/usr/bin/morvik-ctl --version) || status=$?
     morvik_logged package-remove morvik_as_root dpkg -r morvik-console
-    if [ $status -ne 0 ] || [ "$version" != "morvik-console $(dpkg-deb --field "$deb" Version)" ]; then
-        echo "/usr/bin/morvik-console --version said \"$version\" (exit status $status)" >&2
+    if [ $status -ne 0 ] || [ "$version" != "morvik-console $(dpkg-deb --field "$deb" Version)" ] ||
+        [ "$ctl_version" != "morvik-ctl $(dpkg-deb --field "$deb" Version)" ]; then
+        echo "/usr/bin/morvik-console --version said \"$version\", /usr/bin/morvik-ctl --version" \
+            "\"$ctl_version\" (exit status $status)" >&2
         return 1
     fi
     echo "Installed $(basename "$deb"), which says \"$version\", and removed it again"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCommandLineParser;
+
+// Helpers for reading the words of the command line.
+namespace ctlArguments {
+
+// Parses a command's words with its own options; returns the usage error, empty when fine.
+QString parseWords(QCommandLineParser& parser, const QStringList& words);
+// Parses words that are values only, no options, into `values`; returns the usage error, empty
+// when fine.
+QString parseValues(const QStringList& words, QStringList& values);
+// The whole decimal number the text names within [minimum, maximum], or none.
+std::optional<int> boundedInteger(const QString& text, int minimum, int maximum);
+// "NAME must be a whole number from MIN to MAX, not \"TEXT\"".
+QString outOfRange(const QString& name, const QString& text, int minimum, int maximum);
+
+} // namespace ctlArguments

@@ -1,0 +1,68 @@
+#include "ctlCommands.h"
+
+#include "fixedRequestCommand.h"
+#include "infoCommand.h"
+#include "morvik_protocol.h"
+#include "recordCommand.h"
+#include "reportTimeCommand.h"
+#include "sensitivityCommand.h"
+
+// One line per command, in the order --help lists them.
+const std::vector<CtlCommandEntry>& ctlCommands() {
+    static const std::vector<CtlCommandEntry> table{
+        {QStringLiteral("info"),
+         QStringLiteral("info [--json]: the radar's version, report times, sensitivity, and every "
+                        "area and line with its width"),
+         [] {
+             return std::make_unique<InfoCommand>();
+         }},
+        {QStringLiteral("record"),
+         QStringLiteral("record [--seconds S] [--db FILE]: records the reports into a new run "
+                        "database, for S seconds or until Ctrl-C"),
+         [] {
+             return std::make_unique<RecordCommand>();
+         }},
+        {QStringLiteral("restart"), QStringLiteral("restart: restarts the radar"),
+         [] {
+             return std::make_unique<FixedRequestCommand>(QStringLiteral("the restart"),
+                                                          &morvik_Protocol::frame_RetoreRadar);
+         }},
+        {QStringLiteral("save"), QStringLiteral("save: has the radar save its parameters"),
+         [] {
+             return std::make_unique<FixedRequestCommand>(QStringLiteral("the save"),
+                                                          &morvik_Protocol::frame_saveFac);
+         }},
+        {QStringLiteral("factory-reset"),
+         QStringLiteral("factory-reset --yes: restores the radar's factory values"),
+         [] {
+             return std::make_unique<FixedRequestCommand>(
+                 QStringLiteral("the factory reset"), &morvik_Protocol::frame_RetoreInitFac, true);
+         }},
+        {QStringLiteral("wifi-restore"),
+         QStringLiteral("wifi-restore: restores the radar's WiFi settings"),
+         [] {
+             return std::make_unique<FixedRequestCommand>(QStringLiteral("the WiFi restore"),
+                                                          &morvik_Protocol::frame_RetoreWifi);
+         }},
+        {QStringLiteral("report-time"),
+         QStringLiteral("report-time targets|statistics|heartbeat VALUE ms|s|min|hour|day: sets "
+                        "a report period (VALUE 0 to 1000)"),
+         [] {
+             return std::make_unique<ReportTimeCommand>();
+         }},
+        {QStringLiteral("sensitivity"),
+         QStringLiteral("sensitivity N: sets the sensitivity, 0 to 4"),
+         [] {
+             return std::make_unique<SensitivityCommand>();
+         }},
+    };
+    return table;
+}
+
+const CtlCommandEntry* findCtlCommand(const QString& name) {
+    for (const CtlCommandEntry& entry : ctlCommands()) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}

@@ -1,0 +1,175 @@
+#include "ctlRunner.h"
+
+#include "commandScheduler.h"
+#include "ctlCommands.h"
+#include "ctlExit.h"
+#include "ctlOptions.h"
+#include "ctlOutput.h"
+#include "interruptSignals.h"
+#include "linkUrl.h"
+#include "radarSession.h"
+#include "urlLink.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+
+// How often a finished command looks whether the session has sent everything, and how long it
+// waits for that at most: an unanswered start of output is given up within about a second.
+constexpr int kWindUpPollMs = 50;
+constexpr int kWindUpLimitMs = 5000;
+
+bool asksForHelp(const QStringList& words) {
+    return words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"));
+}
+
+} // namespace
+
+CtlRunner::CtlRunner(QObject* parent)
+    : QObject(parent)
+    , windUpTimer(new QTimer(this)) {
+    windUpTimer->setInterval(kWindUpPollMs);
+    connect(windUpTimer, &QTimer::timeout, this, &CtlRunner::checkWindUp);
+    connect(new InterruptSignals(this), &InterruptSignals::interrupted, this,
+            &CtlRunner::interrupt);
+}
+
+CtlRunner::~CtlRunner() {
+    // The command lets go of the session, the session of the link, the link of its threads.
+    command.reset();
+    delete session;
+    delete link;
+}
+
+int CtlRunner::begin(const QStringList& arguments) {
+    const CtlOptionsReading reading = readCtlOptions(arguments);
+    if (!reading.answer.isEmpty()) {
+        ctlOutput::printData(reading.answer.trimmed().toUtf8());
+        return ctlExit::Done;
+    }
+    if (!reading.error.isEmpty()) {
+        ctlOutput::printError(reading.error);
+        return ctlExit::Usage;
+    }
+    const CtlOptions& options = reading.options;
+    const CtlCommandEntry* entry = findCtlCommand(options.command);
+    if (!entry) {
+        ctlOutput::printError(QStringLiteral("unknown command \"") + options.command +
+                              QStringLiteral("\" (morvik-ctl --help lists them)"));
+        return ctlExit::Usage;
+    }
+    if (asksForHelp(options.commandArguments)) {
+        ctlOutput::printData(QStringLiteral("Usage: morvik-ctl --connect URL [--address N] "
+                                            "[--timeout S] %1")
+                                 .arg(entry->usage)
+                                 .toUtf8());
+        return ctlExit::Done;
+    }
+    return prepareCommand(*entry, options);
+}
+
+int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& options) {
+    command = entry.create();
+    const QString usageError = command->parse(options.commandArguments);
+    if (!usageError.isEmpty()) {
+        ctlOutput::printError(entry.name + QStringLiteral(": ") + usageError);
+        return ctlExit::Usage;
+    }
+    connect(command.get(), &CtlCommand::finished, this, &CtlRunner::windUp);
+    if (!command->needsLink()) {
+        context =
+            std::make_unique<CtlContext>(nullptr, nullptr, options.address, options.timeoutSeconds);
+        QTimer::singleShot(0, this, &CtlRunner::startCommand);
+        return -1;
+    }
+    return openLink(options);
+}
+
+int CtlRunner::openLink(const CtlOptions& options) {
+    if (options.connect.isEmpty()) {
+        ctlOutput::printError(options.command + QStringLiteral(" needs --connect URL"));
+        return ctlExit::Usage;
+    }
+    const LinkUrlReading reading = readLinkUrl(options.connect);
+    if (!reading.error.isEmpty()) {
+        ctlOutput::printError(QStringLiteral("--connect: ") + reading.error);
+        return ctlExit::Usage;
+    }
+    link = new UrlLink(reading.url, options.address);
+    session = new RadarSession(*link);
+    context = std::make_unique<CtlContext>(session, link, options.address, options.timeoutSeconds);
+    useLinkIn(*link, *session);
+    const QString name = options.connect;
+    connect(link, &UrlLink::opened, this, &CtlRunner::startCommand);
+    connect(link, &UrlLink::failed, this, [this, name](const QString& reason) {
+        failWith(ctlExit::Unreachable,
+                 QStringLiteral("cannot open ") + name + QStringLiteral(": ") + reason);
+    });
+    connect(link, &UrlLink::lost, this, [this](const QString& reason) {
+        if (windUpTimer->isActive())
+            exitWith(exitCode); // nothing is left to send on it
+        else
+            failWith(ctlExit::Unreachable, reason);
+    });
+    const int timeoutMs = options.timeoutSeconds * 1000;
+    session->start();
+    QTimer::singleShot(0, link, [this, timeoutMs] { link->open(timeoutMs); });
+    return -1;
+}
+
+void CtlRunner::startCommand() {
+    if (exiting)
+        return;
+    started = true;
+    command->start(*context);
+}
+
+void CtlRunner::interrupt() {
+    if (windUpTimer->isActive()) {
+        exitWith(exitCode);
+        return;
+    }
+    if (interrupted || !started) {
+        failWith(ctlExit::Unreachable, QStringLiteral("interrupted"));
+        return;
+    }
+    interrupted = true;
+    command->interrupt();
+}
+
+void CtlRunner::windUp(int code) {
+    if (exiting || windUpTimer->isActive())
+        return;
+    exitCode = code;
+    windUpDeadline = QDateTime::currentMSecsSinceEpoch() + kWindUpLimitMs;
+    windUpTimer->start();
+    checkWindUp();
+}
+
+void CtlRunner::checkWindUp() {
+    const CommandScheduler* scheduler = session ? session->scheduler() : nullptr;
+    const bool sent =
+        !scheduler || !link->isOpen() ||
+        (!scheduler->commandsPending() && !scheduler->outputRestartTimer()->isActive());
+    if (sent || QDateTime::currentMSecsSinceEpoch() >= windUpDeadline)
+        exitWith(exitCode);
+}
+
+void CtlRunner::failWith(int code, const QString& error) {
+    if (exiting)
+        return;
+    ctlOutput::printError(error);
+    exitWith(code);
+}
+
+void CtlRunner::exitWith(int code) {
+    if (exiting)
+        return;
+    exiting = true;
+    windUpTimer->stop();
+    // Queued, so that it also ends an event loop that has not begun yet.
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ctlCommand.h"
+#include "radarInfo.h"
+
+struct AreaLineRecord;
+struct FactorRecord;
+
+// info [--json]: reads the radar's version, its three report times, its sensitivity and every
+// area and line with its width, with the radar's output stopped meanwhile as the console does,
+// and prints them as lines of text or as one JSON object.
+class InfoCommand : public CtlCommand {
+    Q_OBJECT
+public:
+    QString parse(const QStringList& arguments) override;
+    void start(CtlContext& context) override;
+
+private:
+    void takeFrame(const QByteArray& frame);
+    void takeFactor(const FactorRecord& record);
+    void takeZone(const AreaLineRecord& record);
+    void report(CtlContext& context, int exitCode, const QString& error);
+
+    bool json = false;
+    RadarInfo info;
+};

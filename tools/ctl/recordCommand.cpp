@@ -1,0 +1,89 @@
+#include "recordCommand.h"
+
+#include "anlyMorvikData.h"
+#include "ctlArguments.h"
+#include "ctlExit.h"
+#include "morvik_protocol.h"
+#include "morvik_records.h"
+#include "mySql.h"
+#include "radarSession.h"
+#include "recordingConnections.h"
+#include "runFileName.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMaxSeconds = 1000000;
+
+} // namespace
+
+QString RecordCommand::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QString(),
+                                           QStringLiteral("S"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({secondsOption, dbOption});
+    if (const QString error = ctlArguments::parseWords(parser, arguments); !error.isEmpty())
+        return error;
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("takes no arguments but --seconds S and --db FILE");
+    if (parser.isSet(secondsOption)) {
+        const QString text = parser.value(secondsOption);
+        const auto value = ctlArguments::boundedInteger(text, 1, kMaxSeconds);
+        if (!value)
+            return ctlArguments::outOfRange(QStringLiteral("--seconds"), text, 1, kMaxSeconds);
+        seconds = *value;
+    }
+    // A run database is always a new file, as the console's.
+    const QFileInfo file(parser.isSet(dbOption) ? parser.value(dbOption) : runFileName());
+    if (file.exists())
+        return file.filePath() + QStringLiteral(" exists: record makes a new run database");
+    if (!file.absoluteDir().exists())
+        return QStringLiteral("no directory ") + file.absolutePath() +
+               QStringLiteral(" for the run database");
+    fileName = file.absoluteFilePath();
+    return QString();
+}
+
+void RecordCommand::start(CtlContext& running) {
+    context = &running;
+    database = new mySqlThread(QStringLiteral("wr"), fileName, this);
+    database->start();
+    database->initSql();
+    const processMorvikData* decoder = context->session->decoder();
+    connectRecording(decoder, database->worker());
+    connect(decoder, &processMorvikData::targetRowsDecoded, this,
+            [this](const TargetRecord& record) { targetRows += record.rows.size(); });
+    connect(decoder, &processMorvikData::staticsRowsDecoded, this,
+            [this](const StaticsRecord& record) { statisticsRows += record.rows.size(); });
+    connect(decoder, &processMorvikData::breath, this, [this] { ++heartbeats; });
+    // A radar left silent by a setting session reports again.
+    context->session->queue(morvik_Protocol::frame_startOutput(context->address));
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, this, &RecordCommand::stopRecording);
+}
+
+void RecordCommand::interrupt() {
+    stopRecording();
+}
+
+void RecordCommand::stopRecording() {
+    if (!database)
+        return;
+    // The writer commits and closes the file after the records already queued to it.
+    QMetaObject::invokeMethod(database->worker(), &mySqlite::close, Qt::QueuedConnection);
+    database->quit();
+    database->wait();
+    database = nullptr;
+    context->printData(fileName.toUtf8());
+    context->printProgress(
+        QStringLiteral("recorded %1 target rows, %2 statistics rows and %3 heartbeats")
+            .arg(targetRows)
+            .arg(statisticsRows)
+            .arg(heartbeats));
+    emit finished(ctlExit::Done);
+}

@@ -1,0 +1,24 @@
+#include "requestCommand.h"
+
+#include "ctlExit.h"
+#include "morvik_protocol.h"
+#include "radarExchange.h"
+
+void RequestCommand::start(CtlContext& context) {
+    auto* exchange = new RadarExchange(*context.session, this);
+    connect(
+        exchange, &RadarExchange::finished, this,
+        [this, &context](int exitCode, const QString& error) { report(context, exitCode, error); });
+    const int address = context.address;
+    if (!exchange->send({morvik_Protocol::frame_StopOutput(address)}, {request(address)}))
+        report(context, ctlExit::Unreachable, QStringLiteral("the link has closed"));
+}
+
+void RequestCommand::report(CtlContext& context, int exitCode, const QString& error) {
+    if (exitCode == ctlExit::Done)
+        context.printProgress(
+            QStringLiteral("radar %1 accepted %2").arg(context.address).arg(requestName()));
+    else
+        context.printError(error + QStringLiteral(" (") + requestName() + QLatin1Char(')'));
+    emit finished(exitCode);
+}
