@@ -80,12 +80,12 @@ const QByteArray& JsonRecordLines::lines(const StaticsRecord& record) {
         out.put("{\"stream\":");
         out.putInteger(row.streamNum);
         if (row.type == kAreaType) {
-            out.put(",\"kind\":\"area\",\"id\":");
+            out.put(",\"kind\":\"area\",\"number\":");
             out.putInteger(row.id);
             out.put(",\"count\":");
             out.putInteger(row.cntIn);
         } else {
-            out.put(",\"kind\":\"line\",\"id\":");
+            out.put(",\"kind\":\"line\",\"number\":");
             out.putInteger(row.id);
             out.put(",\"ccw\":");
             out.putInteger(row.cntIn);
@@ -108,7 +108,7 @@ const QByteArray& JsonRecordLines::lines(const BreathRecord& record) {
 }
 
 QByteArray CsvRecordLines::header() const {
-    return QByteArrayLiteral("type,address,time,stream,id,x,y,vx,vy,kind,count,ccw,cw,number\n");
+    return QByteArrayLiteral("type,address,time,stream,id,x,y,vx,vy,kind,number,count,ccw,cw\n");
 }
 
 void CsvRecordLines::beginRecord(const char* type, quint16 address, const QString& time) {
@@ -156,18 +156,20 @@ const QByteArray& CsvRecordLines::lines(const StaticsRecord& record) {
         text.append(rowStart);
         recordText::Cursor out(text, kRowRoom);
         out.putInteger(row.streamNum);
-        out.put(',');
-        out.putInteger(row.id);
         if (row.type == kAreaType) {
-            out.put(",,,,,area,");
+            out.put(",,,,,,area,");
+            out.putInteger(row.id);
+            out.put(',');
             out.putInteger(row.cntIn);
-            out.put(",,,\n");
+            out.put(",,\n");
         } else {
-            out.put(",,,,,line,,");
+            out.put(",,,,,,line,");
+            out.putInteger(row.id);
+            out.put(",,");
             out.putInteger(row.cntIn);
             out.put(',');
             out.putInteger(row.cntOut);
-            out.put(",\n");
+            out.put('\n');
         }
         out.done();
     }
@@ -177,8 +179,8 @@ const QByteArray& CsvRecordLines::lines(const StaticsRecord& record) {
 const QByteArray& CsvRecordLines::lines(const BreathRecord& record) {
     beginRecord("heartbeat", record.address, record.time);
     text.append(rowStart);
-    text.append(",,,,,,,,,,");
+    text.append(",,,,,,,");
     appendInteger(text, record.number);
-    text.append('\n');
+    text.append(",,,\n");
     return text;
 }

@@ -38,8 +38,8 @@ protected:
 //   {"type":"targets","address":1,"time":"2024-03-05T14:07:09.123+01:00",
 //    "rows":[{"stream":17,"id":3,"x":1.25,"y":4.5,"vx":0.1,"vy":-0.3},...]}
 //   {"type":"statistics","address":1,"time":"...",
-//    "rows":[{"stream":5,"kind":"area","id":0,"count":2},
-//            {"stream":5,"kind":"line","id":1,"ccw":7,"cw":4}]}
+//    "rows":[{"stream":5,"kind":"area","number":0,"count":2},
+//            {"stream":5,"kind":"line","number":1,"ccw":7,"cw":4}]}
 //   {"type":"heartbeat","address":1,"time":"...","number":12}
 // Positions in metres, velocities in m/s; a value that is not finite is null.
 class JsonRecordLines final : public RecordLines {
@@ -54,8 +54,9 @@ private:
 };
 
 // One line per row (a heartbeat is one row) under the header
-//   type,address,time,stream,id,x,y,vx,vy,kind,count,ccw,cw,number
-// with the fields that the row's kind lacks left empty, as is a value that is not finite.
+//   type,address,time,stream,id,x,y,vx,vy,kind,number,count,ccw,cw
+// with the fields that the row's kind lacks left empty, as is a value that is not finite; number
+// is an area's or a line's, or the heartbeat's.
 class CsvRecordLines final : public RecordLines {
 public:
     QByteArray header() const override;

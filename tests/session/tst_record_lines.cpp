@@ -99,15 +99,15 @@ void RecordLinesTest::statisticsRecordAsJson() {
     const QJsonArray rows = line.value("rows").toArray();
     QCOMPARE(rows.size(), 3);
     const QJsonObject area = rows.at(0).toObject();
-    QCOMPARE(area.keys(), (QStringList{"count", "id", "kind", "stream"}));
+    QCOMPARE(area.keys(), (QStringList{"count", "kind", "number", "stream"}));
     QCOMPARE(area.value("kind").toString(), QStringLiteral("area"));
-    QCOMPARE(area.value("id").toInt(), 0);
+    QCOMPARE(area.value("number").toInt(), 0);
     QCOMPARE(area.value("count").toInt(), 3);
     QCOMPARE(area.value("stream").toInt(), 5);
     const QJsonObject line1 = rows.at(1).toObject();
-    QCOMPARE(line1.keys(), (QStringList{"ccw", "cw", "id", "kind", "stream"}));
+    QCOMPARE(line1.keys(), (QStringList{"ccw", "cw", "kind", "number", "stream"}));
     QCOMPARE(line1.value("kind").toString(), QStringLiteral("line"));
-    QCOMPARE(line1.value("id").toInt(), 1);
+    QCOMPARE(line1.value("number").toInt(), 1);
     QCOMPARE(line1.value("ccw").toDouble(), 4000000000.0);
     QCOMPARE(line1.value("cw").toInt(), 12);
     // As the run database files it, a row of any type but an area is a line.
@@ -162,14 +162,14 @@ void RecordLinesTest::oddTimeTextStaysReadable() {
              impossibleDate);
     CsvRecordLines csv;
     QCOMPARE(csv.lines(BreathRecord{QStringLiteral("a,\"b\""), 1, 9}),
-             QByteArray("heartbeat,1,\"a,\"\"b\"\"\",,,,,,,,,,,9\n"));
+             QByteArray("heartbeat,1,\"a,\"\"b\"\"\",,,,,,,,9,,,\n"));
 }
 
 void RecordLinesTest::recordsAsCsv() {
     CsvRecordLines writer;
     const QByteArray header = writer.header();
     QCOMPARE(header,
-             QByteArray("type,address,time,stream,id,x,y,vx,vy,kind,count,ccw,cw,number\n"));
+             QByteArray("type,address,time,stream,id,x,y,vx,vy,kind,number,count,ccw,cw\n"));
     const QString time = QStringLiteral("2024-03-05 14:07:09.123456");
     const QByteArray targets = writer.lines(TargetRecord{
         1, time, {{17, 3, 0.1f, -0.35f, 1.25f, 4.5f}, {17, 4, 0, 0, -2, kNotANumber}}});
@@ -179,10 +179,10 @@ void RecordLinesTest::recordsAsCsv() {
     const QByteArray statistics =
         writer.lines(StaticsRecord{1, time, {{5, 2, 0, 3, 0}, {5, 1, 1, 7, 4}}});
     QCOMPARE(statistics,
-             QByteArray("statistics,1,2024-03-05T14:07:09.123+01:00,5,0,,,,,area,3,,,\n"
-                        "statistics,1,2024-03-05T14:07:09.123+01:00,5,1,,,,,line,,7,4,\n"));
+             QByteArray("statistics,1,2024-03-05T14:07:09.123+01:00,5,,,,,,area,0,3,,\n"
+                        "statistics,1,2024-03-05T14:07:09.123+01:00,5,,,,,,line,1,,7,4\n"));
     const QByteArray heartbeat = writer.lines(BreathRecord{time, 1, 12});
-    QCOMPARE(heartbeat, QByteArray("heartbeat,1,2024-03-05T14:07:09.123+01:00,,,,,,,,,,,12\n"));
+    QCOMPARE(heartbeat, QByteArray("heartbeat,1,2024-03-05T14:07:09.123+01:00,,,,,,,,12,,,\n"));
     // Every line has the header's columns.
     const int columns = header.count(',');
     for (const QByteArray& line : (targets + statistics + heartbeat).split('\n'))
