@@ -2,9 +2,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace recordText {
 
@@ -25,9 +29,136 @@ void Cursor::done() {
     text.resize(int(at - text.constData()));
 }
 
+namespace {
+
+// Positions and speeds in metres: std::to_chars writes them in fixed notation, which is no longer
+// than the scientific one within these bounds.
+constexpr double kFastSmallest = 1e-3;
+constexpr double kFastLargest = 1e4;
+constexpr int kMostDecimals = 12;
+constexpr double kPowersOfTen[kMostDecimals + 1] = {1,   1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                                    1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+// Products of a double with a power of ten are off by a few units in the last place: an integer
+// closer than this to an end of the interval is left to std::to_chars.
+constexpr double kScaledError = 1e-15;
+
+constexpr double kNoInteger = -1;
+constexpr double kTooClose = -2;
+
+// The integer closest to `scaled` strictly inside (low, high); kNoInteger when there is none, and
+// kTooClose when one is too close to an end to tell.
+double integerWithin(double scaled, double low, double high) {
+    const double margin = high * kScaledError;
+    // The operands are positive and below 2^53: truncating conversions round them, and cost
+    // far less than the library's rounding functions.
+    std::int64_t nearest = std::int64_t(scaled + 0.5);
+    if (double(nearest) - scaled == 0.5 && nearest % 2 != 0)
+        --nearest; // a tie goes to the even neighbour, as std::to_chars breaks it
+    double candidate = double(nearest);
+    if (candidate <= low || candidate >= high)
+        candidate = double(std::int64_t(low)) + 1;
+    if (candidate < low - margin || candidate > high + margin)
+        return kNoInteger;
+    if (candidate <= low + margin || candidate >= high - margin)
+        return kTooClose;
+    return candidate;
+}
+
+// The decimal text of digits / 10^decimals, with the point where it belongs.
+char* putDecimal(char* at, std::uint64_t digits, int decimals) {
+    char text[24];
+    const int length = int(std::to_chars(text, text + sizeof text, digits).ptr - text);
+    if (decimals == 0) {
+        std::memcpy(at, text, size_t(length));
+        return at + length;
+    }
+    const int whole = length - decimals;
+    if (whole <= 0) {
+        *at++ = '0';
+        *at++ = '.';
+        std::memset(at, '0', size_t(-whole));
+        at += -whole;
+        std::memcpy(at, text, size_t(length));
+        return at + length;
+    }
+    std::memcpy(at, text, size_t(whole));
+    at += whole;
+    *at++ = '.';
+    std::memcpy(at, text + whole, size_t(decimals));
+    return at + decimals;
+}
+
+double neighbour(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The decimals from which the interval of a positive float with these bits holds an integer:
+// the interval is at least three quarters of the float's unit in the last place wide (at a power
+// of two the float below is nearer), and a unit of the last decimal must fit into it.
+int surelyFittingDecimals(std::uint32_t bits) {
+    constexpr int kExponents = 256;
+    constexpr int kMantissaBits = 23;
+    constexpr int kExponentBias = 127;
+    static const auto table = [] {
+        std::array<std::int8_t, kExponents> decimals{};
+        for (int exponent = 0; exponent < kExponents; ++exponent) {
+            const double narrowest =
+                0.75 * std::ldexp(1.0, exponent - kExponentBias - kMantissaBits);
+            const double fitting = std::floor(-std::log10(narrowest)) + 1;
+            decimals[size_t(exponent)] =
+                std::int8_t(std::clamp(fitting, 0.0, double(kMostDecimals)));
+        }
+        return decimals;
+    }();
+    return table[bits >> kMantissaBits];
+}
+
+// What std::to_chars writes, found the quick way for the usual magnitudes: the fewest decimals
+// for which a number lies strictly between the midpoints to the neighbouring floats, every such
+// number reading back as this float. Fewer decimals than that never fit when one more did not,
+// so the search goes down from the number of decimals that surely fits. Null when the value is
+// outside those magnitudes or a decision is too close to call.
+char* putShortestQuickly(char* at, float value) {
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= kFastSmallest && magnitude < kFastLargest))
+        return nullptr;
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const double exact = magnitude;
+    // Sums of two floats and their halves are exact in a double.
+    const double low = (exact + neighbour(bits - 1)) / 2;
+    const double high = (exact + neighbour(bits + 1)) / 2;
+    int decimals = surelyFittingDecimals(bits);
+    const double scale = kPowersOfTen[decimals];
+    double digits = integerWithin(exact * scale, low * scale, high * scale);
+    if (digits < 0)
+        return nullptr;
+    while (decimals > 0) {
+        const double fewerScale = kPowersOfTen[decimals - 1];
+        const double fewer = integerWithin(exact * fewerScale, low * fewerScale, high * fewerScale);
+        if (fewer == kTooClose)
+            return nullptr;
+        if (fewer == kNoInteger)
+            break;
+        digits = fewer;
+        --decimals;
+    }
+    if (value < 0)
+        *at++ = '-';
+    return putDecimal(at, std::uint64_t(digits), decimals);
+}
+
+} // namespace
+
 bool Cursor::putShortestFloat(float value) {
     if (!std::isfinite(value))
         return false;
+    if (char* end = putShortestQuickly(at, value)) {
+        at = end;
+        return true;
+    }
     // The shortest round-trip form is at most 15 characters for a float (-1.1754944e-38).
     at = std::to_chars(at, at + kFloatRoom, value).ptr;
     return true;

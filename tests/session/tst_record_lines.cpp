@@ -4,9 +4,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <time.h>
@@ -45,6 +48,7 @@ private slots:
     void timeAsIso8601();
     void oddTimeTextStaysReadable();
     void recordsAsCsv();
+    void floatsAsTheStandardLibraryWritesThem();
 };
 
 void RecordLinesTest::initTestCase() {
@@ -188,6 +192,33 @@ void RecordLinesTest::recordsAsCsv() {
     for (const QByteArray& line : (targets + statistics + heartbeat).split('\n'))
         QVERIFY(line.isEmpty() || line.count(',') == columns);
     QVERIFY(writer.lines(TargetRecord{1, time, {}}).isEmpty());
+}
+
+void RecordLinesTest::floatsAsTheStandardLibraryWritesThem() {
+    // The writer finds the usual magnitudes its own quick way: it must agree with std::to_chars,
+    // which writes the shortest text that reads back as the same float, on every magnitude.
+    QRandomGenerator random(5);
+    QVector<float> values{0.001f, 0.0009999999f, 9999.999f, 10000,   1e-7f, 3e38f,
+                          -0.0f,  0.5f,          1,         0.1f,    0.3f,  2.7889247f,
+                          1024,   0.125f,        8388608,   16777216};
+    for (int i = 0; i < 200000; ++i) {
+        quint32 bits = random.generate();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (i % 2 == 0) // the radar's metres and metres per second
+            value = float(random.bounded(80.0) - 40.0);
+        if (std::isfinite(value))
+            values.append(value);
+    }
+    JsonRecordLines writer;
+    for (const float value : values) {
+        const QByteArray line = writer.lines(TargetRecord{1, {}, {{0, 0, value, 0, 0, 0}}});
+        const int start = line.indexOf("\"vx\":") + 5;
+        const QByteArray written = line.mid(start, line.indexOf(',', start) - start);
+        char expected[32];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        QCOMPARE(written, QByteArray(expected, int(end - expected)));
+    }
 }
 
 QTEST_GUILESS_MAIN(RecordLinesTest)
