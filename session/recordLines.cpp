@@ -40,27 +40,18 @@ void JsonRecordLines::begin(const char* type, quint16 address, const QString& ti
     }
 }
 
-const QByteArray& JsonRecordLines::lines(const TargetRecord& record) {
-    begin("targets", record.address, record.time);
-    recordText::Cursor out(text, (record.rows.size() + 1) * kRowRoom);
+template <typename Row, typename PutRow>
+const QByteArray& JsonRecordLines::rowsLine(const char* type, quint16 address, const QString& time,
+                                            const QVector<Row>& rows, PutRow putRow) {
+    begin(type, address, time);
+    recordText::Cursor out(text, (rows.size() + 1) * kRowRoom);
     out.put(",\"rows\":[");
-    const char* separator = "";
-    for (const TargetRow& row : record.rows) {
-        if (*separator)
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
             out.put(',');
-        separator = ",";
         out.put("{\"stream\":");
-        out.putInteger(row.streamNum);
-        out.put(",\"id\":");
-        out.putInteger(row.id);
-        out.put(",\"x\":");
-        out.putJsonFloat(row.x);
-        out.put(",\"y\":");
-        out.putJsonFloat(row.y);
-        out.put(",\"vx\":");
-        out.putJsonFloat(row.vx);
-        out.put(",\"vy\":");
-        out.putJsonFloat(row.vy);
+        out.putInteger(rows[i].streamNum);
+        putRow(out, rows[i]);
         out.put('}');
     }
     out.put("]}\n");
@@ -68,35 +59,39 @@ const QByteArray& JsonRecordLines::lines(const TargetRecord& record) {
     return text;
 }
 
+const QByteArray& JsonRecordLines::lines(const TargetRecord& record) {
+    return rowsLine("targets", record.address, record.time, record.rows,
+                    [](recordText::Cursor& out, const TargetRow& row) {
+                        out.put(",\"id\":");
+                        out.putInteger(row.id);
+                        out.put(",\"x\":");
+                        out.putJsonFloat(row.x);
+                        out.put(",\"y\":");
+                        out.putJsonFloat(row.y);
+                        out.put(",\"vx\":");
+                        out.putJsonFloat(row.vx);
+                        out.put(",\"vy\":");
+                        out.putJsonFloat(row.vy);
+                    });
+}
+
 const QByteArray& JsonRecordLines::lines(const StaticsRecord& record) {
-    begin("statistics", record.address, record.time);
-    recordText::Cursor out(text, (record.rows.size() + 1) * kRowRoom);
-    out.put(",\"rows\":[");
-    const char* separator = "";
-    for (const StaticsRow& row : record.rows) {
-        if (*separator)
-            out.put(',');
-        separator = ",";
-        out.put("{\"stream\":");
-        out.putInteger(row.streamNum);
-        if (row.type == kAreaType) {
-            out.put(",\"kind\":\"area\",\"number\":");
-            out.putInteger(row.id);
-            out.put(",\"count\":");
-            out.putInteger(row.cntIn);
-        } else {
-            out.put(",\"kind\":\"line\",\"number\":");
-            out.putInteger(row.id);
-            out.put(",\"ccw\":");
-            out.putInteger(row.cntIn);
-            out.put(",\"cw\":");
-            out.putInteger(row.cntOut);
-        }
-        out.put('}');
-    }
-    out.put("]}\n");
-    out.done();
-    return text;
+    return rowsLine("statistics", record.address, record.time, record.rows,
+                    [](recordText::Cursor& out, const StaticsRow& row) {
+                        if (row.type == kAreaType) {
+                            out.put(",\"kind\":\"area\",\"number\":");
+                            out.putInteger(row.id);
+                            out.put(",\"count\":");
+                            out.putInteger(row.cntIn);
+                        } else {
+                            out.put(",\"kind\":\"line\",\"number\":");
+                            out.putInteger(row.id);
+                            out.put(",\"ccw\":");
+                            out.putInteger(row.cntIn);
+                            out.put(",\"cw\":");
+                            out.putInteger(row.cntOut);
+                        }
+                    });
 }
 
 const QByteArray& JsonRecordLines::lines(const BreathRecord& record) {

@@ -51,6 +51,11 @@ public:
 
 private:
     void begin(const char* type, quint16 address, const QString& time);
+    // A record with rows: the common fields, then each row's stream number and what putRow
+    // writes of it.
+    template <typename Row, typename PutRow>
+    const QByteArray& rowsLine(const char* type, quint16 address, const QString& time,
+                               const QVector<Row>& rows, PutRow putRow);
 };
 
 // One line per row (a heartbeat is one row) under the header

@@ -172,30 +172,16 @@ void Cursor::putJsonFloat(float value) {
 namespace {
 
 void appendJsonEscaped(QByteArray& text, char byte) {
-    switch (byte) {
-    case '"':
-        text.append("\\\"");
-        return;
-    case '\\':
-        text.append("\\\\");
-        return;
-    case '\b':
-        text.append("\\b");
-        return;
-    case '\f':
-        text.append("\\f");
-        return;
-    case '\n':
-        text.append("\\n");
-        return;
-    case '\r':
-        text.append("\\r");
-        return;
-    case '\t':
-        text.append("\\t");
-        return;
-    default:
-        break;
+    static constexpr struct {
+        char byte;
+        const char* escaped;
+    } kShortEscapes[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+                         {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"}};
+    for (const auto& escape : kShortEscapes) {
+        if (escape.byte == byte) {
+            text.append(escape.escaped);
+            return;
+        }
     }
     if (uchar(byte) < 0x20) {
         char escaped[8];

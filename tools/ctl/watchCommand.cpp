@@ -10,12 +10,6 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-namespace {
-
-constexpr int kMaxSeconds = 1000000;
-
-} // namespace
-
 QString WatchCommand::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QString(),
@@ -29,13 +23,9 @@ QString WatchCommand::parse(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("takes no arguments but --seconds S, --format jsonl|csv and "
                               "--mqtt URL");
-    if (parser.isSet(secondsOption)) {
-        const QString text = parser.value(secondsOption);
-        const auto value = ctlArguments::boundedInteger(text, 1, kMaxSeconds);
-        if (!value)
-            return ctlArguments::outOfRange(QStringLiteral("--seconds"), text, 1, kMaxSeconds);
-        seconds = *value;
-    }
+    if (const QString error = ctlArguments::readSeconds(parser, secondsOption, seconds);
+        !error.isEmpty())
+        return error;
     const QString formatName = parser.value(formatOption);
     if (formatName == QLatin1String("csv"))
         format = RecordLines::Format::Csv;
@@ -72,7 +62,7 @@ void WatchCommand::start(CtlContext& running) {
 }
 
 void WatchCommand::beginWatching() {
-    watching = true;
+    state = State::Watching;
     const processMorvikData* decoder = context->session->decoder();
     // Each decoded row once, as the run database holds them: a report split over several frames
     // gives a record per frame, with one stream number.
@@ -94,7 +84,7 @@ void WatchCommand::beginWatching() {
 }
 
 template <typename Record> void WatchCommand::take(const Record& record, const char* kind) {
-    if (!watching)
+    if (state != State::Watching)
         return;
     const QByteArray& text = lines->lines(record);
     if (text.isEmpty())
@@ -112,13 +102,16 @@ void WatchCommand::interrupt() {
 }
 
 void WatchCommand::stopWatching() {
-    if (!watching) {
-        // Interrupted while the broker has not answered yet.
-        if (publisher && context)
-            emit finished(ctlExit::Done);
+    if (state == State::Stopping)
+        return;
+    const bool wasWatching = state == State::Watching;
+    state = State::Stopping;
+    if (!wasWatching) {
+        // Interrupted while the broker has not accepted yet: nothing was published.
+        publisher->disconnect(this);
+        emit finished(ctlExit::Done);
         return;
     }
-    watching = false;
     disconnect(context->session->decoder(), nullptr, this, nullptr);
     if (publisher)
         publisher->finish(context->timeoutSeconds * 1000);

@@ -33,5 +33,7 @@ private:
     bool publishing = false;
     MqttUrl mqttUrl;
     MqttPublisher* publisher = nullptr;
-    bool watching = false;
+    // Connecting: to the broker, before the first record.
+    enum class State { Connecting, Watching, Stopping };
+    State state = State::Connecting;
 };
