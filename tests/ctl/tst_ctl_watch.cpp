@@ -188,6 +188,7 @@ private slots:
     void cleanup();
     void linesShowTheSimulatedRoom_data();
     void linesShowTheSimulatedRoom();
+    void anEmptyRoomGivesTargetRecordsWithoutRows();
     void publishesInOrderAndIsOfflineOnceKilled();
     void brokerRestartIsSurvivedAndItsGapCounted();
 
@@ -260,6 +261,26 @@ void tst_ctl_watch::linesShowTheSimulatedRoom() {
     QVERIFY(knownTypes.contains(types));
     // 12 people, three radars, ten reports a second, for four seconds: most rows arrive.
     QVERIFY2(targetRows > 12 * 3 * 10, qPrintable(QString::number(targetRows)));
+}
+
+void tst_ctl_watch::anEmptyRoomGivesTargetRecordsWithoutRows() {
+    const QString url = startRadars({"--people", "0"});
+    QVERIFY(!url.isEmpty());
+    Child ctl;
+    ctl.start(ctlExecutable(), {"--connect", url, "watch", "--seconds", "2"});
+    QVERIFY(ctl.waitForFinished(kProcessTimeoutMs));
+    QCOMPARE(ctl.exitCode(), 0);
+    int emptyReports = 0;
+    for (const QByteArray& line : ctl.outputLines()) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        if (record.value("type").toString() != QLatin1String("targets"))
+            continue;
+        QVERIFY2(record.value("rows").isArray() && record.value("rows").toArray().isEmpty(),
+                 line.constData());
+        ++emptyReports;
+    }
+    // Ten reports a second.
+    QVERIFY2(emptyReports >= 10, qPrintable(QString::number(emptyReports)));
 }
 
 void tst_ctl_watch::publishesInOrderAndIsOfflineOnceKilled() {
