@@ -107,9 +107,10 @@ void WatchCommand::stopWatching() {
     const bool wasWatching = state == State::Watching;
     state = State::Stopping;
     if (!wasWatching) {
-        // Interrupted while the broker has not accepted yet: nothing was published.
+        // Interrupted while the broker has not accepted yet: it was not reached.
         publisher->disconnect(this);
-        emit finished(ctlExit::Done);
+        context->printError(QStringLiteral("interrupted before the MQTT broker accepted"));
+        emit finished(ctlExit::Unreachable);
         return;
     }
     disconnect(context->session->decoder(), nullptr, this, nullptr);
