@@ -77,7 +77,8 @@ void MqttPublisher::publishStatus(const QByteArray& status) {
 
 void MqttPublisher::onAcknowledged() {
     ++acknowledgedCount;
-    if (finishing && acknowledgedCount == handedOver) {
+    // While finish waits; not once its time is up.
+    if (finishing && deadline.isActive() && acknowledgedCount == handedOver) {
         deadline.stop();
         close();
         emit finished();
