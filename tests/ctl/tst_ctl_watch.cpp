@@ -191,6 +191,8 @@ private slots:
     void anEmptyRoomGivesTargetRecordsWithoutRows();
     void publishesInOrderAndIsOfflineOnceKilled();
     void brokerRestartIsSurvivedAndItsGapCounted();
+    void badOptionsAndAnUnreachableBroker_data();
+    void badOptionsAndAnUnreachableBroker();
 
 private:
     QString startRadars(const QStringList& options);
@@ -345,6 +347,44 @@ void tst_ctl_watch::brokerRestartIsSurvivedAndItsGapCounted() {
     QVERIFY(match.captured(1).toInt() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(after.payloadsOf("status").last(), QByteArray("offline"),
                               kArrivalTimeoutMs);
+}
+
+void tst_ctl_watch::badOptionsAndAnUnreachableBroker_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString closedPort = QString::number(unusedTcpPort());
+    QTest::newRow("unknown format")
+        << QStringList{"--format", "xml"} << 2 << "watch: --format is jsonl or csv, not \"xml\"";
+    QTest::newRow("not an mqtt URL")
+        << QStringList{"--mqtt", "http://127.0.0.1:1883/site"} << 2
+        << "watch: --mqtt: http://127.0.0.1:1883/site is no mqtt://HOST:PORT/PREFIX URL";
+    QTest::newRow("no prefix") << QStringList{"--mqtt", "mqtt://127.0.0.1:1883"} << 2
+                               << "watch: --mqtt: mqtt://127.0.0.1:1883 names no topic prefix "
+                                  "after the port";
+    QTest::newRow("wildcard in the prefix")
+        << QStringList{"--mqtt", "mqtt://127.0.0.1:1883/site/+"} << 2
+        << "watch: --mqtt: the topic prefix site/+ holds a wildcard (+ or #)";
+    QTest::newRow("csv to a broker")
+        << QStringList{"--format", "csv", "--mqtt", "mqtt://127.0.0.1:1883/site"} << 2
+        << "watch: --mqtt publishes JSON: --format csv does not go with it";
+    QTest::newRow("nothing listening")
+        << QStringList{"--mqtt", "mqtt://127.0.0.1:" + closedPort + "/site"} << 3
+        << "the MQTT broker at 127.0.0.1:" + closedPort + " cannot be reached: Connection refused";
+}
+
+void tst_ctl_watch::badOptionsAndAnUnreachableBroker() {
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString url = startRadars({});
+    QVERIFY(!url.isEmpty());
+    Child ctl;
+    ctl.start(ctlExecutable(), QStringList{"--connect", url, "watch"} + options);
+    QVERIFY(ctl.waitForFinished(kProcessTimeoutMs));
+    QCOMPARE(ctl.exitCode(), exitCode);
+    QCOMPARE(ctl.readAllStandardError(), ("morvik-ctl: " + message + '\n').toUtf8());
+    QVERIFY(ctl.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ctl_watch)
