@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -64,28 +63,29 @@ double integerWithin(double scaled, double low, double high) {
     return candidate;
 }
 
-// The decimal text of digits / 10^decimals, with the point where it belongs.
+// The decimal text of digits / 10^decimals, with the point where it belongs, written from its
+// last digit back, in place.
 char* putDecimal(char* at, std::uint64_t digits, int decimals) {
-    char text[24];
-    const int length = int(std::to_chars(text, text + sizeof text, digits).ptr - text);
-    if (decimals == 0) {
-        std::memcpy(at, text, size_t(length));
-        return at + length;
+    int count = 1;
+    for (std::uint64_t power = 10; power <= digits; power *= 10)
+        ++count;
+    const int whole = count - decimals; // digits before the point; "0." and zeros when none
+    const int zeros = std::max(0, -whole);
+    char* const end = at + (whole > 0 ? count + (decimals > 0 ? 1 : 0) : 2 + zeros + count);
+    char* digit = end;
+    for (int i = 0; i < count; ++i) {
+        *--digit = char('0' + digits % 10);
+        digits /= 10;
+        if (i + 1 == decimals && whole > 0)
+            *--digit = '.';
     }
-    const int whole = length - decimals;
     if (whole <= 0) {
-        *at++ = '0';
-        *at++ = '.';
-        std::memset(at, '0', size_t(-whole));
-        at += -whole;
-        std::memcpy(at, text, size_t(length));
-        return at + length;
+        digit -= zeros;
+        std::memset(digit, '0', size_t(zeros));
+        *--digit = '.';
+        *--digit = '0';
     }
-    std::memcpy(at, text, size_t(whole));
-    at += whole;
-    *at++ = '.';
-    std::memcpy(at, text + whole, size_t(decimals));
-    return at + decimals;
+    return end;
 }
 
 double neighbour(std::uint32_t bits) {
@@ -94,25 +94,17 @@ double neighbour(std::uint32_t bits) {
     return value;
 }
 
-// The decimals from which the interval of a positive float with these bits holds an integer:
-// the interval is at least three quarters of the float's unit in the last place wide (at a power
-// of two the float below is nearer), and a unit of the last decimal must fit into it.
+// The decimals from which the interval of a positive float with these bits surely holds an
+// integer: the interval is at least three quarters of the float's unit in the last place, 2^(E -
+// 150) for the biased exponent E, wide (at a power of two the float below is nearer), so
+// floor((150 - E) log10 2 - log10 0.75) + 1 decimals; 1233 / 4096 is log10 2 to four places. One
+// too many costs a step down, one too few a fall back to std::to_chars: neither changes the text.
 int surelyFittingDecimals(std::uint32_t bits) {
-    constexpr int kExponents = 256;
     constexpr int kMantissaBits = 23;
-    constexpr int kExponentBias = 127;
-    static const auto table = [] {
-        std::array<std::int8_t, kExponents> decimals{};
-        for (int exponent = 0; exponent < kExponents; ++exponent) {
-            const double narrowest =
-                0.75 * std::ldexp(1.0, exponent - kExponentBias - kMantissaBits);
-            const double fitting = std::floor(-std::log10(narrowest)) + 1;
-            decimals[size_t(exponent)] =
-                std::int8_t(std::clamp(fitting, 0.0, double(kMostDecimals)));
-        }
-        return decimals;
-    }();
-    return table[bits >> kMantissaBits];
+    constexpr int kUnitExponent = 150;
+    const int exponent = int(bits >> kMantissaBits);
+    const int fitting = (((kUnitExponent - exponent) * 1233 + 512) >> 12) + 1;
+    return std::clamp(fitting, 0, kMostDecimals);
 }
 
 // What std::to_chars writes, found the quick way for the usual magnitudes: the fewest decimals
