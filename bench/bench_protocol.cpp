@@ -9,6 +9,7 @@
 #include "crc16.h"
 #include "morvik_link.h"
 #include "morvik_protocol.h"
+#include "recordLines.h"
 
 #include <QRandomGenerator>
 
@@ -106,15 +107,23 @@ const QByteArray& hostileStream() {
     return stream;
 }
 
-// Hands the stream out in pieces as a serial port's readyRead would.
+// Hands the stream out in pieces as a serial port's readyRead would: a piece arrives, is read,
+// and nothing more is available until the next one arrives. (Were the rest of the stream
+// available at once, the parser would leave it for a later pass of an event loop that the
+// benchmark does not run.)
 class ChunkedLink final : public MorvikLink {
 public:
     ChunkedLink(const QByteArray& bytes, int chunkSize)
         : bytes_(bytes)
         , chunkSize_(chunkSize) {}
-    qint64 bytesAvailable() const override { return qMin(chunkSize_, bytes_.size() - pos_); }
+    // Makes the next piece available; false at the end of the stream.
+    bool arrive() {
+        arrived_ = qMin(pos_ + chunkSize_, bytes_.size());
+        return arrived_ > pos_;
+    }
+    qint64 bytesAvailable() const override { return arrived_ - pos_; }
     QByteArray read(qint64 maxBytes) override {
-        const QByteArray chunk = bytes_.mid(pos_, int(qMin<qint64>(chunkSize_, maxBytes)));
+        const QByteArray chunk = bytes_.mid(pos_, int(qMin<qint64>(bytesAvailable(), maxBytes)));
         pos_ += chunk.size();
         return chunk;
     }
@@ -123,6 +132,7 @@ private:
     const QByteArray& bytes_;
     const int chunkSize_;
     int pos_ = 0;
+    int arrived_ = 0;
 };
 
 void parseInChunks(benchmark::State& state, const QByteArray& stream, int chunkSize) {
@@ -133,7 +143,7 @@ void parseInChunks(benchmark::State& state, const QByteArray& stream, int chunkS
         protocol.setLink(&link);
         QObject::connect(&protocol, &morvik_Protocol::frame_get,
                          [&frames](const QByteArray&) { ++frames; });
-        while (link.bytesAvailable() > 0)
+        while (link.arrive())
             protocol.on_ready();
     }
     state.SetBytesProcessed(state.iterations() * stream.size());
@@ -178,5 +188,23 @@ void BM_Decode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames * kTargetsPerReport);
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+// One 32-row target report as morvik-ctl watch prints it; compare its time per record with
+// BM_Parse's time per frame (its time over its frames).
+void BM_JsonlTarget(benchmark::State& state) {
+    QRandomGenerator random(9);
+    TargetRecord record{1, processMorvikData::timeText(), {}};
+    for (int id = 0; id < kTargetsPerReport; ++id)
+        record.rows.append({1234, quint8(id), float(random.bounded(2.0) - 1.0),
+                            float(random.bounded(2.0) - 1.0), float(random.bounded(40.0) - 20.0),
+                            float(random.bounded(31.0))});
+    JsonRecordLines writer;
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes += writer.lines(record).size();
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JsonlTarget)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,7 +11,7 @@ morvik_package_files=(
 )
 # Libraries the programs link, and Qt's Chinese texts, which its dependencies must name.
 morvik_package_depends=(libqt5charts5 libqt5serialport5 libqt5network5 libqt5widgets5 libsqlite3-0
-    qttranslations5-l10n)
+    libmosquitto1 qttranslations5-l10n)
 
 # morvik_check_package DEB: checks the package's files and dependencies, installs it, asks the
 # installed console for its version and removes the package again.

@@ -27,6 +27,19 @@ std::optional<int> boundedInteger(const QString& text, int minimum, int maximum)
     return value;
 }
 
+QString readSeconds(const QCommandLineParser& parser, const QCommandLineOption& option,
+                    int& seconds) {
+    constexpr int kMaxSeconds = 1000000;
+    if (!parser.isSet(option))
+        return QString();
+    const QString text = parser.value(option);
+    const auto value = boundedInteger(text, 1, kMaxSeconds);
+    if (!value)
+        return outOfRange(QStringLiteral("--") + option.names().constFirst(), text, 1, kMaxSeconds);
+    seconds = *value;
+    return QString();
+}
+
 QString outOfRange(const QString& name, const QString& text, int minimum, int maximum) {
     return QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
         .arg(name)

@@ -7,6 +7,7 @@
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
 #include "upgradeCommand.h"
+#include "watchCommand.h"
 
 // One line per command, in the order --help lists them.
 const std::vector<CtlCommandEntry>& ctlCommands() {
@@ -16,6 +17,13 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "area and line with its width"),
          [] {
              return std::make_unique<InfoCommand>();
+         }},
+        {QStringLiteral("watch"),
+         QStringLiteral("watch [--seconds S] [--format jsonl|csv] [--mqtt "
+                        "mqtt://HOST:PORT/PREFIX]: prints the reports as they arrive, one line "
+                        "each, or publishes them to an MQTT broker, for S seconds or until Ctrl-C"),
+         [] {
+             return std::make_unique<WatchCommand>();
          }},
         {QStringLiteral("record"),
          QStringLiteral("record [--seconds S] [--db FILE]: records the reports into a new run "

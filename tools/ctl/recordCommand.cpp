@@ -15,12 +15,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace {
-
-constexpr int kMaxSeconds = 1000000;
-
-} // namespace
-
 QString RecordCommand::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QString(),
@@ -31,13 +25,9 @@ QString RecordCommand::parse(const QStringList& arguments) {
         return error;
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("takes no arguments but --seconds S and --db FILE");
-    if (parser.isSet(secondsOption)) {
-        const QString text = parser.value(secondsOption);
-        const auto value = ctlArguments::boundedInteger(text, 1, kMaxSeconds);
-        if (!value)
-            return ctlArguments::outOfRange(QStringLiteral("--seconds"), text, 1, kMaxSeconds);
-        seconds = *value;
-    }
+    if (const QString error = ctlArguments::readSeconds(parser, secondsOption, seconds);
+        !error.isEmpty())
+        return error;
     // A run database is always a new file, as the console's.
     const QFileInfo file(parser.isSet(dbOption) ? parser.value(dbOption) : runFileName());
     if (file.exists())

@@ -1,0 +1,108 @@
+#include "mqttClient.h"
+
+#include <mosquitto.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// mosquitto_lib_init once before the first handle, mosquitto_lib_cleanup at exit.
+class MosquittoLibrary {
+public:
+    MosquittoLibrary() { mosquitto_lib_init(); }
+    ~MosquittoLibrary() { mosquitto_lib_cleanup(); }
+    MosquittoLibrary(const MosquittoLibrary&) = delete;
+    MosquittoLibrary& operator=(const MosquittoLibrary&) = delete;
+};
+
+void useMosquittoLibrary() {
+    static const MosquittoLibrary library;
+}
+
+constexpr int kQos = 1;
+constexpr int kKeepAliveSeconds = 10;
+constexpr unsigned kFirstReconnectDelaySeconds = 1;
+constexpr unsigned kLongestReconnectDelaySeconds = 30;
+
+} // namespace
+
+MqttClient::MqttClient(QObject* parent)
+    : QObject(parent) {
+    useMosquittoLibrary();
+    // A clean session with an id of libmosquitto's making: nothing is kept for us at the broker.
+    handle = mosquitto_new(nullptr, true, this);
+    if (!handle)
+        return;
+    mosquitto_connect_callback_set(handle, &MqttClient::onConnect);
+    mosquitto_disconnect_callback_set(handle, &MqttClient::onDisconnect);
+    mosquitto_publish_callback_set(handle, &MqttClient::onPublish);
+    mosquitto_reconnect_delay_set(handle, kFirstReconnectDelaySeconds,
+                                  kLongestReconnectDelaySeconds, true);
+}
+
+MqttClient::~MqttClient() {
+    close();
+    mosquitto_destroy(handle);
+}
+
+bool MqttClient::setWill(const QByteArray& topic, const QByteArray& payload, bool retain) {
+    return handle && mosquitto_will_set(handle, topic.constData(), payload.size(),
+                                        payload.constData(), kQos, retain) == MOSQ_ERR_SUCCESS;
+}
+
+QString MqttClient::open(const QString& host, quint16 port) {
+    if (!handle)
+        return QStringLiteral("the MQTT client could not be created");
+    int result =
+        mosquitto_connect_async(handle, host.toUtf8().constData(), port, kKeepAliveSeconds);
+    if (result == MOSQ_ERR_ERRNO)
+        return QString::fromLocal8Bit(strerror(errno));
+    if (result != MOSQ_ERR_SUCCESS)
+        return QString::fromUtf8(mosquitto_strerror(result));
+    result = mosquitto_loop_start(handle);
+    if (result != MOSQ_ERR_SUCCESS)
+        return QString::fromUtf8(mosquitto_strerror(result));
+    looping = true;
+    return {};
+}
+
+bool MqttClient::publish(const QByteArray& topic, const QByteArray& payload, bool retain) {
+    if (!handle)
+        return false;
+    const int result = mosquitto_publish(handle, nullptr, topic.constData(), payload.size(),
+                                         payload.constData(), kQos, retain);
+    // A QoS 1 message that finds the connection just lost is kept all the same and sent after
+    // the reconnection: libmosquitto has taken it.
+    return result == MOSQ_ERR_SUCCESS || result == MOSQ_ERR_NO_CONN;
+}
+
+void MqttClient::close() {
+    if (!looping)
+        return;
+    looping = false;
+    // The disconnect ends the network thread's loop, also while it waits to reconnect.
+    mosquitto_disconnect(handle);
+    mosquitto_loop_stop(handle, false);
+    connected.storeRelaxed(0);
+}
+
+bool MqttClient::isConnected() const {
+    return connected.loadAcquire() != 0;
+}
+
+void MqttClient::onConnect(mosquitto*, void* self, int code) {
+    auto* client = static_cast<MqttClient*>(self);
+    client->connected.storeRelease(code == 0 ? 1 : 0);
+    emit client->connectAnswered(code == 0, QString::fromUtf8(mosquitto_connack_string(code)));
+}
+
+void MqttClient::onDisconnect(mosquitto*, void* self, int) {
+    auto* client = static_cast<MqttClient*>(self);
+    client->connected.storeRelease(0);
+    emit client->disconnected();
+}
+
+void MqttClient::onPublish(mosquitto*, void* self, int) {
+    emit static_cast<MqttClient*>(self)->acknowledged();
+}

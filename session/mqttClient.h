@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+struct mosquitto;
+
+// One libmosquitto client handle with its network thread, owned for its whole life: the library
+// is set up before the first client and cleaned up at exit, the handle is destroyed and the
+// thread joined with the object. libmosquitto reconnects by itself after a lost connection,
+// waiting 1 s, then twice as long each time up to 30 s.
+//
+// The signals come from libmosquitto's thread: connect to them queued.
+class MqttClient : public QObject {
+    Q_OBJECT
+public:
+    explicit MqttClient(QObject* parent = nullptr);
+    ~MqttClient() override;
+    MqttClient(const MqttClient&) = delete;
+    MqttClient& operator=(const MqttClient&) = delete;
+
+    // The message the broker publishes when the connection ends without a goodbye; before open.
+    bool setWill(const QByteArray& topic, const QByteArray& payload, bool retain);
+    // Starts connecting and the network thread; the error text when the broker cannot be asked,
+    // else empty (connected tells when the broker has accepted).
+    QString open(const QString& host, quint16 port);
+    // Hands a QoS 1 message to libmosquitto, which sends it and, should the connection be lost
+    // before the broker has acknowledged it, sends it again after reconnecting; false when it
+    // did not take the message.
+    bool publish(const QByteArray& topic, const QByteArray& payload, bool retain = false);
+    // Says goodbye to the broker (no last will) and stops the network thread.
+    void close();
+
+    // Whether the broker has accepted the connection and it has not ended since.
+    bool isConnected() const;
+
+signals:
+    // The broker has answered a connection attempt: accepted when `accepted`, else `reason`.
+    void connectAnswered(bool accepted, QString reason);
+    void disconnected();
+    // The broker has acknowledged one message.
+    void acknowledged();
+
+private:
+    static void onConnect(mosquitto* handle, void* self, int code);
+    static void onDisconnect(mosquitto* handle, void* self, int code);
+    static void onPublish(mosquitto* handle, void* self, int messageId);
+
+    mosquitto* handle = nullptr;
+    bool looping = false;
+    QAtomicInt connected = 0;
+};
