@@ -135,6 +135,12 @@ private:
     int arrived_ = 0;
 };
 
+// CPU time per item, for comparing benchmarks whose iterations hold different numbers of items.
+benchmark::Counter perItem(qint64 items) {
+    return benchmark::Counter(double(items),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void parseInChunks(benchmark::State& state, const QByteArray& stream, int chunkSize) {
     qint64 frames = 0;
     for (auto _ : state) {
@@ -149,6 +155,7 @@ void parseInChunks(benchmark::State& state, const QByteArray& stream, int chunkS
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.counters["frames"] =
         benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] = perItem(frames);
 }
 
 void BM_Parse(benchmark::State& state) {
@@ -189,8 +196,8 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
-// One 32-row target report as morvik-ctl watch prints it; compare its time per record with
-// BM_Parse's time per frame (its time over its frames).
+// One 32-row target report as morvik-ctl watch prints it: its time per record against BM_Parse's
+// time per frame (bench/encode_vs_parse prints the ratio of one run).
 void BM_JsonlTarget(benchmark::State& state) {
     QRandomGenerator random(9);
     TargetRecord record{1, processMorvikData::timeText(), {}};
@@ -204,6 +211,7 @@ void BM_JsonlTarget(benchmark::State& state) {
         bytes += writer.lines(record).size();
     state.SetBytesProcessed(bytes);
     state.SetItemsProcessed(state.iterations());
+    state.counters["per_record"] = perItem(state.iterations());
 }
 BENCHMARK(BM_JsonlTarget)->Unit(benchmark::kMicrosecond);
 

@@ -65,13 +65,13 @@ const QByteArray& JsonRecordLines::lines(const TargetRecord& record) {
                         out.put(",\"id\":");
                         out.putInteger(row.id);
                         out.put(",\"x\":");
-                        out.putJsonFloat(row.x);
+                        out.putJsonMillimetres(row.x);
                         out.put(",\"y\":");
-                        out.putJsonFloat(row.y);
+                        out.putJsonMillimetres(row.y);
                         out.put(",\"vx\":");
-                        out.putJsonFloat(row.vx);
+                        out.putJsonMillimetres(row.vx);
                         out.put(",\"vy\":");
-                        out.putJsonFloat(row.vy);
+                        out.putJsonMillimetres(row.vy);
                     });
 }
 
@@ -120,9 +120,9 @@ void CsvRecordLines::beginRecord(const char* type, quint16 address, const QStrin
 
 namespace {
 
-void putCsvFloat(recordText::Cursor& out, float value) {
+void putCsvMillimetres(recordText::Cursor& out, float value) {
     out.put(',');
-    out.putShortestFloat(value);
+    out.putMillimetres(value);
 }
 
 } // namespace
@@ -135,10 +135,10 @@ const QByteArray& CsvRecordLines::lines(const TargetRecord& record) {
         out.putInteger(row.streamNum);
         out.put(',');
         out.putInteger(row.id);
-        putCsvFloat(out, row.x);
-        putCsvFloat(out, row.y);
-        putCsvFloat(out, row.vx);
-        putCsvFloat(out, row.vy);
+        putCsvMillimetres(out, row.x);
+        putCsvMillimetres(out, row.y);
+        putCsvMillimetres(out, row.vx);
+        putCsvMillimetres(out, row.vy);
         out.put(",,,,,\n");
         out.done();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The pieces that the record writers put together: numbers in their shortest form, JSON strings
-// and the record's time in ISO 8601. They append to a QByteArray that the caller reuses, so that
-// a record costs no allocation once the buffer has grown to its size.
+// The pieces that the record writers put together: whole numbers, metres to the millimetre, JSON
+// strings and the record's time in ISO 8601. They append to a QByteArray that the caller reuses, so
+// that a record costs no allocation once the buffer has grown to its size.
 
 #include <QByteArray>
 #include <QString>
@@ -27,14 +27,15 @@ public:
     }
     void put(char c) { *at++ = c; }
     void putInteger(qint64 value) { at = std::to_chars(at, at + kIntegerRoom, value).ptr; }
-    // The shortest decimal text that reads back as the same float (1.25, 3, 1e-07); false, with
-    // nothing written, for a value that is not finite, which neither JSON nor a number column
-    // holds.
-    bool putShortestFloat(float value);
+    // A value in metres (or metres per second) rounded to the millimetre, without trailing zeros
+    // (1.25, -0.035, 3, 0), which is finer than the radar measures and than the console shows;
+    // a value beyond a million kilometres in its shortest form (3e+38). False, with nothing
+    // written, for a value that is not finite, which neither JSON nor a number column holds.
+    bool putMillimetres(float value);
     // The value as a JSON number, or null when it is not finite.
-    void putJsonFloat(float value);
+    void putJsonMillimetres(float value);
 
-    // What put, putInteger and putShortestFloat take at most.
+    // What put, putInteger and putMillimetres take at most.
     static constexpr int kIntegerRoom = 20;
     static constexpr int kFloatRoom = 16;
 

@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,6 +34,18 @@ qint64 localMilliseconds(const QString& consoleTime) {
 
 const float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
+bool withinHalfAMillimetre(const QJsonValue& written, float value) {
+    return written.isDouble() && std::fabs(written.toDouble() - double(value)) <= 0.0005 + 1e-9;
+}
+
+// How a target row's vx comes out in a JSON line.
+QByteArray writtenVx(float value) {
+    JsonRecordLines writer;
+    const QByteArray line = writer.lines(TargetRecord{1, {}, {{0, 0, value, 0, 0, 0}}});
+    const int start = line.indexOf("\"vx\":") + 5;
+    return line.mid(start, line.indexOf(',', start) - start);
+}
+
 } // namespace
 
 class RecordLinesTest : public QObject {
@@ -48,7 +59,9 @@ private slots:
     void timeAsIso8601();
     void oddTimeTextStaysReadable();
     void recordsAsCsv();
-    void floatsAsTheStandardLibraryWritesThem();
+    void metresToTheMillimetre_data();
+    void metresToTheMillimetre();
+    void everyValueReadsBackToTheMillimetre();
 };
 
 void RecordLinesTest::initTestCase() {
@@ -75,16 +88,15 @@ void RecordLinesTest::targetRecordAsJson() {
         QCOMPARE(row.keys(), (QStringList{"id", "stream", "vx", "vy", "x", "y"}));
         QCOMPARE(row.value("stream").toInt(), int(expected.streamNum));
         QCOMPARE(row.value("id").toInt(), int(expected.id));
-        // The shortest text reads back as the very same float.
-        QCOMPARE(float(row.value("x").toDouble()), expected.x);
+        QVERIFY(withinHalfAMillimetre(row.value("x"), expected.x));
         if (std::isnan(expected.y))
             QVERIFY(row.value("y").isNull());
         else
-            QCOMPARE(float(row.value("y").toDouble()), expected.y);
-        QCOMPARE(float(row.value("vx").toDouble()), expected.vx);
-        QCOMPARE(float(row.value("vy").toDouble()), expected.vy);
+            QVERIFY(withinHalfAMillimetre(row.value("y"), expected.y));
+        QVERIFY(withinHalfAMillimetre(row.value("vx"), expected.vx));
+        QVERIFY(withinHalfAMillimetre(row.value("vy"), expected.vy));
     }
-    QVERIFY(writer.lines(record).contains("\"x\":1.25,"));
+    QVERIFY(writer.lines(record).contains("\"x\":1.25,\"y\":4.5,\"vx\":0.1,\"vy\":-0.35}"));
 
     const QJsonObject empty = parsedLine(writer.lines(TargetRecord{7, record.time, {}}));
     QVERIFY(empty.value("rows").isArray());
@@ -194,30 +206,43 @@ void RecordLinesTest::recordsAsCsv() {
     QVERIFY(writer.lines(TargetRecord{1, time, {}}).isEmpty());
 }
 
-void RecordLinesTest::floatsAsTheStandardLibraryWritesThem() {
-    // The writer finds the usual magnitudes its own quick way: it must agree with std::to_chars,
-    // which writes the shortest text that reads back as the same float, on every magnitude.
+void RecordLinesTest::metresToTheMillimetre_data() {
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("whole") << 3.0f << QByteArray("3");
+    QTest::newRow("trailing zeros dropped") << 1.25f << QByteArray("1.25");
+    QTest::newRow("float just below a decimal") << 0.1f << QByteArray("0.1");
+    QTest::newRow("negative") << -0.35f << QByteArray("-0.35");
+    QTest::newRow("three decimals") << -19.999f << QByteArray("-19.999");
+    QTest::newRow("half a millimetre away from zero") << 0.0625f << QByteArray("0.063");
+    QTest::newRow("no negative zero") << -0.0004f << QByteArray("0");
+    QTest::newRow("below a millimetre") << 1e-7f << QByteArray("0");
+    QTest::newRow("large") << 123456.78f << QByteArray("123456.781");
+    QTest::newRow("beyond any room") << 3e38f << QByteArray("3e+38");
+}
+
+void RecordLinesTest::metresToTheMillimetre() {
+    QFETCH(float, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(writtenVx(value), text);
+}
+
+void RecordLinesTest::everyValueReadsBackToTheMillimetre() {
     QRandomGenerator random(5);
-    QVector<float> values{0.001f, 0.0009999999f, 9999.999f, 10000,   1e-7f, 3e38f,
-                          -0.0f,  0.5f,          1,         0.1f,    0.3f,  2.7889247f,
-                          1024,   0.125f,        8388608,   16777216};
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         quint32 bits = random.generate();
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        if (i % 2 == 0) // the radar's metres and metres per second
+        if (i % 2 == 0 || !(std::fabs(value) < 1e9f)) // the radar's metres and metres per second
             value = float(random.bounded(80.0) - 40.0);
-        if (std::isfinite(value))
-            values.append(value);
-    }
-    JsonRecordLines writer;
-    for (const float value : values) {
-        const QByteArray line = writer.lines(TargetRecord{1, {}, {{0, 0, value, 0, 0, 0}}});
-        const int start = line.indexOf("\"vx\":") + 5;
-        const QByteArray written = line.mid(start, line.indexOf(',', start) - start);
-        char expected[32];
-        const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
-        QCOMPARE(written, QByteArray(expected, int(end - expected)));
+        const QByteArray written = writtenVx(value);
+        bool isNumber = false;
+        const double readBack = written.toDouble(&isNumber);
+        QVERIFY2(isNumber && std::fabs(readBack - double(value)) <= 0.0005 + 1e-9,
+                 qPrintable(QStringLiteral("%1 written as %2")
+                                .arg(double(value), 0, 'g', 9)
+                                .arg(QString::fromLatin1(written))));
+        QVERIFY2(!written.contains('.') || !written.endsWith('0'), written.constData());
     }
 }
 
