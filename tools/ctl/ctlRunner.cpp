@@ -1,5 +1,6 @@
 #include "ctlRunner.h"
 
+#include "anlyMorvikData.h"
 #include "commandScheduler.h"
 #include "ctlCommands.h"
 #include "ctlExit.h"
@@ -99,6 +100,12 @@ int CtlRunner::openLink(const CtlOptions& options) {
     }
     link = new UrlLink(reading.url, options.address);
     session = new RadarSession(*link);
+    // The decoder keeps each radar's statistics rows until a view takes them; there is none
+    // here, and a record or watch of months would fill the memory with them.
+    connect(session->decoder(), &processMorvikData::staticsRcvAll, session,
+            [decoder = session->decoder()](const StaticsRecord& record) {
+                decoder->takeStatics(record.address);
+            });
     context = std::make_unique<CtlContext>(session, link, options.address, options.timeoutSeconds);
     useLinkIn(*link, *session);
     const QString name = options.connect;

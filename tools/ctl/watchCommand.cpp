@@ -75,11 +75,6 @@ void WatchCommand::beginWatching() {
     });
     connect(decoder, &processMorvikData::staticsRowsDecoded, this,
             [this](const StaticsRecord& record) { take(record, "statistics"); });
-    // The decoder keeps the statistics rows until a view takes them; there is none here, and a
-    // watch of months would fill the memory with them.
-    connect(decoder, &processMorvikData::staticsRcvAll, this, [this](const StaticsRecord& record) {
-        context->session->decoder()->takeStatics(record.address);
-    });
     connect(decoder, &processMorvikData::breath, this,
             [this](const BreathRecord& record) { take(record, "heartbeat"); });
     // A radar left silent by a setting session reports again.
