@@ -47,6 +47,7 @@ struct SoakOptions {
     double minutes = 10;
     int radars = 4;
     int targetPeriodMs = 50;
+    bool wholePaints = false;
 };
 
 std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
@@ -68,7 +69,11 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
                                     QStringLiteral("Target report period set in every radar, "
                                                    "in ms (default 50)."),
                                     QStringLiteral("MS"), QStringLiteral("50"));
-    parser.addOptions({port, minutes, radars, period});
+    const QCommandLineOption wholePaints(
+        QStringLiteral("whole-paints"),
+        QStringLiteral("Paint the whole chart at every repaint, without its still picture, as "
+                       "the console did before it kept one: the figures to compare with."));
+    parser.addOptions({port, minutes, radars, period, wholePaints});
     parser.process(app);
 
     SoakOptions options;
@@ -77,6 +82,7 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
     options.minutes = parser.value(minutes).toDouble(&ok[1]);
     options.radars = parser.value(radars).toInt(&ok[2]);
     options.targetPeriodMs = parser.value(period).toInt(&ok[3]);
+    options.wholePaints = parser.isSet(wholePaints);
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool good) { return good; }) ||
         options.port == 0 || options.minutes <= 0 || options.radars < 1 ||
         options.targetPeriodMs < 1 || options.targetPeriodMs > 1000)
@@ -217,6 +223,34 @@ private:
     QVector<qint64> applied;               // on the chart, shown by the coming paint
 };
 
+// How long the chart's paints take, from the paint event to the end of the chart's paint.
+class ChartPaintTime : public QObject {
+public:
+    explicit ChartPaintTime(plot_view* chart) {
+        clock.start();
+        chart->viewport()->installEventFilter(this);
+        connect(chart, &plot_view::painted, this, [this] {
+            totalNs += clock.nsecsElapsed() - startedNs;
+            ++paints;
+        });
+    }
+    void restart() { totalNs = paints = 0; }
+    double meanMs() const { return paints > 0 ? totalNs / 1e6 / double(paints) : 0; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            startedNs = clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    QElapsedTimer clock;
+    qint64 startedNs = 0;
+    qint64 totalNs = 0;
+    qint64 paints = 0;
+};
+
 class SoakWindow : public myMainWindow {
 public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
@@ -293,7 +327,7 @@ int main(int argc, char* argv[]) {
     const std::optional<SoakOptions> options = readOptions(app);
     if (!options) {
         std::fprintf(stderr, "usage: morvik-soak --port PORT [--minutes M] [--radars N] "
-                             "[--target-period MS]\n");
+                             "[--target-period MS] [--whole-paints]\n");
         return 2;
     }
     MessageBoxes::setPresenter(
@@ -312,6 +346,9 @@ int main(int argc, char* argv[]) {
     window.show();
     ShownReports shown(window.decoder());
     auto* chart = window.findChild<plot_view*>();
+    if (options->wholePaints)
+        chart->setStillPictureUsed(false);
+    ChartPaintTime chartPaintTime(chart);
     ReportLatency latency(window.linkParser(), window.decoder(), chart->findChild<RepaintPacer*>(),
                           chart);
     DecodedRows decoded(window.decoder());
@@ -329,12 +366,15 @@ int main(int argc, char* argv[]) {
     const qint64 firstMinuteMs = std::min(kFirstMinuteMs, runMs);
     chartPaints.paints = tablePaints.paints = 0;
     latency.restart();
+    chartPaintTime.restart();
     const Sample start = sample(clock);
     runEventsFor(int(firstMinuteMs));
     const Sample minute = sample(clock);
     runEventsFor(int(runMs - firstMinuteMs));
     const Sample end = sample(clock);
     printFigures(*options, start, minute, end, shown, chartPaints, tablePaints);
+    std::printf("chart paint: %.2f ms on average%s\n", chartPaintTime.meanMs(),
+                options->wholePaints ? ", the whole chart at every repaint" : "");
     printLatency(latency.latenciesUs, latency.unmatched);
 
     closeNetworkLink(window);
