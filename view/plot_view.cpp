@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
@@ -152,7 +153,10 @@ void plot_view::paintLiveLayer(QPainter& painter) {
         option.rect = option.exposedRect.toAlignedRect();
         painter.save();
         painter.setWorldTransform(item->deviceTransform(toViewport));
-        item->paint(&painter, &option, viewport());
+        const auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item);
+        if (!label || !labels_.paint(painter, *label))
+            item->paint(&painter, &option, viewport());
         painter.restore();
     }
+    labels_.forgetUnpainted();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartClasses.h"
+#include "textLabelPainter.h"
 
 #include <QChartView>
 #include <QList>
@@ -61,4 +62,5 @@ private:
     bool stillPictureValid_ = false;
     QPixmap stillPicture_;
     QList<QAbstractSeries*> stillSeries_; // the series the still picture shows
+    TextLabelPainter labels_;
 };
