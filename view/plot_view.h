@@ -17,8 +17,11 @@ class QGraphicsItem;
 // and lines) changes only when an axis, a series, the series on the chart or the size change,
 // while the targets' tracks and labels change with every report. Once told which items move
 // (setLiveLayer), the view paints the rest once into a still picture and, at every repaint,
-// copies that picture and paints only the moving items over it. Any change of an axis, a series
-// or the size makes the picture stale; the next paint makes it again.
+// copies that picture and paints only the moving items over it. A change of an axis's range,
+// direction, ticks or visibility, of a series' points, pen, colours, markers or visibility, of
+// the series on the chart, of the plot area or of the size makes the picture stale, and the next
+// paint makes it again; whoever changes anything else of the still items says so
+// (invalidateStillPicture).
 class plot_view : public QChartView {
     Q_OBJECT
 public:
