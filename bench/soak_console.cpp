@@ -2,9 +2,12 @@
 // network dialog, left to run for some minutes. It prints the console's share of one core, its
 // resident memory after one minute and at the end, the reports shown per second with the longest
 // pause between two of them, how often the chart and the target table were painted, and the rows
-// recorded against the rows decoded.
+// recorded against the rows decoded, and the latency from a target report's arrival to the
+// chart paint that shows it.
 
 #include "MessageBoxes.h"
+#include "NetAssistant.h"
+#include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "consoleBench.h"
 #include "morvik_protocol.h"
@@ -12,17 +15,21 @@
 #include "paintCounter.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
+#include "repaintPacer.h"
 #include "sqlite_handles.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QQueue>
 #include <QTableView>
 #include <QTcpSocket>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -40,6 +47,7 @@ struct SoakOptions {
     double minutes = 10;
     int radars = 4;
     int targetPeriodMs = 50;
+    bool wholePaints = false;
 };
 
 std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
@@ -61,7 +69,11 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
                                     QStringLiteral("Target report period set in every radar, "
                                                    "in ms (default 50)."),
                                     QStringLiteral("MS"), QStringLiteral("50"));
-    parser.addOptions({port, minutes, radars, period});
+    const QCommandLineOption wholePaints(
+        QStringLiteral("whole-paints"),
+        QStringLiteral("Paint the whole chart at every repaint, without its still picture, as "
+                       "the console did before it kept one: the figures to compare with."));
+    parser.addOptions({port, minutes, radars, period, wholePaints});
     parser.process(app);
 
     SoakOptions options;
@@ -70,6 +82,7 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
     options.minutes = parser.value(minutes).toDouble(&ok[1]);
     options.radars = parser.value(radars).toInt(&ok[2]);
     options.targetPeriodMs = parser.value(period).toInt(&ok[3]);
+    options.wholePaints = parser.isSet(wholePaints);
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool good) { return good; }) ||
         options.port == 0 || options.minutes <= 0 || options.radars < 1 ||
         options.targetPeriodMs < 1 || options.targetPeriodMs > 1000)
@@ -159,9 +172,90 @@ public:
     qint64 statistics = 0;
 };
 
+// The time from a target report's arrival to the end of the chart paint that shows it. A report
+// arrives when the link's readyRead hands its bytes to the receive parser, on the GUI thread,
+// which finds the frame there and then. The decoder announces each target frame in the order
+// parsed, on its own thread; the window holds the report back until the chart's next paced
+// repaint, announced by the pacer, and the chart's paint then shows it.
+class ReportLatency : public QObject {
+public:
+    ReportLatency(const morvik_Protocol* parser, const processMorvikData* decoder,
+                  const RepaintPacer* pacer, const plot_view* chart) {
+        clock.start();
+        // Connected after the window's own connections, so each runs after the window's work.
+        connect(parser, &morvik_Protocol::frame_get, this, &ReportLatency::noteParsed);
+        connect(decoder, &processMorvikData::targetRcvAll, this, &ReportLatency::noteAnnounced);
+        connect(pacer, &RepaintPacer::aboutToRepaint, this, [this] {
+            applied += announced;
+            announced.clear();
+        });
+        connect(chart, &plot_view::painted, this, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            for (qint64 arrival : qAsConst(applied))
+                latenciesUs << (now - arrival) / 1000;
+            applied.clear();
+        });
+    }
+    // Forgets the latencies measured so far: the run counts from here.
+    void restart() { latenciesUs.clear(); }
+    QVector<qint64> latenciesUs;
+    qint64 unmatched = 0; // announcements without a parsed frame to match
+
+private:
+    void noteParsed(const QByteArray& frame) {
+        static const QByteArray kTargetReport = QByteArray::fromHex("9200");
+        if (frame.mid(8, 2) != kTargetReport)
+            return;
+        const auto address = quint16(quint8(frame[4]) | quint8(frame[5]) << 8);
+        parsed[address].enqueue(clock.nsecsElapsed());
+    }
+    void noteAnnounced(const TargetRecord& record) {
+        QQueue<qint64>& waiting = parsed[record.address];
+        if (waiting.isEmpty())
+            ++unmatched;
+        else
+            announced << waiting.dequeue();
+    }
+
+    QElapsedTimer clock;
+    QHash<quint16, QQueue<qint64>> parsed; // arrival times of target frames not yet announced
+    QVector<qint64> announced;             // reached the window, shown by the next repaint
+    QVector<qint64> applied;               // on the chart, shown by the coming paint
+};
+
+// How long the chart's paints take, from the paint event to the end of the chart's paint.
+class ChartPaintTime : public QObject {
+public:
+    explicit ChartPaintTime(plot_view* chart) {
+        clock.start();
+        chart->viewport()->installEventFilter(this);
+        connect(chart, &plot_view::painted, this, [this] {
+            totalNs += clock.nsecsElapsed() - startedNs;
+            ++paints;
+        });
+    }
+    void restart() { totalNs = paints = 0; }
+    double meanMs() const { return paints > 0 ? totalNs / 1e6 / double(paints) : 0; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            startedNs = clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    QElapsedTimer clock;
+    qint64 startedNs = 0;
+    qint64 totalNs = 0;
+    qint64 paints = 0;
+};
+
 class SoakWindow : public myMainWindow {
 public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
+    // The TCP client's receive parser, the same object at every opening.
+    const morvik_Protocol* linkParser() const { return netThread->assistant()->protocol(); }
 };
 
 struct Sample {
@@ -196,6 +290,25 @@ void printFigures(const SoakOptions& options, const Sample& start, const Sample&
                 tablePaints.paints / ((end.wallMs - start.wallMs) / 1000.0));
 }
 
+void printLatency(QVector<qint64> latenciesUs, qint64 unmatched) {
+    if (latenciesUs.isEmpty()) {
+        std::printf("report to screen: no report shown\n");
+        return;
+    }
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    const auto percentile = [&latenciesUs](double p) {
+        const auto rank = size_t(std::ceil(p / 100.0 * double(latenciesUs.size())));
+        return double(latenciesUs[int(std::max<size_t>(rank, 1) - 1)]) / 1000.0;
+    };
+    std::printf("report to screen: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms over %d "
+                "reports",
+                percentile(50), percentile(95), percentile(99), latenciesUs.last() / 1000.0,
+                latenciesUs.size());
+    if (unmatched > 0)
+        std::printf(" (%lld announced reports without a parsed frame)", unmatched);
+    std::printf("\n");
+}
+
 void printRecording(const QString& file, const DecodedRows& decoded) {
     const qint64 targets = countRows(file, "SELECT count(*) FROM TARGET");
     const qint64 statistics = countRows(file, "SELECT (SELECT count(*) FROM STATISTICS_AREA) + "
@@ -214,7 +327,7 @@ int main(int argc, char* argv[]) {
     const std::optional<SoakOptions> options = readOptions(app);
     if (!options) {
         std::fprintf(stderr, "usage: morvik-soak --port PORT [--minutes M] [--radars N] "
-                             "[--target-period MS]\n");
+                             "[--target-period MS] [--whole-paints]\n");
         return 2;
     }
     MessageBoxes::setPresenter(
@@ -232,8 +345,14 @@ int main(int argc, char* argv[]) {
     window.resize(kWindowSize);
     window.show();
     ShownReports shown(window.decoder());
+    auto* chart = window.findChild<plot_view*>();
+    if (options->wholePaints)
+        chart->setStillPictureUsed(false);
+    ChartPaintTime chartPaintTime(chart);
+    ReportLatency latency(window.linkParser(), window.decoder(), chart->findChild<RepaintPacer*>(),
+                          chart);
     DecodedRows decoded(window.decoder());
-    PaintCounter chartPaints(window.findChild<plot_view*>()->viewport());
+    PaintCounter chartPaints(chart->viewport());
     PaintCounter tablePaints(
         window.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
     if (!openNetworkLink(window, options->port)) {
@@ -246,12 +365,17 @@ int main(int argc, char* argv[]) {
     const auto runMs = qint64(options->minutes * 60 * 1000);
     const qint64 firstMinuteMs = std::min(kFirstMinuteMs, runMs);
     chartPaints.paints = tablePaints.paints = 0;
+    latency.restart();
+    chartPaintTime.restart();
     const Sample start = sample(clock);
     runEventsFor(int(firstMinuteMs));
     const Sample minute = sample(clock);
     runEventsFor(int(runMs - firstMinuteMs));
     const Sample end = sample(clock);
     printFigures(*options, start, minute, end, shown, chartPaints, tablePaints);
+    std::printf("chart paint: %.2f ms on average%s\n", chartPaintTime.meanMs(),
+                options->wholePaints ? ", the whole chart at every repaint" : "");
+    printLatency(latency.latenciesUs, latency.unmatched);
 
     closeNetworkLink(window);
     runEventsFor(kFinalCommitWaitMs);

@@ -21,10 +21,9 @@ namespace {
 constexpr int kColumnWidth = 52;
 constexpr qreal kLabelZ = 999;              // above every series and the tracks
 constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
-// Ten repaints a second, the rate of a radar reporting at its factory period: people walk about
-// 14 cm between two, and every reported position is in its track. Faster reports, from several
-// radars at up to 20 a second each, are shown together instead of costing a repaint each.
-constexpr std::chrono::milliseconds kChartRepaintInterval(100);
+// Twenty-five repaints a second, the rate at which motion looks smooth: reports from several
+// radars at up to 20 a second each are shown together instead of costing a repaint each.
+constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
 } // namespace
 
@@ -61,6 +60,8 @@ void myMainWindow::set_Chart() {
     // Markers, tracks and labels move with every report; a spatial index of them would be
     // rebuilt at every paint.
     Plot_View->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Only the tracks and the labels change with the reports: the rest is painted once.
+    Plot_View->setLiveLayer(kTrackLayerZ);
     auto* pacer = new RepaintPacer(Plot_View, kChartRepaintInterval);
     connect(pacer, &RepaintPacer::aboutToRepaint, this, [this, pacer] {
         if (showPendingTargets())

@@ -11,6 +11,8 @@ RepaintPacer::RepaintPacer(QGraphicsView* view, std::chrono::milliseconds interv
     view_->viewport()->installEventFilter(this);
     connect(view_->scene(), &QGraphicsScene::changed, this, [this] { sceneChanged_ = true; });
     connect(&timer_, &QTimer::timeout, this, &RepaintPacer::repaintIfChanged);
+    // A coarse timer may fire up to a twentieth late, and a busy event loop adds to that.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.start(interval);
 }
 
