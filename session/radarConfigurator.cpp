@@ -6,6 +6,8 @@
 #include "morvik_records.h"
 #include "radarSession.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kVersionCode = QByteArray::fromHex("0b00");
@@ -183,7 +185,9 @@ void RadarConfigurator::startRead(bool withRf) {
 }
 
 void RadarConfigurator::startSequence(const QList<CommandSequence::Command>& commands) {
-    delete sequence;
+    // The sequence before may be the one whose end leads here: it goes once its signal returns.
+    if (sequence)
+        sequence->deleteLater();
     sequence = new CommandSequence(session, address, this);
     connect(sequence, &CommandSequence::answered, this, &RadarConfigurator::takeAnswer);
     connect(sequence, &CommandSequence::finished, this, &RadarConfigurator::sequenceDone);
