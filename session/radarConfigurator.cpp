@@ -102,7 +102,6 @@ RadarConfigurator::RadarConfigurator(RadarSession& session, morvik_Protocol& pro
                                      QObject* parent)
     : QObject(parent)
     , session(session)
-    , protocol(&protocol)
     , address(address) {
     registerMorvikMetaTypes();
     qRegisterMetaType<RadarConfig>("RadarConfig");
