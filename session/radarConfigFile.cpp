@@ -87,7 +87,8 @@ public:
         return value;
     }
 
-    Reader object_(const QString& name) const {
+    // The object under the key, its keys named below it.
+    Reader child(const QString& name) const {
         return Reader(required(name, QJsonValue::Object).toObject(), keyOf(name));
     }
 
@@ -114,7 +115,7 @@ private:
 };
 
 ReportTime readReportTime(const Reader& times, const QString& name) {
-    const Reader time = times.object_(name);
+    const Reader time = times.child(name);
     time.allowOnly({QStringLiteral("value"), QStringLiteral("unit")});
     const int value = time.integer(QStringLiteral("value"), 0, 1000);
     const QString unit = time.text(QStringLiteral("unit"));
@@ -241,7 +242,7 @@ QVector<float> readTable(const Reader& rf, const QString& name, int count,
 }
 
 RfTables readRf(const Reader& top) {
-    const Reader rf = top.object_(QStringLiteral("rf"));
+    const Reader rf = top.child(QStringLiteral("rf"));
     rf.allowOnly({QStringLiteral("profile"), QStringLiteral("cfar"), QStringLiteral("frame")});
     return {readTable(rf, QStringLiteral("profile"), RfTables::kProfileCount, kProfileDecimals),
             readTable(rf, QStringLiteral("cfar"), RfTables::kCfarCount, {}),
@@ -251,7 +252,7 @@ RfTables readRf(const Reader& top) {
 void readRadar(const Reader& top, RadarConfig& config) {
     if (!top.has(QStringLiteral("radar")))
         return;
-    const Reader radar = top.object_(QStringLiteral("radar"));
+    const Reader radar = top.child(QStringLiteral("radar"));
     radar.allowOnly({QStringLiteral("address"), QStringLiteral("firmware")});
     if (radar.has(QStringLiteral("address")))
         config.address = radar.integer(QStringLiteral("address"), 0, 65535);
@@ -274,7 +275,7 @@ RadarConfig readConfig(const QJsonObject& object) {
                           .arg(kVersion)};
     RadarConfig config;
     readRadar(top, config);
-    const Reader times = top.object_(QStringLiteral("report_times"));
+    const Reader times = top.child(QStringLiteral("report_times"));
     times.allowOnly(
         {QStringLiteral("targets"), QStringLiteral("statistics"), QStringLiteral("heartbeat")});
     config.targets = readReportTime(times, QStringLiteral("targets"));
