@@ -73,10 +73,6 @@ void QmyDialogConfigDiff::showSummary(int written, int verified, int refused) {
     ui->pushButton_apply->setEnabled(!allTaken);
 }
 
-void QmyDialogConfigDiff::showSaved(bool success) {
-    ui->pushButton_saveToRadar->setEnabled(!success);
-}
-
 void QmyDialogConfigDiff::on_pushButton_apply_clicked() {
     const QStringList checked = checkedFields();
     if (checked.isEmpty())

@@ -38,8 +38,6 @@ public:
     void showFieldOutcome(const QString& field, const QString& outcome);
     // The write has ended; "保存到雷达" is offered only when every field written was verified.
     void showSummary(int written, int verified, int refused);
-    // Saving the parameters in the radar has been answered.
-    void showSaved(bool success);
 
 signals:
     void applyRequested(const QStringList& fields);
