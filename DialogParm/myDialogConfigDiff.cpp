@@ -73,6 +73,11 @@ void QmyDialogConfigDiff::showSummary(int written, int verified, int refused) {
     ui->pushButton_apply->setEnabled(!allTaken);
 }
 
+void QmyDialogConfigDiff::showFailure(const QString& reason) {
+    ui->label_summary->setText(reason);
+    ui->pushButton_apply->setEnabled(!fields.isEmpty());
+}
+
 void QmyDialogConfigDiff::on_pushButton_apply_clicked() {
     const QStringList checked = checkedFields();
     if (checked.isEmpty())

@@ -38,6 +38,8 @@ public:
     void showFieldOutcome(const QString& field, const QString& outcome);
     // The write has ended; "保存到雷达" is offered only when every field written was verified.
     void showSummary(int written, int verified, int refused);
+    // The write broke off (the radar fell silent, the link closed); it may be tried again.
+    void showFailure(const QString& reason);
 
 signals:
     void applyRequested(const QStringList& fields);

@@ -82,6 +82,8 @@ void ConfigReview::endWork() {
 
 void ConfigReview::showFailure(const QString& reason) {
     endWork();
+    if (dialog)
+        dialog->showFailure(reason);
     MessageBoxes::critical(&window, QStringLiteral("配置读写失败"), reason);
 }
 

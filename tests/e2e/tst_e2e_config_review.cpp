@@ -66,12 +66,17 @@ class tst_e2e_config_review : public SimWindowTest {
 private slots:
     void init();
     void aFileIsComparedAndOnlyTheChangedFieldsAreWritten();
+    void aFieldTheRadarRefusesIsToldAndNotSaved();
     void aBadFileIsNamedAndTheRadarLeftAlone();
     void theStartUpOptionOpensTheReview();
     void theConsoleRefusesABadStartUpFile();
 
 private:
-    bool connectToTheRadar();
+    bool connectToTheRadar(const QStringList& faults = {});
+    // Saves the radar's configuration through the parameter dialog and returns it as saved.
+    RadarConfig saveTheRadarsConfig(const QString& path);
+    // Loads the file through the parameter dialog and waits for "配置差异".
+    void loadAndAwaitTheDifferences(const QString& path);
     void openTheDialog();
     // Answers the next file chooser with `path`, as if typed and accepted.
     void chooseFileWhenAsked(const QString& path);
@@ -93,11 +98,31 @@ void tst_e2e_config_review::init() {
     dialog = nullptr;
 }
 
-bool tst_e2e_config_review::connectToTheRadar() {
+bool tst_e2e_config_review::connectToTheRadar(const QStringList& faults) {
     const QString loopback = QStringLiteral("127.0.0.1");
-    if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"}))
+    if (!radar->start(QStringList{QStringLiteral("--tcp-listen"), loopback + ":0"} + faults))
         return false;
     return openTcpClientLink(*window, radar->port(), kRadarAddress);
+}
+
+RadarConfig tst_e2e_config_review::saveTheRadarsConfig(const QString& path) {
+    chooseFileWhenAsked(path);
+    boxes->expect(Kind::Information, QStringLiteral("完成"), QStringLiteral("配置已保存"));
+    dialog->findChild<QAbstractButton*>(QStringLiteral("pushButton_saveConfig"))->click();
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
+    }();
+    const ConfigLoad saved = loadConfigFile(path);
+    [&] {
+        QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+    }();
+    return saved.config;
+}
+
+void tst_e2e_config_review::loadAndAwaitTheDifferences(const QString& path) {
+    chooseFileWhenAsked(path);
+    dialog->findChild<QAbstractButton*>(QStringLiteral("pushButton_loadConfig"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(review()->diffDialog(), kTimeoutMs);
 }
 
 void tst_e2e_config_review::openTheDialog() {
@@ -146,32 +171,26 @@ void tst_e2e_config_review::aFileIsComparedAndOnlyTheChangedFieldsAreWritten() {
 
     // Saved as the radar holds it.
     const QString path = directory->filePath(QStringLiteral("site.json"));
-    chooseFileWhenAsked(path);
-    boxes->expect(Kind::Information, QStringLiteral("完成"), QStringLiteral("配置已保存"));
-    dialog->findChild<QAbstractButton*>(QStringLiteral("pushButton_saveConfig"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
-    const ConfigLoad saved = loadConfigFile(path);
-    QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+    const RadarConfig saved = saveTheRadarsConfig(path);
+    QVERIFY(!QTest::currentTestFailed());
 
     // Changed behind the console's back.
-    runCtl({QStringLiteral("sensitivity"), QString::number((saved.config.sensitivity + 1) % 5)});
+    runCtl({QStringLiteral("sensitivity"), QString::number((saved.sensitivity + 1) % 5)});
     runCtl({QStringLiteral("report-time"), QStringLiteral("statistics"), QStringLiteral("7"),
             QStringLiteral("min")});
     const int commandsBefore = radar->receivedCommands().size();
 
     // Loading shows the two changed fields, every one to be written, and the file's shapes.
-    chooseFileWhenAsked(path);
-    dialog->findChild<QAbstractButton*>(QStringLiteral("pushButton_loadConfig"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(review()->diffDialog(), kTimeoutMs);
+    loadAndAwaitTheDifferences(path);
     QCOMPARE(review()->diffDialog()->windowTitle(), QStringLiteral("配置差异"));
     QCOMPARE(
         review()->diffDialog()->checkedFields(),
         (QStringList{QStringLiteral("report_times.statistics"), QStringLiteral("sensitivity")}));
     auto* table = diffControl<QTableWidget>("tableWidget_diff");
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("7 min"));
-    QCOMPARE(table->item(0, 2)->text(), saved.config.statistics.text());
+    QCOMPARE(table->item(0, 2)->text(), saved.statistics.text());
     int shapesInFile = 0;
-    for (const ConfigShape& shape : saved.config.shapes)
+    for (const ConfigShape& shape : saved.shapes)
         shapesInFile += shape.kind != ConfigShape::Kind::None;
     QVERIFY(shapesInFile > 0);
     QCOMPARE(dashedSeries().size(), shapesInFile);
@@ -184,7 +203,7 @@ void tst_e2e_config_review::aFileIsComparedAndOnlyTheChangedFieldsAreWritten() {
     QCOMPARE(writes.size(), 2);
     QVERIFY2(writes[0].startsWith(QStringLiteral("8300 ")), qPrintable(writes.join(", ")));
     QCOMPARE(writes[1],
-             QStringLiteral("1502 %1 00").arg(saved.config.sensitivity, 2, 10, QLatin1Char('0')));
+             QStringLiteral("1502 %1 00").arg(saved.sensitivity, 2, 10, QLatin1Char('0')));
     QCOMPARE(table->item(0, 4)->text(), QStringLiteral("已核对"));
     QCOMPARE(table->item(1, 4)->text(), QStringLiteral("已核对"));
 
@@ -201,6 +220,30 @@ void tst_e2e_config_review::aFileIsComparedAndOnlyTheChangedFieldsAreWritten() {
     QTRY_VERIFY(!review()->diffDialog());
     QVERIFY(!review()->preview());
     QVERIFY(dashedSeries().isEmpty());
+}
+
+void tst_e2e_config_review::aFieldTheRadarRefusesIsToldAndNotSaved() {
+    QVERIFY(connectToTheRadar({QStringLiteral("--refuse"), QStringLiteral("1502")}));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    openTheDialog();
+    const QString path = directory->filePath(QStringLiteral("refused.json"));
+    RadarConfig file = saveTheRadarsConfig(path);
+    QVERIFY(!QTest::currentTestFailed());
+    file.sensitivity = (file.sensitivity + 1) % 5;
+    file.heartbeat = *ReportTime::fromValue(9, QStringLiteral("s"));
+    QCOMPARE(saveConfigFile(path, file), QString());
+
+    loadAndAwaitTheDifferences(path);
+    QCOMPARE(
+        review()->diffDialog()->checkedFields(),
+        (QStringList{QStringLiteral("report_times.heartbeat"), QStringLiteral("sensitivity")}));
+    diffControl<QAbstractButton>("pushButton_apply")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(diffControl<QLabel>("label_summary")->text(),
+                              QStringLiteral("已写入 1 项，已核对 1 项，被拒绝 1 项"), kTimeoutMs);
+    auto* table = diffControl<QTableWidget>("tableWidget_diff");
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("已核对"));
+    QCOMPARE(table->item(1, 4)->text(), QStringLiteral("被拒绝"));
+    QVERIFY(!diffControl<QAbstractButton>("pushButton_saveToRadar")->isEnabled());
 }
 
 void tst_e2e_config_review::aBadFileIsNamedAndTheRadarLeftAlone() {
