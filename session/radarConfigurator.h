@@ -1,17 +1,18 @@
 #pragma once
 
+#include "commandSequence.h"
 #include "radarConfig.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 struct AreaLineRecord;
 struct FactorRecord;
-class CommandSequence;
 class RadarSession;
 class morvik_Protocol;
 
@@ -33,6 +34,9 @@ public:
         Mismatch,   // written and accepted, but the radar reads back another value
     };
     Q_ENUM(Outcome)
+
+    enum class Failure { Unanswered, Refused, LinkClosed };
+    Q_ENUM(Failure)
 
     struct FieldResult {
         QString key;
@@ -62,31 +66,41 @@ signals:
     // The outcome of each field, in file order, and what the radar holds afterwards.
     void fieldJudged(const QString& key, RadarConfigurator::Outcome outcome);
     void applied(const QList<RadarConfigurator::FieldResult>& results, const RadarConfig& readBack);
-    // The radar did not answer a command, or refused a read, or the link closed; one line.
-    void failed(const QString& reason);
+    // The radar did not answer a command, refused a read or the save, or the link closed; one
+    // line naming the command.
+    void failed(const QString& reason, RadarConfigurator::Failure kind);
 
 private:
     enum class Stage { Idle, Reading, Writing, ReadingBack };
 
     void startRead(bool withRf);
+    void startSequence(const QList<CommandSequence::Command>& commands);
+    void takeAnswer(int index, bool success);
+    void sequenceDone(const QList<QByteArray>& refused);
     void takeFrame(const QByteArray& frame);
     void takeFactor(const FactorRecord& record);
+    void takeWidth(const QByteArray& bytes);
+    void takeTable(const QByteArray& code, const QVector<float>& values);
     void takeShape(const AreaLineRecord& record);
     void readDone();
-    void writesDone(const QList<QByteArray>& refusedFrames);
+    void writesDone();
     void judge(const RadarConfig& readBack);
-    void fail(const QString& reason);
+    void fail(const QString& reason, Failure kind);
 
     RadarSession& session;
     QPointer<morvik_Protocol> protocol;
     const int address;
     Stage stage = Stage::Idle;
     CommandSequence* sequence = nullptr;
+    // The read under way, and the reads whose value has not come yet.
     RadarConfig reading;
-    // The apply under way: the configuration, the fields written with their frames, and the
-    // fields refused.
+    QList<QByteArray> unanswered;
+    QSet<int> unansweredWidths;
+    // The apply under way: the configuration, the fields written, the field of each command
+    // sent, and what the radar refused.
     RadarConfig target;
     QStringList writtenKeys;
-    QList<QPair<QByteArray, QString>> writeFrames; // frame, field key
+    QStringList commandKeys;
     QStringList refusedKeys;
+    bool saveRefused = false;
 };

@@ -55,3 +55,8 @@ bool RadarSession::queue(const QByteArray& frame) {
     protocol->frame_buf.put(frame);
     return true;
 }
+
+void RadarSession::dropQueued() {
+    if (morvik_Protocol* protocol = link.protocol())
+        protocol->frame_buf.clear();
+}

@@ -34,6 +34,8 @@ public:
     void switchLink(morvik_Protocol* previous, morvik_Protocol* current);
     // Queues a frame for the radar on the current link; false when no link is open.
     bool queue(const QByteArray& frame);
+    // Drops what still waits in the current link's queue.
+    void dropQueued();
 
 private:
     CommandLink& link;

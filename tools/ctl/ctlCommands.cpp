@@ -1,5 +1,6 @@
 #include "ctlCommands.h"
 
+#include "configCommand.h"
 #include "fixedRequestCommand.h"
 #include "infoCommand.h"
 #include "morvik_protocol.h"
@@ -55,6 +56,13 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
          QStringLiteral("sensitivity N: sets the sensitivity, 0 to 4"),
          [] {
              return std::make_unique<SensitivityCommand>();
+         }},
+        {QStringLiteral("config"),
+         QStringLiteral("config save FILE [--rf] | diff FILE | apply FILE [--persist] [--rf] "
+                        "[--dry-run]: the radar's configuration to a file, compared with one, or "
+                        "written from one and verified"),
+         [] {
+             return std::make_unique<ConfigCommand>();
          }},
         {QStringLiteral("upgrade"),
          QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),

@@ -1,10 +1,6 @@
 #pragma once
 
 #include "ctlCommand.h"
-#include "radarInfo.h"
-
-struct AreaLineRecord;
-struct FactorRecord;
 
 // info [--json]: reads the radar's version, its three report times, its sensitivity and every
 // area and line with its width, with the radar's output stopped meanwhile as the console does,
@@ -16,11 +12,5 @@ public:
     void start(CtlContext& context) override;
 
 private:
-    void takeFrame(const QByteArray& frame);
-    void takeFactor(const FactorRecord& record);
-    void takeZone(const AreaLineRecord& record);
-    void report(CtlContext& context, int exitCode, const QString& error);
-
     bool json = false;
-    RadarInfo info;
 };

@@ -1,32 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QPointF>
-#include <QString>
 
-#include <array>
-#include <optional>
+struct RadarConfig;
 
-// What `info` reads from a radar, and its two forms: lines of text and one JSON object.
-struct RadarInfo {
-    static constexpr int kZoneCount = 6;
+// What `info` prints of a radar's configuration: lines of text, or one JSON object.
+namespace radarInfo {
 
-    // One area or trigger line as the radar holds it.
-    struct Zone {
-        int type = 0; // 0 none, 1 trigger line, 2 area
-        std::array<QPointF, 4> points{};
-        std::optional<int> widthDm;
-    };
+QByteArray text(const RadarConfig& config);
+QByteArray json(const RadarConfig& config);
 
-    int address = 0;
-    QByteArray version;
-    // Report-time codes of the target, statistics and heartbeat reports.
-    std::optional<quint16> targetTime;
-    std::optional<quint16> statisticsTime;
-    std::optional<quint16> heartbeatTime;
-    std::optional<int> sensitivity;
-    std::array<Zone, kZoneCount> zones{};
-
-    QByteArray toText() const;
-    QByteArray toJson() const;
-};
+} // namespace radarInfo

@@ -1,0 +1,402 @@
+// The configuration file: read and checked as a whole before anything may be sent, and written
+// with its keys in a fixed order so that two files compare line by line.
+
+#include "configNumbers.h"
+#include "radarConfig.h"
+#include "shapeGeometry.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+
+const QString kFormat = QStringLiteral("morvik-radar-config");
+constexpr int kVersion = 1;
+constexpr int kMaxSensitivity = 4;
+constexpr int kMinWidthDm = 1;
+constexpr int kMaxWidthDm = 30;
+constexpr int kRfIntegerLimit = 9999;
+const QStringList kKindNames{QStringLiteral("none"), QStringLiteral("line"),
+                             QStringLiteral("area")};
+// The decimal fields of the RF tables; the others hold whole numbers.
+const std::set<int> kProfileDecimals{1, 2, 3, 4, 7, 8};
+const std::set<int> kFrameDecimals{4, 6};
+
+// A refusal: the key it names and why. Reading stops at the first one.
+struct Refusal {
+    QString key;
+    QString reason;
+};
+
+QString typeName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("missing");
+}
+
+// Reads the parts of one JSON object, each under its key's full name.
+class Reader {
+public:
+    Reader(const QJsonObject& object, const QString& path)
+        : object(object)
+        , path(path) {}
+
+    QString keyOf(const QString& name) const {
+        return path.isEmpty() ? name : path + QLatin1Char('.') + name;
+    }
+
+    // Refuses keys other than these.
+    void allowOnly(const QStringList& names) const {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!names.contains(it.key()))
+                throw Refusal{keyOf(it.key()), QStringLiteral("unknown key")};
+        }
+    }
+
+    bool has(const QString& name) const { return object.contains(name); }
+
+    QJsonValue required(const QString& name, QJsonValue::Type type) const {
+        const QJsonValue value = object.value(name);
+        if (value.isUndefined())
+            throw Refusal{keyOf(name), QStringLiteral("missing")};
+        if (value.type() != type)
+            throw Refusal{
+                keyOf(name),
+                QStringLiteral("is %1, not %2").arg(typeName(value), typeName(QJsonValue(type)))};
+        return value;
+    }
+
+    Reader object_(const QString& name) const {
+        return Reader(required(name, QJsonValue::Object).toObject(), keyOf(name));
+    }
+
+    int integer(const QString& name, int low, int high) const {
+        return wholeNumber(required(name, QJsonValue::Double).toDouble(), keyOf(name), low, high);
+    }
+
+    QString text(const QString& name) const {
+        return required(name, QJsonValue::String).toString();
+    }
+
+    static int wholeNumber(double value, const QString& key, int low, int high) {
+        if (value != std::floor(value))
+            throw Refusal{key, QStringLiteral("%1 is not a whole number").arg(value)};
+        if (value < low || value > high)
+            throw Refusal{key,
+                          QStringLiteral("%1 is outside %2 to %3").arg(value).arg(low).arg(high)};
+        return int(value);
+    }
+
+private:
+    QJsonObject object;
+    QString path;
+};
+
+ReportTime readReportTime(const Reader& times, const QString& name) {
+    const Reader time = times.object_(name);
+    time.allowOnly({QStringLiteral("value"), QStringLiteral("unit")});
+    const int value = time.integer(QStringLiteral("value"), 0, 1000);
+    const QString unit = time.text(QStringLiteral("unit"));
+    const auto code = ReportTime::fromValue(value, unit);
+    if (!code)
+        throw Refusal{time.keyOf(QStringLiteral("unit")),
+                      QStringLiteral("\"%1\" is not one of ms, s, min, hour, day").arg(unit)};
+    return *code;
+}
+
+// A coordinate in metres as the radar stores it: whole decimetres within signed 16 bits.
+int readDecimetres(const QJsonValue& value, const QString& key) {
+    if (!value.isDouble())
+        throw Refusal{key, QStringLiteral("is %1, not a number").arg(typeName(value))};
+    const double metres = value.toDouble();
+    const double decimetres = std::round(metres * 10);
+    if (std::abs(metres * 10 - decimetres) > 1e-6)
+        throw Refusal{key, QStringLiteral("%1 has more than one decimal (the radar keeps "
+                                          "decimetres)")
+                               .arg(metres)};
+    constexpr double kLow = std::numeric_limits<qint16>::min();
+    constexpr double kHigh = std::numeric_limits<qint16>::max();
+    if (decimetres < kLow || decimetres > kHigh)
+        throw Refusal{key, QStringLiteral("%1 m is outside %2 to %3 m (signed 16-bit decimetres)")
+                               .arg(metres)
+                               .arg(configNumbers::metresText(int(kLow)),
+                                    configNumbers::metresText(int(kHigh)))};
+    return int(decimetres);
+}
+
+QVector<QPoint> readPoints(const Reader& shape, ConfigShape::Kind kind) {
+    const QString key = shape.keyOf(QStringLiteral("points"));
+    const QJsonArray points = shape.required(QStringLiteral("points"), QJsonValue::Array).toArray();
+    const int wanted = kind == ConfigShape::Kind::Area ? 4 : 2;
+    if (points.size() != wanted)
+        throw Refusal{key, QStringLiteral("%1 has %2 points, not %3")
+                               .arg(kind == ConfigShape::Kind::Area ? QStringLiteral("an area")
+                                                                    : QStringLiteral("a line"))
+                               .arg(wanted)
+                               .arg(points.size())};
+    QVector<QPoint> decimetres;
+    for (int i = 0; i < points.size(); ++i) {
+        const QString pointKey = key + QStringLiteral("[%1]").arg(i);
+        const QJsonArray point = points.at(i).toArray();
+        if (!points.at(i).isArray() || point.size() != 2)
+            throw Refusal{pointKey, QStringLiteral("a point is a list [x, y] of two numbers")};
+        decimetres.append(QPoint(readDecimetres(point.at(0), pointKey + QStringLiteral("[0]")),
+                                 readDecimetres(point.at(1), pointKey + QStringLiteral("[1]"))));
+    }
+    if (kind == ConfigShape::Kind::Area &&
+        !shapeGeometry::isSimpleQuadrilateral(decimetres[0], decimetres[1], decimetres[2],
+                                              decimetres[3]))
+        throw Refusal{key, QStringLiteral("the area crosses or touches itself")};
+    return decimetres;
+}
+
+ConfigShape readShape(const QJsonValue& value, const QString& key, int& number) {
+    if (!value.isObject())
+        throw Refusal{key, QStringLiteral("is %1, not an object").arg(typeName(value))};
+    const Reader shape(value.toObject(), key);
+    number = shape.integer(QStringLiteral("number"), 0, RadarConfig::kShapeCount - 1);
+    const QString kindName = shape.text(QStringLiteral("kind"));
+    const int kindIndex = kKindNames.indexOf(kindName);
+    if (kindIndex < 0)
+        throw Refusal{shape.keyOf(QStringLiteral("kind")),
+                      QStringLiteral("\"%1\" is not one of none, line, area").arg(kindName)};
+    ConfigShape result;
+    result.kind = ConfigShape::Kind(kindIndex);
+    if (result.kind == ConfigShape::Kind::None) {
+        shape.allowOnly({QStringLiteral("number"), QStringLiteral("kind")});
+        return result;
+    }
+    shape.allowOnly({QStringLiteral("number"), QStringLiteral("kind"), QStringLiteral("points"),
+                     QStringLiteral("width_dm")});
+    result.pointsDm = readPoints(shape, result.kind);
+    result.widthDm = shape.integer(QStringLiteral("width_dm"), kMinWidthDm, kMaxWidthDm);
+    return result;
+}
+
+std::array<ConfigShape, RadarConfig::kShapeCount> readShapes(const Reader& top) {
+    const QString key = top.keyOf(QStringLiteral("shapes"));
+    const QJsonArray list = top.required(QStringLiteral("shapes"), QJsonValue::Array).toArray();
+    std::array<ConfigShape, RadarConfig::kShapeCount> shapes{};
+    std::array<bool, RadarConfig::kShapeCount> seen{};
+    for (int i = 0; i < list.size(); ++i) {
+        const QString shapeKey = key + QStringLiteral("[%1]").arg(i);
+        int number = 0;
+        const ConfigShape shape = readShape(list.at(i), shapeKey, number);
+        if (seen[size_t(number)])
+            throw Refusal{shapeKey + QStringLiteral(".number"),
+                          QStringLiteral("number %1 is given twice").arg(number)};
+        seen[size_t(number)] = true;
+        shapes[size_t(number)] = shape;
+    }
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        if (!seen[size_t(number)])
+            throw Refusal{key, QStringLiteral("number %1 is missing: the radar has six numbers, 0 "
+                                              "to 5")
+                                   .arg(number)};
+    }
+    return shapes;
+}
+
+QVector<float> readTable(const Reader& rf, const QString& name, int count,
+                         const std::set<int>& decimals) {
+    const QString key = rf.keyOf(name);
+    const QJsonArray list = rf.required(name, QJsonValue::Array).toArray();
+    if (list.size() != count)
+        throw Refusal{key, QStringLiteral("has %1 values, not %2").arg(list.size()).arg(count)};
+    QVector<float> values;
+    for (int i = 0; i < count; ++i) {
+        const QString valueKey = key + QStringLiteral("[%1]").arg(i);
+        if (!list.at(i).isDouble())
+            throw Refusal{valueKey,
+                          QStringLiteral("is %1, not a number").arg(typeName(list.at(i)))};
+        const double value = list.at(i).toDouble();
+        if (decimals.count(i) == 0)
+            Reader::wholeNumber(value, valueKey, -kRfIntegerLimit, kRfIntegerLimit);
+        else if (!std::isfinite(float(value)))
+            throw Refusal{valueKey, QStringLiteral("%1 does not fit a float32").arg(value)};
+        values.append(float(value));
+    }
+    return values;
+}
+
+RfTables readRf(const Reader& top) {
+    const Reader rf = top.object_(QStringLiteral("rf"));
+    rf.allowOnly({QStringLiteral("profile"), QStringLiteral("cfar"), QStringLiteral("frame")});
+    return {readTable(rf, QStringLiteral("profile"), RfTables::kProfileCount, kProfileDecimals),
+            readTable(rf, QStringLiteral("cfar"), RfTables::kCfarCount, {}),
+            readTable(rf, QStringLiteral("frame"), RfTables::kFrameCount, kFrameDecimals)};
+}
+
+void readRadar(const Reader& top, RadarConfig& config) {
+    if (!top.has(QStringLiteral("radar")))
+        return;
+    const Reader radar = top.object_(QStringLiteral("radar"));
+    radar.allowOnly({QStringLiteral("address"), QStringLiteral("firmware")});
+    if (radar.has(QStringLiteral("address")))
+        config.address = radar.integer(QStringLiteral("address"), 0, 65535);
+    if (radar.has(QStringLiteral("firmware")))
+        config.firmware = radar.text(QStringLiteral("firmware"));
+}
+
+RadarConfig readConfig(const QJsonObject& object) {
+    const Reader top(object, QString());
+    top.allowOnly({QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("radar"),
+                   QStringLiteral("report_times"), QStringLiteral("sensitivity"),
+                   QStringLiteral("shapes"), QStringLiteral("rf")});
+    if (top.text(QStringLiteral("format")) != kFormat)
+        throw Refusal{QStringLiteral("format"), QStringLiteral("is not \"%1\"").arg(kFormat)};
+    const QJsonValue version = top.required(QStringLiteral("version"), QJsonValue::Double);
+    if (version.toDouble() != kVersion)
+        throw Refusal{QStringLiteral("version"),
+                      QStringLiteral("%1 is not a version this program reads (%2)")
+                          .arg(version.toDouble())
+                          .arg(kVersion)};
+    RadarConfig config;
+    readRadar(top, config);
+    const Reader times = top.object_(QStringLiteral("report_times"));
+    times.allowOnly(
+        {QStringLiteral("targets"), QStringLiteral("statistics"), QStringLiteral("heartbeat")});
+    config.targets = readReportTime(times, QStringLiteral("targets"));
+    config.statistics = readReportTime(times, QStringLiteral("statistics"));
+    config.heartbeat = readReportTime(times, QStringLiteral("heartbeat"));
+    config.sensitivity = top.integer(QStringLiteral("sensitivity"), 0, kMaxSensitivity);
+    config.shapes = readShapes(top);
+    if (top.has(QStringLiteral("rf")))
+        config.rf = readRf(top);
+    return config;
+}
+
+int lineOf(const QByteArray& text, int offset) {
+    return int(text.left(offset).count('\n')) + 1;
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+QString quoted(const QString& text) {
+    // The JSON writer escapes the text; the brackets of its one-element list are cut off.
+    const QByteArray list = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(list.mid(1, list.size() - 2));
+}
+
+QString timeLine(const QString& name, const ReportTime& time, const QString& tail) {
+    return QStringLiteral("    \"%1\": {\"value\": %2, \"unit\": \"%3\"}%4\n")
+        .arg(name)
+        .arg(*time.value())
+        .arg(time.unit(), tail);
+}
+
+QString shapeLine(int number, const ConfigShape& shape, const QString& tail) {
+    QString line = QStringLiteral("    {\"number\": %1, \"kind\": \"%2\"")
+                       .arg(number)
+                       .arg(kKindNames[int(shape.kind)]);
+    if (shape.kind != ConfigShape::Kind::None) {
+        QStringList points;
+        for (const QPoint& point : shape.pointsDm)
+            points.append(QLatin1Char('[') + configNumbers::metresText(point.x()) +
+                          QStringLiteral(", ") + configNumbers::metresText(point.y()) +
+                          QLatin1Char(']'));
+        line += QStringLiteral(", \"points\": [%1], \"width_dm\": %2")
+                    .arg(points.join(QStringLiteral(", ")))
+                    .arg(shape.widthDm);
+    }
+    return line + QLatin1Char('}') + tail + QLatin1Char('\n');
+}
+
+QString tableLine(const QString& name, const QVector<float>& values, const QString& tail) {
+    QStringList texts;
+    for (const float value : values)
+        texts.append(configNumbers::floatText(value));
+    return QStringLiteral("    \"%1\": [%2]%3\n").arg(name, texts.join(QStringLiteral(", ")), tail);
+}
+
+} // namespace
+
+ConfigLoad parseConfig(const QByteArray& json) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {{},
+                QStringLiteral("the file is not JSON: %1 at line %2")
+                    .arg(parseError.errorString())
+                    .arg(lineOf(json, parseError.offset))};
+    if (!document.isObject())
+        return {{}, QStringLiteral("the file is not a JSON object")};
+    try {
+        return {readConfig(document.object()), QString()};
+    } catch (const Refusal& refusal) {
+        return {{}, refusal.key + QStringLiteral(": ") + refusal.reason};
+    }
+}
+
+ConfigLoad loadConfigFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    return parseConfig(file.readAll());
+}
+
+QByteArray configJson(const RadarConfig& config) {
+    QString text =
+        QStringLiteral("{\n  \"format\": \"%1\",\n  \"version\": %2,\n").arg(kFormat).arg(kVersion);
+    text += QStringLiteral("  \"radar\": {\"address\": %1, \"firmware\": %2},\n")
+                .arg(config.address)
+                .arg(quoted(config.firmware));
+    text += QStringLiteral("  \"report_times\": {\n");
+    text += timeLine(QStringLiteral("targets"), config.targets, QStringLiteral(","));
+    text += timeLine(QStringLiteral("statistics"), config.statistics, QStringLiteral(","));
+    text += timeLine(QStringLiteral("heartbeat"), config.heartbeat, QString());
+    text +=
+        QStringLiteral("  },\n  \"sensitivity\": %1,\n  \"shapes\": [\n").arg(config.sensitivity);
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        const bool last = number == RadarConfig::kShapeCount - 1;
+        text += shapeLine(number, config.shapes[size_t(number)],
+                          last ? QString() : QStringLiteral(","));
+    }
+    text += QStringLiteral("  ]");
+    if (config.rf) {
+        text += QStringLiteral(",\n  \"rf\": {\n");
+        text += tableLine(QStringLiteral("profile"), config.rf->profile, QStringLiteral(","));
+        text += tableLine(QStringLiteral("cfar"), config.rf->cfar, QStringLiteral(","));
+        text += tableLine(QStringLiteral("frame"), config.rf->frame, QString());
+        text += QStringLiteral("  }");
+    }
+    return (text + QStringLiteral("\n}\n")).toUtf8();
+}
+
+QString saveConfigFile(const QString& path, const RadarConfig& config) {
+    const std::array<std::pair<QString, ReportTime>, 3> times{{
+        {QStringLiteral("report_times.targets"), config.targets},
+        {QStringLiteral("report_times.statistics"), config.statistics},
+        {QStringLiteral("report_times.heartbeat"), config.heartbeat},
+    }};
+    for (const auto& [key, time] : times) {
+        if (!time.value())
+            return key +
+                   QStringLiteral(": the radar holds code %1, which fits no unit").arg(time.code);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(configJson(config)) < 0 || !file.commit())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QString();
+}

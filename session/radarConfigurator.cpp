@@ -1,0 +1,337 @@
+#include "radarConfigurator.h"
+
+#include "anlyMorvikData.h"
+#include "commandSequence.h"
+#include "morvik_protocol.h"
+#include "morvik_records.h"
+#include "radarSession.h"
+
+namespace {
+
+const QByteArray kVersionCode = QByteArray::fromHex("0b00");
+const QByteArray kTargetsRead = QByteArray::fromHex("8000");
+const QByteArray kStatisticsRead = QByteArray::fromHex("8200");
+const QByteArray kHeartbeatRead = QByteArray::fromHex("8400");
+const QByteArray kSensitivityRead = QByteArray::fromHex("1402");
+const QByteArray kProfileRead = QByteArray::fromHex("0004");
+const QByteArray kCfarRead = QByteArray::fromHex("0204");
+const QByteArray kFrameRead = QByteArray::fromHex("0404");
+const QByteArray kWidthRead = QByteArray::fromHex("1602");
+// Marks the save among the commands of an apply.
+const QString kSaveKey = QStringLiteral("save");
+
+// The write command of a read command: the read code plus one, as a little-endian number.
+QByteArray writeCode(const QByteArray& readCode) {
+    const quint16 code = quint16(quint8(readCode.at(0)) | quint8(readCode.at(1)) << 8) + 1;
+    QByteArray bytes(2, '\0');
+    bytes[0] = char(code & 0xff);
+    bytes[1] = char(code >> 8);
+    return bytes;
+}
+
+QString hexText(const QByteArray& code) {
+    return QString::fromLatin1(code.toHex());
+}
+
+// The version reply is not decoded: text when it reads as text, else its bytes in hex.
+QString versionText(const QByteArray& version) {
+    for (const char byte : version) {
+        if (byte < 0x20 || byte > 0x7e)
+            return QString::fromLatin1(version.toHex(' ').toUpper());
+    }
+    return QString::fromLatin1(version);
+}
+
+QList<CommandSequence::Command> readCommands(int address, bool withRf) {
+    QList<CommandSequence::Command> commands{{morvik_Protocol::frame_StopOutput(address), false},
+                                             {morvik_Protocol::frame_getVersion(address)}};
+    for (const QByteArray& code : {kTargetsRead, kStatisticsRead, kHeartbeatRead, kSensitivityRead})
+        commands.append({morvik_Protocol::frame_ReaedFactor(address, code)});
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
+        commands.append({morvik_Protocol::frame_area(address, number)});
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
+        commands.append({morvik_Protocol::frame_getLineWidth(address, number)});
+    if (withRf) {
+        for (const QByteArray& code : {kProfileRead, kCfarRead, kFrameRead})
+            commands.append({morvik_Protocol::frame_ReaedFactor(address, code)});
+    }
+    return commands;
+}
+
+// The frames that write one field of the configuration.
+QList<QByteArray> writeFrames(int address, const RadarConfig& config, const QString& key) {
+    const auto time = [address](const QByteArray& readCode, const ReportTime& value) {
+        return QList<QByteArray>{
+            morvik_Protocol::frame_set16BitFactor(address, writeCode(readCode), value.code)};
+    };
+    if (key == QLatin1String("report_times.targets"))
+        return time(kTargetsRead, config.targets);
+    if (key == QLatin1String("report_times.statistics"))
+        return time(kStatisticsRead, config.statistics);
+    if (key == QLatin1String("report_times.heartbeat"))
+        return time(kHeartbeatRead, config.heartbeat);
+    if (key == QLatin1String("sensitivity"))
+        return {morvik_Protocol::frame_set16BitFactor(address, writeCode(kSensitivityRead),
+                                                      config.sensitivity)};
+    if (config.rf && key == QLatin1String("rf.profile"))
+        return {morvik_Protocol::frame_SetRfFactor(address, writeCode(kProfileRead),
+                                                   config.rf->profile)};
+    if (config.rf && key == QLatin1String("rf.cfar"))
+        return {morvik_Protocol::frame_SetRfFactor(address, writeCode(kCfarRead), config.rf->cfar)};
+    if (config.rf && key == QLatin1String("rf.frame"))
+        return {
+            morvik_Protocol::frame_SetRfFactor(address, writeCode(kFrameRead), config.rf->frame)};
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        if (key != QStringLiteral("shapes[%1]").arg(number))
+            continue;
+        const ConfigShape& shape = config.shapes[size_t(number)];
+        // A cleared number is sent as type 0 with two points at the origin, and no width.
+        if (shape.kind == ConfigShape::Kind::None)
+            return {morvik_Protocol::frame_setArea(address, 0, number, {QPoint(), QPoint()})};
+        return {morvik_Protocol::frame_setArea(address, int(shape.kind), number, shape.pointsDm),
+                morvik_Protocol::frame_setLineWidth(address, number, shape.widthDm)};
+    }
+    return {};
+}
+
+} // namespace
+
+RadarConfigurator::RadarConfigurator(RadarSession& session, morvik_Protocol& protocol, int address,
+                                     QObject* parent)
+    : QObject(parent)
+    , session(session)
+    , protocol(&protocol)
+    , address(address) {
+    registerMorvikMetaTypes();
+    qRegisterMetaType<RadarConfig>("RadarConfig");
+    qRegisterMetaType<QList<RadarConfigurator::FieldResult>>(
+        "QList<RadarConfigurator::FieldResult>");
+    // The version reply is not decoded: it is taken from the frames as they arrive.
+    connect(&protocol, &morvik_Protocol::frame_get, this, &RadarConfigurator::takeFrame);
+    const processMorvikData* decoder = session.decoder();
+    connect(decoder, &processMorvikData::factorRcv, this, &RadarConfigurator::takeFactor);
+    connect(decoder, &processMorvikData::areaOrLineRcv, this, &RadarConfigurator::takeShape);
+}
+
+RadarConfigurator::~RadarConfigurator() = default;
+
+void RadarConfigurator::read(bool withRf) {
+    stage = Stage::Reading;
+    startRead(withRf);
+}
+
+void RadarConfigurator::apply(const RadarConfig& config, const QStringList& keys, bool persist) {
+    stage = Stage::Writing;
+    target = config;
+    writtenKeys.clear();
+    refusedKeys.clear();
+    saveRefused = false;
+    // The field each command writes, by its place in the sequence; none for setting mode.
+    commandKeys = QStringList{QString()};
+    QList<CommandSequence::Command> commands{{morvik_Protocol::frame_StopOutput(address), false}};
+    for (const QString& key : configFieldKeys(config)) {
+        if (!keys.contains(key))
+            continue;
+        writtenKeys.append(key);
+        for (const QByteArray& frame : writeFrames(address, config, key)) {
+            commands.append({frame});
+            commandKeys.append(key);
+        }
+    }
+    commands.append({morvik_Protocol::frame_startOutput(address), false});
+    commandKeys.append(QString());
+    if (persist) {
+        commands.append({morvik_Protocol::frame_saveFac(address)});
+        commandKeys.append(kSaveKey);
+    }
+    startSequence(commands);
+}
+
+bool RadarConfigurator::allVerified(const QList<FieldResult>& results) {
+    return std::all_of(results.begin(), results.end(), [](const FieldResult& result) {
+        return result.outcome == Outcome::Verified || result.outcome == Outcome::Unchanged;
+    });
+}
+
+QString RadarConfigurator::outcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Verified:
+        return QStringLiteral("verified");
+    case Outcome::Unchanged:
+        return QStringLiteral("unchanged");
+    case Outcome::Refused:
+        return QStringLiteral("refused");
+    case Outcome::NotWritten:
+        return QStringLiteral("not written");
+    case Outcome::Mismatch:
+        return QStringLiteral("mismatch");
+    }
+    return QString();
+}
+
+void RadarConfigurator::startRead(bool withRf) {
+    reading = RadarConfig();
+    reading.address = address;
+    if (withRf)
+        reading.rf = RfTables();
+    unanswered = {kVersionCode, kTargetsRead, kStatisticsRead, kHeartbeatRead, kSensitivityRead};
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
+        unansweredWidths.insert(number);
+    if (withRf)
+        unanswered << kProfileRead << kCfarRead << kFrameRead;
+    startSequence(readCommands(address, withRf));
+}
+
+void RadarConfigurator::startSequence(const QList<CommandSequence::Command>& commands) {
+    delete sequence;
+    sequence = new CommandSequence(session, address, this);
+    connect(sequence, &CommandSequence::answered, this, &RadarConfigurator::takeAnswer);
+    connect(sequence, &CommandSequence::finished, this, &RadarConfigurator::sequenceDone);
+    connect(sequence, &CommandSequence::givenUp, this, [this](const QByteArray& frame) {
+        fail(QStringLiteral("the radar did not answer ") + CommandSequence::commandText(frame),
+             Failure::Unanswered);
+    });
+    if (!sequence->send(commands))
+        fail(QStringLiteral("the link has closed"), Failure::LinkClosed);
+}
+
+void RadarConfigurator::sequenceDone(const QList<QByteArray>& refused) {
+    if (stage == Stage::Writing) {
+        writesDone();
+        return;
+    }
+    if (!refused.isEmpty()) {
+        fail(QStringLiteral("the radar refused ") + CommandSequence::commandText(refused.first()),
+             Failure::Refused);
+        return;
+    }
+    readDone();
+}
+
+void RadarConfigurator::takeFrame(const QByteArray& frame) {
+    if (stage != Stage::Reading && stage != Stage::ReadingBack)
+        return;
+    if (frame.mid(8, 2) == kVersionCode) {
+        reading.firmware = versionText(frame.mid(10, frame.size() - 12));
+        unanswered.removeAll(kVersionCode);
+    }
+}
+
+void RadarConfigurator::takeFactor(const FactorRecord& record) {
+    if (stage != Stage::Reading && stage != Stage::ReadingBack)
+        return;
+    const QByteArray code = QByteArray::fromHex(record.command.toLatin1());
+    if (code == kTargetsRead)
+        reading.targets.code = quint16(record.value.toUInt());
+    else if (code == kStatisticsRead)
+        reading.statistics.code = quint16(record.value.toUInt());
+    else if (code == kHeartbeatRead)
+        reading.heartbeat.code = quint16(record.value.toUInt());
+    else if (code == kSensitivityRead)
+        reading.sensitivity = int(record.value.toUInt());
+    else if (code == kWidthRead)
+        takeWidth(record.value.toByteArray());
+    else if (reading.rf && (code == kProfileRead || code == kCfarRead || code == kFrameRead))
+        takeTable(code, record.value.value<QVector<float>>());
+    else
+        return;
+    unanswered.removeAll(code);
+}
+
+void RadarConfigurator::takeWidth(const QByteArray& bytes) {
+    // The number, then the width as unsigned 16-bit little-endian.
+    if (bytes.size() != 3 || quint8(bytes.at(0)) >= RadarConfig::kShapeCount)
+        return;
+    const int number = quint8(bytes.at(0));
+    reading.shapes[size_t(number)].widthDm = quint8(bytes.at(1)) | quint8(bytes.at(2)) << 8;
+    unansweredWidths.remove(number);
+}
+
+void RadarConfigurator::takeTable(const QByteArray& code, const QVector<float>& values) {
+    if (code == kProfileRead)
+        reading.rf->profile = values;
+    else if (code == kCfarRead)
+        reading.rf->cfar = values;
+    else
+        reading.rf->frame = values;
+}
+
+// A number that holds nothing is answered without a record: it stays none.
+void RadarConfigurator::takeShape(const AreaLineRecord& record) {
+    if ((stage != Stage::Reading && stage != Stage::ReadingBack) ||
+        record.number >= RadarConfig::kShapeCount || record.type > 2)
+        return;
+    ConfigShape& shape = reading.shapes[record.number];
+    shape.kind = ConfigShape::Kind(record.type);
+    shape.pointsDm.clear();
+    const int count = shape.kind == ConfigShape::Kind::Area ? 4 : 2;
+    for (int i = 0; i < count; ++i)
+        shape.pointsDm.append(QPoint(qRound(record.points[size_t(i)].x() * 10),
+                                     qRound(record.points[size_t(i)].y() * 10)));
+}
+
+void RadarConfigurator::readDone() {
+    if (!unanswered.isEmpty()) {
+        fail(QStringLiteral("the radar answered %1 without its value")
+                 .arg(hexText(unanswered.first())),
+             Failure::Refused);
+        return;
+    }
+    if (!unansweredWidths.isEmpty()) {
+        fail(QStringLiteral("the radar answered 1602 %1 without its value")
+                 .arg(*unansweredWidths.begin(), 2, 10, QLatin1Char('0')),
+             Failure::Refused);
+        return;
+    }
+    const Stage finished = stage;
+    stage = Stage::Idle;
+    if (finished == Stage::ReadingBack)
+        judge(reading);
+    else
+        emit readFinished(reading);
+}
+
+void RadarConfigurator::takeAnswer(int index, bool success) {
+    emit progressed(index + 1, sequence->size());
+    if (stage != Stage::Writing || success || index >= commandKeys.size())
+        return;
+    const QString& key = commandKeys[index];
+    if (key == kSaveKey)
+        saveRefused = true;
+    else if (!key.isEmpty() && !refusedKeys.contains(key))
+        refusedKeys.append(key);
+}
+
+void RadarConfigurator::writesDone() {
+    if (saveRefused) {
+        fail(QStringLiteral("the radar refused to save its parameters (0288 00)"),
+             Failure::Refused);
+        return;
+    }
+    stage = Stage::ReadingBack;
+    startRead(target.rf.has_value());
+}
+
+void RadarConfigurator::judge(const RadarConfig& readBack) {
+    QStringList differing;
+    for (const ConfigDifference& difference : diffConfigs(readBack, target))
+        differing.append(difference.key);
+    QList<FieldResult> results;
+    for (const QString& key : configFieldKeys(target)) {
+        Outcome outcome = Outcome::Unchanged;
+        if (refusedKeys.contains(key))
+            outcome = Outcome::Refused;
+        else if (writtenKeys.contains(key))
+            outcome = differing.contains(key) ? Outcome::Mismatch : Outcome::Verified;
+        else if (differing.contains(key))
+            outcome = Outcome::NotWritten;
+        results.append({key, outcome});
+        emit fieldJudged(key, outcome);
+    }
+    emit applied(results, readBack);
+}
+
+void RadarConfigurator::fail(const QString& reason, Failure kind) {
+    stage = Stage::Idle;
+    emit failed(reason, kind);
+}
