@@ -37,6 +37,8 @@ ShapePreview::ShapePreview(QChart* chart, const QVector<PreviewShape>& shapes)
 }
 
 ShapePreview::~ShapePreview() {
+    if (!chart)
+        return;
     for (QLineSeries* outline : series) {
         chart->removeSeries(outline);
         delete outline;

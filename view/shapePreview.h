@@ -3,6 +3,7 @@
 #include "chartClasses.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QVector>
 
 // One shape to preview: its area/line number (its colour) and its vertices in metres; an area's
@@ -26,6 +27,6 @@ public:
     const QVector<QLineSeries*>& outlines() const { return series; }
 
 private:
-    QChart* chart;
+    QPointer<QChart> chart; // owns the outlines; gone first when the window closes
     QVector<QLineSeries*> series;
 };

@@ -178,6 +178,8 @@ void tst_e2e_config_review::aFileIsComparedAndOnlyTheChangedFieldsAreWritten() {
     runCtl({QStringLiteral("sensitivity"), QString::number((saved.sensitivity + 1) % 5)});
     runCtl({QStringLiteral("report-time"), QStringLiteral("statistics"), QStringLiteral("7"),
             QStringLiteral("min")});
+    // Its log has both writes before the console goes on.
+    QTRY_COMPARE_WITH_TIMEOUT(writesAmong(radar->receivedCommands()).size(), 2, kTimeoutMs);
     const int commandsBefore = radar->receivedCommands().size();
 
     // Loading shows the two changed fields, every one to be written, and the file's shapes.
@@ -200,7 +202,7 @@ void tst_e2e_config_review::aFileIsComparedAndOnlyTheChangedFieldsAreWritten() {
     QTRY_COMPARE_WITH_TIMEOUT(diffControl<QLabel>("label_summary")->text(),
                               QStringLiteral("已写入 2 项，已核对 2 项，被拒绝 0 项"), kTimeoutMs);
     const QStringList writes = writesAmong(radar->receivedCommands().mid(commandsBefore));
-    QCOMPARE(writes.size(), 2);
+    QVERIFY2(writes.size() == 2, qPrintable(writes.join(", ")));
     QVERIFY2(writes[0].startsWith(QStringLiteral("8300 ")), qPrintable(writes.join(", ")));
     QCOMPARE(writes[1],
              QStringLiteral("1502 %1 00").arg(saved.sensitivity, 2, 10, QLatin1Char('0')));
@@ -251,8 +253,10 @@ void tst_e2e_config_review::aBadFileIsNamedAndTheRadarLeftAlone() {
     QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
     openTheDialog();
     const QString path = directory->filePath(QStringLiteral("bad.json"));
-    QVERIFY(
-        writeFile(path, R"({"format": "morvik-radar-config", "version": 1, "sensitivity": 9})"));
+    // A whole file but for one value out of range.
+    QByteArray text = configJson(RadarConfig());
+    QVERIFY(text.contains("\"sensitivity\": 0"));
+    QVERIFY(writeFile(path, text.replace("\"sensitivity\": 0", "\"sensitivity\": 9")));
     const QString reason = loadConfigFile(path).error;
     QVERIFY2(reason.contains(QStringLiteral("sensitivity")), qPrintable(reason));
 
@@ -303,8 +307,10 @@ void tst_e2e_config_review::theConsoleRefusesABadStartUpFile() {
     QVERIFY(console.waitForFinished(kTimeoutMs));
     QCOMPARE(console.exitStatus(), QProcess::NormalExit);
     QCOMPARE(console.exitCode(), 2);
+    // Qt may add warnings of its own about the environment; the console says one line.
     const QStringList lines = QString::fromUtf8(console.readAllStandardError())
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QRegularExpression(QStringLiteral("^morvik-console: ")));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("morvik-console: ") + path), qPrintable(lines[0]));
 }
