@@ -84,7 +84,8 @@ void QmyDialogConfigDiff::on_pushButton_apply_clicked() {
         return;
     ui->pushButton_apply->setEnabled(false);
     ui->label_summary->clear();
-    showProgress(0, checked.size());
+    // Busy until the writer has counted the commands it sends.
+    showProgress(0, 0);
     emit applyRequested(checked);
 }
 
