@@ -6,6 +6,8 @@
 #include "morvik_records.h"
 #include "radarSession.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kVersionCode = QByteArray::fromHex("0b00");
@@ -100,7 +102,6 @@ RadarConfigurator::RadarConfigurator(RadarSession& session, morvik_Protocol& pro
                                      QObject* parent)
     : QObject(parent)
     , session(session)
-    , protocol(&protocol)
     , address(address) {
     registerMorvikMetaTypes();
     qRegisterMetaType<RadarConfig>("RadarConfig");
@@ -183,7 +184,9 @@ void RadarConfigurator::startRead(bool withRf) {
 }
 
 void RadarConfigurator::startSequence(const QList<CommandSequence::Command>& commands) {
-    delete sequence;
+    // The sequence before may be the one whose end leads here: it goes once its signal returns.
+    if (sequence)
+        sequence->deleteLater();
     sequence = new CommandSequence(session, address, this);
     connect(sequence, &CommandSequence::answered, this, &RadarConfigurator::takeAnswer);
     connect(sequence, &CommandSequence::finished, this, &RadarConfigurator::sequenceDone);

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -88,7 +87,6 @@ private:
     void fail(const QString& reason, Failure kind);
 
     RadarSession& session;
-    QPointer<morvik_Protocol> protocol;
     const int address;
     Stage stage = Stage::Idle;
     CommandSequence* sequence = nullptr;

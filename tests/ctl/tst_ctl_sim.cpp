@@ -1,6 +1,7 @@
 // morvik-ctl run as a process against morvik-sim: info over each kind of link, each setter read
 // back, a recording checked in its file, and the exit codes with their one-line messages.
 
+#include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
 
@@ -20,40 +21,7 @@
 
 namespace {
 
-constexpr int kCtlTimeoutMs = 60000;
 const QString kLoopback = QStringLiteral("127.0.0.1");
-
-struct CtlRun {
-    int exitCode = -1;
-    QByteArray out;
-    QStringList errorLines;
-};
-
-QProcess* startCtl(const QStringList& arguments, QObject* parent) {
-    auto* process = new QProcess(parent);
-    process->start(QStringLiteral(MORVIK_CTL_EXECUTABLE), arguments);
-    return process;
-}
-
-// Waits with the event loop running, so that the simulator's log keeps coming in.
-CtlRun finishCtl(QProcess* process) {
-    QSignalSpy finished(process, &QProcess::finished);
-    if (process->state() != QProcess::NotRunning && !finished.wait(kCtlTimeoutMs)) {
-        process->kill();
-        process->waitForFinished();
-    }
-    CtlRun run;
-    run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    run.out = process->readAllStandardOutput();
-    run.errorLines = QString::fromUtf8(process->readAllStandardError())
-                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
-}
-
-CtlRun runCtl(const QStringList& arguments) {
-    QObject owner;
-    return finishCtl(startCtl(arguments, &owner));
-}
 
 // What info asks of radar 1, as the simulator logs it: its output stopped, the version, the three
 // report times, the sensitivity, areas and lines 0 to 5 and their widths, its output started.
@@ -64,10 +32,6 @@ QStringList infoCommands() {
             commands << QStringLiteral("%1 0%2").arg(QLatin1String(code)).arg(number);
     }
     return commands << QStringLiteral("0188 01");
-}
-
-QString failureText(const CtlRun& run) {
-    return QStringLiteral("exit %1, stderr: %2").arg(run.exitCode).arg(run.errorLines.join('|'));
 }
 
 int rowCount(sqlite3* database, const char* table) {
@@ -86,7 +50,6 @@ class tst_ctl_sim : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -113,10 +76,6 @@ private:
     std::unique_ptr<SimProcess> radar;
     std::unique_ptr<QTemporaryDir> workingDirectory;
 };
-
-void tst_ctl_sim::initTestCase() {
-    qRegisterMetaType<QProcess::ExitStatus>();
-}
 
 void tst_ctl_sim::init() {
     radar = std::make_unique<SimProcess>();
