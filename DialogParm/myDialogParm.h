@@ -74,6 +74,10 @@ signals:
     // before the emission returns.
     void enterPlotMode(const AreaLineKey& key);
     void exitPlotMode(const AreaLineKey& key);
+    // "保存配置…" and "载入配置…" with the file chosen; the RF tables go into a saved file while
+    // their pages are shown.
+    void saveConfigRequested(const QString& path, bool withRf);
+    void loadConfigRequested(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +94,8 @@ private slots:
     void on_pushButton_send_clicked();
     void on_pushButton_Clear_clicked();
     void on_tabWidget_currentChanged(int index);
+    void on_pushButton_saveConfig_clicked();
+    void on_pushButton_loadConfig_clicked();
 
     void on_spinBox_AreaNum_valueChanged(int number);
     void on_checkBox_plotArea_clicked();
@@ -126,6 +132,9 @@ private:
     void updatUi(const IntBinding& binding, const QVariant& value);
     void showRfPages();
     void hideRfPages();
+    bool rfPagesShown() const;
+    // A configuration file chosen in the file dialog, or nothing when the engineer cancels.
+    QString chooseConfigFile(const QString& title, bool forSaving);
 
     // --- the area and line editor ---
     WallEntry* shape(const AreaLineKey& key) const;

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
+#include "configReview.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
@@ -26,6 +27,7 @@ void myMainWindow::do_portTypeChange() {
                      : QMetaObject::Connection());
     showRadarEndpoint();
     getRadarInfo();
+    configReview->linkOpened();
 }
 
 void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {

@@ -1,12 +1,14 @@
 #include "linkUrl.h"
 #include "myMainWindow.h"
 #include "qtTranslations.h"
+#include "radarConfig.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,21 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("address"),
                       QStringLiteral("The radar address of the link opened at start-up."),
                       QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("load-config"),
+                      QStringLiteral("With --connect: reads the radar once the link is open and "
+                                     "shows how it differs from the configuration FILE."),
+                      QStringLiteral("FILE")});
+}
+
+// The configuration named by --load-config, checked before any window opens: its error is
+// the one line an unusable file is refused with.
+std::optional<ConfigLoad> configToLoad(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("load-config")))
+        return std::nullopt;
+    ConfigLoad load = loadConfigFile(parser.value(QStringLiteral("load-config")));
+    if (load.error.isEmpty() && !parser.isSet(QStringLiteral("connect")))
+        load.error = QStringLiteral("--load-config needs --connect");
+    return load;
 }
 
 // A link that cannot be opened leaves the window unconnected, with one line saying why.
@@ -76,8 +93,17 @@ int main(int argc, char* argv[]) {
     installQtChineseTranslations(app);
     app.setStyleSheet(QStringLiteral("QToolTip { border: none; padding: 5px; color: black; "
                                      "background-color: rgb(255, 255, 255); opacity: 100; }"));
+    const std::optional<ConfigLoad> config = configToLoad(parser);
+    const QString configPath = parser.value(QStringLiteral("load-config"));
+    if (config && !config->error.isEmpty()) {
+        std::fprintf(stderr, "morvik-console: %s: %s\n", qPrintable(configPath),
+                     qPrintable(config->error));
+        return 2;
+    }
     myMainWindow window;
     window.show();
+    if (config)
+        window.reviewConfigWhenConnected(config->config, configPath);
     connectAtStartup(parser, window);
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
 #include "commandScheduler.h"
+#include "configReview.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
@@ -143,6 +144,9 @@ void myMainWindow::createParameterDialog() {
     connect(this, &myMainWindow::RadarWallSet, dialog, &QmyParmDialog::do_SetRestoreFlag);
     connect(anlyMorvikThread->worker(), &processMorvikData::factorRcv, dialog,
             &QmyParmDialog::do_updataUi);
+    connect(dialog, &QmyParmDialog::saveConfigRequested, configReview,
+            &ConfigReview::saveRadarConfig);
+    connect(dialog, &QmyParmDialog::loadConfigRequested, configReview, &ConfigReview::reviewFile);
     _paramDialog = dialog;
 }
 
@@ -154,6 +158,10 @@ void myMainWindow::on_act_Upgrade_triggered() {
         createUpgradeDialog();
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
+}
+
+void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QString& path) {
+    configReview->reviewWhenLinkOpens(file, path);
 }
 
 void myMainWindow::createUpgradeDialog() {

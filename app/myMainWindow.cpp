@@ -6,6 +6,7 @@
 #include "anlyMorvikData.h"
 #include "appResources.h"
 #include "commandScheduler.h"
+#include "configReview.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
@@ -61,6 +62,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     set_StatusBar();
     set_Chart();
     set_TargetTable();
+    configReview = new ConfigReview(*session, registryLink, *chart, *this);
 
     startThreads();
     connectWorkers();

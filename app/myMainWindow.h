@@ -17,6 +17,8 @@
 //                               and boxes, setting mode, upgrade end; the word that a command
 //                               went unanswered
 //   (app/commandNames.*         what the console calls each command in those lines)
+//   (app/configReview.*        the radar's configuration saved to a file, and a file compared
+//                               with the radar and written to it in "配置差异")
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
@@ -50,9 +52,11 @@
 
 enum class NetMode;
 struct LinkUrl;
+struct RadarConfig;
 class NetThread;
 class RadarSession;
 class QGraphicsSimpleTextItem;
+class ConfigReview;
 class CounterLabel;
 class LinkHealth;
 class StatusWarnings;
@@ -94,6 +98,9 @@ public:
     // button; returns why the dialog would refuse the settings, or nothing when the open was
     // attempted (a failed open is reported as the dialog reports it).
     QString openLinkAtStartup(const LinkUrl& url, int address);
+
+    // Opens "配置差异" for the file once the link given at start-up is open.
+    void reviewConfigWhenConnected(const RadarConfig& file, const QString& path);
 
     // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
     void adjust_point(QPointF& point, const WallEntry& entry) const;
@@ -187,7 +194,8 @@ protected:
     // The decoder thread and the command scheduler, which ask the registry for the open link.
     RegistryLink registryLink{_paramDialog};
     RadarSession* session;
-    thread_Morvik* anlyMorvikThread; // the session's decoder thread, owned by the session
+    thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
+    ConfigReview* configReview = nullptr; // configuration files against the radar
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
