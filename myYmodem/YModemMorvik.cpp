@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
                ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
@@ -192,29 +193,26 @@ qint64 Ymodem::nextByte(const QDeadlineTimer& deadline) {
     for (;;) {
         if (stopRequest.isRequested())
             return kStopped;
-        if (const std::optional<char> byte = getc())
+        const QDeadlineTimer stopCheck(kStopCheckMs);
+        if (const std::optional<char> byte = rcvBuf.waitGet(std::min(deadline, stopCheck)))
             return quint8(*byte);
         if (deadline.hasExpired())
             return kNoAnswer;
-        if (!stopRequest.sleepFor(kPollMs))
-            return kStopped;
     }
 }
 
-std::optional<char> Ymodem::getc() {
-    return rcvBuf.tryGet();
-}
-
 void Ymodem::queuePacket(const QByteArray& packet) {
-    sendBuf.put(packet);
-    // EOT is not a packet of the statistics.
-    if (packet.size() > 1)
+    // Counted before the scheduler can send it and the radar answer it.
+    if (packet.size() > 1) // EOT is not a packet of the statistics
         sendTask.inc_sent_packets();
+    sendBuf.put(packet);
+    emit packetQueued();
 }
 
 void Ymodem::abort(int count) {
     for (int i = 0; i < count; ++i)
         sendBuf.put(QByteArray(1, CAN));
+    emit packetQueued();
 }
 
 void Ymodem::abortPending() {

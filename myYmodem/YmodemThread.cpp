@@ -1,5 +1,6 @@
 #include "YModemMorvik.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
@@ -18,6 +19,7 @@ YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBu
     connect(sender, &Ymodem::UpgradeEnd, this, &YmodemThread::UpgradeEnd);
     connect(sender, &Ymodem::UpgradeFailed, this, &YmodemThread::UpgradeFailed);
     connect(sender, &Ymodem::progress, this, &YmodemThread::progress);
+    connect(sender, &Ymodem::packetQueued, this, &YmodemThread::packetQueued);
 }
 
 YmodemThread::~YmodemThread() {
@@ -29,6 +31,14 @@ void YmodemThread::stop() {
     stopRequest.request();
     quit();
     wait();
+    // A sender cut short may have said things that are not relayed yet (a block queued, its
+    // progress): they are out of date, and whoever stopped it tells what happened. A sender that
+    // ended by itself keeps its last words.
+    if (outcome.result != Ymodem::kStopped)
+        return;
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    // The abort it may have queued in place of its packets still leaves at once.
+    emit packetQueued();
 }
 
 bool YmodemThread::isRunning() const {

@@ -20,8 +20,8 @@ namespace {
 constexpr int kStartPollMs = 50;
 constexpr int kMaxParagraphs = 1000;
 constexpr int kAbortWatchMs = 10;
-// The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
-// closed) gets no more than this.
+// The scheduler forwards the two CANs as soon as they are queued; a link that closed gets no more
+// than this.
 constexpr int kAbortDeliveryMs = 1000;
 
 const QString& linkLostLine() {
@@ -144,6 +144,7 @@ void QmyDialogUpgrade::startSender() {
     connect(ythread.get(), &YmodemThread::UpgradeFailed, this,
             &QmyDialogUpgrade::do_transferFailed);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
+    connect(ythread.get(), &YmodemThread::packetQueued, this, &QmyDialogUpgrade::packetQueued);
     // Only what the radar sends from now on answers this sender.
     protocol->rcvBuf.clear();
     progress.start(QFileInfo(fileName).size());
