@@ -247,13 +247,18 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
 
 void tst_upgrade_real_peers::toTheSimulatedRadar_data() {
     QTest::addColumn<QStringList>("faults");
-    QTest::newRow("a clean link") << QStringList{};
+    QTest::addColumn<bool>("blocksRefused");
+    QTest::newRow("a clean link") << QStringList{} << false;
     QTest::newRow("a fifth of the blocks refused with NAK")
-        << QStringList{QStringLiteral("--nak-blocks"), QStringLiteral("0.2")};
+        << QStringList{QStringLiteral("--nak-blocks"), QStringLiteral("0.2")} << true;
+    // Each block waits for the late answer to the one before: none is sent twice.
+    QTest::newRow("a slow radar, every answer 150 ms late")
+        << QStringList{QStringLiteral("--reply-delay"), QStringLiteral("150")} << false;
 }
 
 void tst_upgrade_real_peers::toTheSimulatedRadar() {
     QFETCH(QStringList, faults);
+    QFETCH(bool, blocksRefused);
     const QString installed = directory->filePath(QStringLiteral("installed"));
     QVERIFY(QDir().mkpath(installed));
     QVERIFY(
@@ -275,7 +280,7 @@ void tst_upgrade_real_peers::toTheSimulatedRadar() {
     QVERIFY(!protocol()->endFlag);
     // 21 data blocks; a refused block goes out again and is shown again.
     const int dataBlocksSent = shown.filter(QStringLiteral("Packet  -- ")).size();
-    QVERIFY2(faults.isEmpty() ? dataBlocksSent == 21 : dataBlocksSent > 21,
+    QVERIFY2(blocksRefused ? dataBlocksSent > 21 : dataBlocksSent == 21,
              qPrintable(QString::number(dataBlocksSent)));
 
     // The next upgrade starts with nothing of this one.
