@@ -202,11 +202,11 @@ qint64 Ymodem::nextByte(const QDeadlineTimer& deadline) {
 }
 
 void Ymodem::queuePacket(const QByteArray& packet) {
-    // Counted before the scheduler can send it and the radar answer it.
-    if (packet.size() > 1) // EOT is not a packet of the statistics
-        sendTask.inc_sent_packets();
     sendBuf.put(packet);
     emit packetQueued();
+    // EOT is not a packet of the statistics.
+    if (packet.size() > 1)
+        sendTask.inc_sent_packets();
 }
 
 void Ymodem::abort(int count) {

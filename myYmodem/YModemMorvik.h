@@ -152,7 +152,7 @@ private:
 // sender is deleted on its own thread as that ends; what the dialog reads after a stop (the
 // statistics, whether the exchange completed) is kept by the owner. The sender's signals are
 // relayed through the owner, so none of them arrives once the owner is gone, nor after a stop that
-// cut the sender short (but packetQueued, for the abort it may have left).
+// cut the sender short.
 class YmodemThread : public ThreadOwner {
     Q_OBJECT
 public:

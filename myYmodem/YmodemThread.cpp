@@ -32,13 +32,11 @@ void YmodemThread::stop() {
     quit();
     wait();
     // A sender cut short may have said things that are not relayed yet (a block queued, its
-    // progress): they are out of date, and whoever stopped it tells what happened. A sender that
-    // ended by itself keeps its last words.
-    if (outcome.result != Ymodem::kStopped)
-        return;
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    // The abort it may have queued in place of its packets still leaves at once.
-    emit packetQueued();
+    // progress): they are out of date, and whoever stopped it tells what happened. The abort it
+    // left in place of its packets goes with the scheduler's tick, while whoever stopped it waits
+    // for that. A sender that ended by itself keeps its last words.
+    if (outcome.result == Ymodem::kStopped)
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 bool YmodemThread::isRunning() const {

@@ -14,8 +14,9 @@ namespace {
 // How often a start looks whether the link's commands have settled.
 constexpr int kStartPollMs = 50;
 constexpr int kAbortWatchMs = 10;
-// The scheduler forwards the two CANs as soon as they are queued; a link that closed gets no more
-// than this.
+// The scheduler forwards the two CANs the sender left after a stop in two ticks of 100 ms (those
+// of its own aborts as soon as it queues them); a link that stopped ticking (it closed) gets no
+// more than this.
 constexpr int kAbortDeliveryMs = 1000;
 
 } // namespace
