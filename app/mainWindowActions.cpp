@@ -167,6 +167,8 @@ void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QStr
 void myMainWindow::createUpgradeDialog() {
     auto* dialog = new QmyDialogUpgrade(this);
     dialog->setCommandsPending([this] { return session->scheduler()->commandsPending(); });
+    connect(dialog, &QmyDialogUpgrade::packetQueued, session->scheduler(),
+            &CommandScheduler::forwardUpgradePackets);
     // An upgrade that did not complete lets the radar go; a new start asks it again.
     connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
         if (linkIsOpen())

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 Ymodem::Ymodem(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
                ThreadSafeQueue<QByteArray>& sendBuf, const StopRequest& stopRequest,
@@ -192,21 +193,17 @@ qint64 Ymodem::nextByte(const QDeadlineTimer& deadline) {
     for (;;) {
         if (stopRequest.isRequested())
             return kStopped;
-        if (const std::optional<char> byte = getc())
+        const QDeadlineTimer stopCheck(kStopCheckMs);
+        if (const std::optional<char> byte = rcvBuf.waitGet(std::min(deadline, stopCheck)))
             return quint8(*byte);
         if (deadline.hasExpired())
             return kNoAnswer;
-        if (!stopRequest.sleepFor(kPollMs))
-            return kStopped;
     }
-}
-
-std::optional<char> Ymodem::getc() {
-    return rcvBuf.tryGet();
 }
 
 void Ymodem::queuePacket(const QByteArray& packet) {
     sendBuf.put(packet);
+    emit packetQueued();
     // EOT is not a packet of the statistics.
     if (packet.size() > 1)
         sendTask.inc_sent_packets();
@@ -215,6 +212,7 @@ void Ymodem::queuePacket(const QByteArray& packet) {
 void Ymodem::abort(int count) {
     for (int i = 0; i < count; ++i)
         sendBuf.put(QByteArray(1, CAN));
+    emit packetQueued();
 }
 
 void Ymodem::abortPending() {

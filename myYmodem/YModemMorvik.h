@@ -13,13 +13,13 @@
 #include <QString>
 
 #include <initializer_list>
-#include <optional>
 
 // Sends one file to the radar by YMODEM with CRC-16 and 1 KiB blocks. It has no link of its own:
 // it reads the radar's single control bytes from `rcvBuf` and queues each packet on `sendBuf`,
-// which the command scheduler forwards to the link one item per tick. Runs on a thread of its
-// own (see YmodemThread) and blocks it while it waits; every wait ends within one poll interval
-// once a stop is requested. Its statistics and result go to `outcome`, which outlives it.
+// saying so by `packetQueued`, on which the command scheduler forwards it to the link at once.
+// Runs on a thread of its own (see YmodemThread) and blocks it while it waits for an answer,
+// which wakes it as soon as it arrives; every wait ends within one stop check interval once a
+// stop is requested. Its statistics and result go to `outcome`, which outlives it.
 class Ymodem : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +35,9 @@ public:
     static constexpr int kHeaderBlockSize = 128;
     static constexpr int kNameLimit = 100; // characters of the file name that block 0 carries
     static constexpr int kNakLimit = 20;   // NAKs for one block before the transfer is aborted
-    // How often the sender looks for an answer. The scheduler forwards one packet per 100 ms
-    // tick, so a short poll lets the next block be queued before the next tick.
-    static constexpr int kPollMs = 10;
+    // How often a sender waiting for an answer looks whether it is to stop. An answer ends the
+    // wait at once, so this only bounds how long a stop takes.
+    static constexpr int kStopCheckMs = 10;
     // How long the sender waits for an answer before it gives up: the usual YMODEM receive
     // time-out.
     static constexpr int kAnswerTimeoutMs = 10000;
@@ -88,7 +88,6 @@ public:
     // 0 when the awaited byte arrives, kCancelledByReceiver on two CANs in a row, kNoAnswer when
     // it does not come in time, kStopped on a stop.
     int wait_for_next(char awaited);
-    std::optional<char> getc();
     // Queues `count` CAN bytes, one item each.
     void abort(int count = 2);
     // Reads the file into fileQue in 1 KiB chunks; false when it cannot be read.
@@ -103,6 +102,8 @@ signals:
     // After each data block queued or acknowledged: file bytes acknowledged, file bytes queued
     // (repeats not counted twice) and the file size.
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
+    // A packet (or an abort) waits on `sendBuf` for the link.
+    void packetQueued();
     // The transfer has ended, however it went: the thread may end.
     void done();
 
@@ -147,10 +148,11 @@ private:
 // Owns one sender and the thread it runs on, for one transfer: the dialog makes a new owner for
 // each start. The sender begins as the thread starts and says when it is done, and the owner then
 // ends the thread. stop() - also run on destruction - asks the sender to stop, which it does
-// within one poll, and waits for the thread to end, so no sender outlives its owner. The sender
-// is deleted on its own thread as that ends; what the dialog reads after a stop (the statistics,
-// whether the exchange completed) is kept by the owner. The sender's signals are relayed through
-// the owner, so none of them arrives once the owner is gone.
+// within one stop check, and waits for the thread to end, so no sender outlives its owner. The
+// sender is deleted on its own thread as that ends; what the dialog reads after a stop (the
+// statistics, whether the exchange completed) is kept by the owner. The sender's signals are
+// relayed through the owner, so none of them arrives once the owner is gone, nor after a stop that
+// cut the sender short.
 class YmodemThread : public ThreadOwner {
     Q_OBJECT
 public:
@@ -172,6 +174,7 @@ signals:
     void UpgradeEnd();
     void UpgradeFailed();
     void progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64 totalBytes);
+    void packetQueued();
 
 private:
     // Lent to the sender, which first uses them when the thread starts.

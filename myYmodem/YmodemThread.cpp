@@ -1,5 +1,6 @@
 #include "YModemMorvik.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBuf,
@@ -18,6 +19,7 @@ YmodemThread::YmodemThread(const QString& filePath, ThreadSafeQueue<char>& rcvBu
     connect(sender, &Ymodem::UpgradeEnd, this, &YmodemThread::UpgradeEnd);
     connect(sender, &Ymodem::UpgradeFailed, this, &YmodemThread::UpgradeFailed);
     connect(sender, &Ymodem::progress, this, &YmodemThread::progress);
+    connect(sender, &Ymodem::packetQueued, this, &YmodemThread::packetQueued);
 }
 
 YmodemThread::~YmodemThread() {
@@ -29,6 +31,12 @@ void YmodemThread::stop() {
     stopRequest.request();
     quit();
     wait();
+    // A sender cut short may have said things that are not relayed yet (a block queued, its
+    // progress): they are out of date, and whoever stopped it tells what happened. The abort it
+    // left in place of its packets goes with the scheduler's tick, while whoever stopped it waits
+    // for that. A sender that ended by itself keeps its last words.
+    if (outcome.result == Ymodem::kStopped)
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 bool YmodemThread::isRunning() const {

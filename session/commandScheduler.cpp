@@ -50,7 +50,9 @@ void CommandScheduler::do_timer3_out() {
         return;
     msCnt += kTickMs;
 
-    // Upgrade mode forwards YMODEM packets, one per tick, without waiting for answers.
+    // The YMODEM sender waits for the radar's answers itself, and its packets leave as it queues
+    // them (forwardUpgradePackets); the tick sends one still waiting, queued while the link was
+    // not open, say.
     if (protocol->upgradeOrNot) {
         if (const auto packet = protocol->frame_buf.tryGet()) {
             emit readySend(*packet);
@@ -63,6 +65,14 @@ void CommandScheduler::do_timer3_out() {
         return;
     if (replyToF)
         sendNextFrame(protocol);
+}
+
+void CommandScheduler::forwardUpgradePackets() {
+    morvik_Protocol* protocol = link.protocol();
+    if (!protocol || !link.isOpen() || !protocol->upgradeOrNot)
+        return;
+    while (const auto packet = protocol->frame_buf.tryGet())
+        emit readySend(*packet);
 }
 
 bool CommandScheduler::resendOrGiveUp() {

@@ -9,11 +9,12 @@ class morvik_Protocol;
 
 // Sends the frames queued on the link's protocol object to the radar one at a time on a 100 ms
 // tick, waits for each answer, resends a frame that goes unanswered twice and then gives it up;
-// when a burst has drained the queue it restarts the radar's report output by itself. Every
-// answer is classified and reported by signal with the command it answers: success or failure,
-// a give-up, the confirmed entry into and exit from setting mode, and the end of an upgrade.
-// What the user sees of it is for the window or the tool to decide. Runs on the thread that
-// runs the link's receive parser.
+// when a burst has drained the queue it restarts the radar's report output by itself. In upgrade
+// mode the queue holds the YMODEM sender's packets, which go out as soon as they are queued: the
+// sender itself waits for the radar's answer to each. Every answer is classified and reported by
+// signal with the command it answers: success or failure, a give-up, the confirmed entry into
+// and exit from setting mode, and the end of an upgrade. What the user sees of it is for the
+// window or the tool to decide. Runs on the thread that runs the link's receive parser.
 class CommandScheduler : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +47,8 @@ public:
 public slots:
     // The tick.
     void do_timer3_out();
+    // In upgrade mode, sends what the YMODEM sender has queued; nothing otherwise.
+    void forwardUpgradePackets();
     // The decoder's outcome of the radar's answer to the outstanding (or last) command.
     void do_setReplyToF(bool success);
     void do_bufEmpty();

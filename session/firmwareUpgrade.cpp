@@ -14,8 +14,9 @@ namespace {
 // How often a start looks whether the link's commands have settled.
 constexpr int kStartPollMs = 50;
 constexpr int kAbortWatchMs = 10;
-// The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
-// closed) gets no more than this.
+// The scheduler forwards the two CANs the sender left after a stop in two ticks of 100 ms (those
+// of its own aborts as soon as it queues them); a link that stopped ticking (it closed) gets no
+// more than this.
 constexpr int kAbortDeliveryMs = 1000;
 
 } // namespace
@@ -98,6 +99,8 @@ void FirmwareUpgrade::beginTransfer() {
     connect(sender.get(), &YmodemThread::UpgradeEnd, this, &FirmwareUpgrade::do_transferEnded);
     connect(sender.get(), &YmodemThread::UpgradeFailed, this, &FirmwareUpgrade::do_transferFailed);
     connect(sender.get(), &YmodemThread::progress, this, &FirmwareUpgrade::do_progress);
+    connect(sender.get(), &YmodemThread::packetQueued, session.scheduler(),
+            &CommandScheduler::forwardUpgradePackets);
     // Only what the radar sends from now on answers this sender.
     protocol->rcvBuf.clear();
     progress.start(QFileInfo(imagePath).size());

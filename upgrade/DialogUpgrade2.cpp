@@ -20,8 +20,9 @@ namespace {
 constexpr int kStartPollMs = 50;
 constexpr int kMaxParagraphs = 1000;
 constexpr int kAbortWatchMs = 10;
-// The scheduler forwards the two CANs in two ticks of 100 ms; a link that stopped ticking (it
-// closed) gets no more than this.
+// The scheduler forwards the two CANs the sender left after a stop in two ticks of 100 ms (those
+// of its own aborts as soon as it queues them); a link that stopped ticking (it closed) gets no
+// more than this.
 constexpr int kAbortDeliveryMs = 1000;
 
 const QString& linkLostLine() {
@@ -144,6 +145,7 @@ void QmyDialogUpgrade::startSender() {
     connect(ythread.get(), &YmodemThread::UpgradeFailed, this,
             &QmyDialogUpgrade::do_transferFailed);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
+    connect(ythread.get(), &YmodemThread::packetQueued, this, &QmyDialogUpgrade::packetQueued);
     // Only what the radar sends from now on answers this sender.
     protocol->rcvBuf.clear();
     progress.start(QFileInfo(fileName).size());

@@ -59,6 +59,8 @@ signals:
     // A start after an abandoned upgrade: the radar is to be told again to stop its output and
     // wait for an image.
     void upgradeRequested();
+    // The sender has queued a packet on the link's queue, to be sent at once.
+    void packetQueued();
 
 public slots:
     void showUpgradeInfo(const QString& text);

@@ -230,7 +230,9 @@ void tst_ctl_upgrade::aReceiverKilledMidTransfer() {
     PtyPair pair(*directory);
     QVERIFY(pair.open());
     CtlProcess ctl;
-    ctl.run(pair.url(), {QStringLiteral("upgrade"), writeImage(imageOf(80 * 1024))});
+    // rb takes a block as soon as it comes: an image this large is still on its way when the
+    // first tenth has been acknowledged.
+    ctl.run(pair.url(), {QStringLiteral("upgrade"), writeImage(imageOf(4 * 1024 * 1024))});
     QTRY_VERIFY_WITH_TIMEOUT(ctl.saidWaitingForTheRadar(), kTimeoutMs);
     pair.drain();
     RbReceiver receiver(pair, receivedDirectory());
@@ -248,11 +250,15 @@ void tst_ctl_upgrade::aReceiverKilledMidTransfer() {
 }
 
 void tst_ctl_upgrade::interruptedMidTransfer() {
-    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")}));
+    // Each block answered 50 ms late, so that the transfer lasts some seconds.
+    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0"),
+                          QStringLiteral("--reply-delay"), QStringLiteral("50")}));
     CtlProcess ctl;
     ctl.run(tcpUrl(), {QStringLiteral("upgrade"), writeImage(imageOf(200 * 1024))});
     QTRY_VERIFY_WITH_TIMEOUT(!ctl.percentages().isEmpty(), kTransferTimeoutMs);
 
+    // Process id 0 would signal this test's whole process group.
+    QVERIFY(!ctl.hasEnded() && ctl.processId() > 0);
     QCOMPARE(::kill(pid_t(ctl.processId()), SIGINT), 0);
     QTRY_VERIFY_WITH_TIMEOUT(ctl.hasEnded(), kTimeoutMs);
     QCOMPARE(ctl.exitCode(), 1);

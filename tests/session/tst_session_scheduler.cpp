@@ -1,17 +1,21 @@
 // The radar session without a window: its command scheduler stepped tick by tick over a real
 // protocol object, the radar's answers travelling through the receive parser and the decoder's
-// thread as they do from a link. The program links QtCore and the session only, which proves
-// that the session runs without Qt's GUI modules.
+// thread as they do from a link; and a firmware upgrade, whose packets need no tick. The program
+// links QtCore and the session only, which proves that the session runs without Qt's GUI modules.
 
 #include "commandLink.h"
 #include "commandScheduler.h"
+#include "firmwareUpgrade.h"
 #include "frame_maker.h"
 #include "morvik_protocol.h"
 #include "radarSession.h"
 #include "receive_buffer.h"
+#include "ymodem_receiver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +73,7 @@ private slots:
     void pacing_data();
     void pacing();
     void settingModeFollowsTheRadarsConfirmation();
+    void upgradePacketsLeaveWithoutWaitingForTheTick();
 
 private:
     CommandScheduler* scheduler() const { return session->scheduler(); }
@@ -266,6 +271,49 @@ void tst_session_scheduler::settingModeFollowsTheRadarsConfirmation() {
     QCOMPARE(left.count(), 1);
     QVERIFY(!scheduler()->settingModeConfirmed());
     QCOMPARE(entered.count(), 1);
+}
+
+void tst_session_scheduler::upgradePacketsLeaveWithoutWaitingForTheTick() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("fw.bin"));
+    QByteArray image(20 * 1024 + 300, Qt::Uninitialized);
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + i / 1024);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
+    file.close();
+
+    // The radar's YMODEM receiver, answering each packet through the link's bytes.
+    sim::YmodemReceiver radar;
+    QElapsedTimer clock;
+    clock.start();
+    const auto reply = [this](const QByteArray& bytes) {
+        // As from a link: the answer comes in a later pass of the event loop.
+        QMetaObject::invokeMethod(
+            this, [this, bytes] { linkBytes->append(bytes); }, Qt::QueuedConnection);
+    };
+    qRegisterMetaType<FirmwareUpgrade::Ending>();
+    FirmwareUpgrade upgrade(*session, *protocol, kAddress);
+    QSignalSpy finished(&upgrade, &FirmwareUpgrade::finished);
+    upgrade.start(path);
+    // The commands before the transfer go out on the test's ticks, answered.
+    runTicks(4, {{QStringLiteral("018800"), true}, {QStringLiteral("0188ee"), true}});
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->upgradeOrNot, kAnswerTimeoutMs);
+
+    // No tick runs from here on.
+    connect(scheduler(), &CommandScheduler::readySend, &upgrade,
+            [&](const QByteArray& packet) { reply(radar.receive(packet, clock.elapsed())); });
+    reply(radar.start(clock.elapsed()));
+    // The receiver's own clock: it asks for block 0 again each second until it comes.
+    QTimer radarClock;
+    connect(&radarClock, &QTimer::timeout, this, [&] { reply(radar.poll(clock.elapsed())); });
+    radarClock.start(50);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kAnswerTimeoutMs);
+    QCOMPARE(finished.first().at(0).value<FirmwareUpgrade::Ending>(),
+             FirmwareUpgrade::Ending::Completed);
+    QCOMPARE(radar.status(), sim::YmodemReceiver::Status::Completed);
+    QCOMPARE(radar.image(), image);
+    QVERIFY(!protocol->upgradeOrNot);
 }
 
 QTEST_GUILESS_MAIN(tst_session_scheduler)

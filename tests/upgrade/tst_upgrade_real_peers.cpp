@@ -35,6 +35,12 @@ constexpr int kLongTransferTimeoutMs = 180000; // 258 blocks at up to ten a seco
 constexpr quint16 kRadarAddress = 1;
 using Kind = MessageBoxes::Kind;
 
+// A radar that answers each block 50 ms late, so that a transfer lasts long enough to be cut
+// short halfway: a block goes out as soon as the one before is acknowledged.
+QStringList slowRadar() {
+    return {QStringLiteral("--reply-delay"), QStringLiteral("50")};
+}
+
 // How many threads of this process the sender's thread owner started and that still run.
 int senderThreads() {
     int count = 0;
@@ -247,13 +253,17 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
 
 void tst_upgrade_real_peers::toTheSimulatedRadar_data() {
     QTest::addColumn<QStringList>("faults");
-    QTest::newRow("a clean link") << QStringList{};
+    QTest::addColumn<bool>("blocksRefused");
+    QTest::newRow("a clean link") << QStringList{} << false;
     QTest::newRow("a fifth of the blocks refused with NAK")
-        << QStringList{QStringLiteral("--nak-blocks"), QStringLiteral("0.2")};
+        << QStringList{QStringLiteral("--nak-blocks"), QStringLiteral("0.2")} << true;
+    // Each block waits for the late answer to the one before: none is sent twice.
+    QTest::newRow("a slow radar, every answer 50 ms late") << slowRadar() << false;
 }
 
 void tst_upgrade_real_peers::toTheSimulatedRadar() {
     QFETCH(QStringList, faults);
+    QFETCH(bool, blocksRefused);
     const QString installed = directory->filePath(QStringLiteral("installed"));
     QVERIFY(QDir().mkpath(installed));
     QVERIFY(
@@ -275,7 +285,7 @@ void tst_upgrade_real_peers::toTheSimulatedRadar() {
     QVERIFY(!protocol()->endFlag);
     // 21 data blocks; a refused block goes out again and is shown again.
     const int dataBlocksSent = shown.filter(QStringLiteral("Packet  -- ")).size();
-    QVERIFY2(faults.isEmpty() ? dataBlocksSent == 21 : dataBlocksSent > 21,
+    QVERIFY2(blocksRefused ? dataBlocksSent > 21 : dataBlocksSent == 21,
              qPrintable(QString::number(dataBlocksSent)));
 
     // The next upgrade starts with nothing of this one.
@@ -293,7 +303,7 @@ void tst_upgrade_real_peers::cancelledMidTransfer_data() {
 
 void tst_upgrade_real_peers::cancelledMidTransfer() {
     QFETCH(bool, closeTheConsole);
-    QVERIFY(connectToSimulatedRadar({}));
+    QVERIFY(connectToSimulatedRadar(slowRadar()));
     window->show();
     QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);
@@ -382,10 +392,10 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     constexpr int kFailureShownMs = 12000; // the answer time-out of 10 s, and then some
     if (serial) {
         const QString path = directory->filePath(QStringLiteral("radar-pty"));
-        QVERIFY(radar->start({QStringLiteral("--pty"), path}));
+        QVERIFY(radar->start(QStringList{QStringLiteral("--pty"), path} + slowRadar()));
         QVERIFY(openSerialLink(*window, path, kRadarAddress));
     } else {
-        QVERIFY(connectToSimulatedRadar({}));
+        QVERIFY(connectToSimulatedRadar(slowRadar()));
     }
     QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);

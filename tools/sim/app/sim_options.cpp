@@ -59,7 +59,8 @@ const QCommandLineOption kNoise(QStringLiteral("noise"),
                                                "1 to 16 random bytes."),
                                 QStringLiteral("FRACTION"), QStringLiteral("0"));
 const QCommandLineOption kReplyDelay(QStringLiteral("reply-delay"),
-                                     QStringLiteral("Fault: send every answer MS milliseconds "
+                                     QStringLiteral("Fault: send every answer, and the "
+                                                    "firmware receiver's bytes, MS milliseconds "
                                                     "late."),
                                      QStringLiteral("MS"), QStringLiteral("0"));
 const QCommandLineOption kDropConnection(QStringLiteral("drop-connection-every"),

@@ -74,7 +74,7 @@ void Simulator::onTick() {
 void Simulator::emitAll(const Transmissions& transmissions, std::optional<int> channel) {
     for (const Transmission& transmission : transmissions) {
         if (transmission.kind == Transmission::Kind::Transfer)
-            put(transmission.bytes, channel);
+            putAnswer(transmission.bytes, channel);
         else
             emitFrame(transmission, channel);
     }
@@ -87,8 +87,17 @@ void Simulator::emitFrame(const Transmission& transmission, std::optional<int> c
         return;
     }
     const QByteArray bytes = noise() + corrupt(transmission.bytes);
+    if (reply)
+        putAnswer(bytes, channel);
+    else
+        put(bytes, channel);
+}
+
+void Simulator::putAnswer(const QByteArray& bytes, std::optional<int> channel) {
+    // Timers of the same interval fire in the order they were started, so late answers keep
+    // their order.
     const int delayMs = faults_.settings().replyDelayMs;
-    if (reply && delayMs > 0)
+    if (delayMs > 0)
         QTimer::singleShot(delayMs, this, [this, bytes, channel] { put(bytes, channel); });
     else
         put(bytes, channel);

@@ -31,6 +31,8 @@ private:
     void emitAll(const Transmissions& transmissions, std::optional<int> channel);
     void emitFrame(const Transmission& transmission, std::optional<int> channel);
     void put(const QByteArray& bytes, std::optional<int> channel);
+    // An answer frame or the YMODEM receiver's bytes, as late as the reply delay says.
+    void putAnswer(const QByteArray& bytes, std::optional<int> channel);
     // The faults drawn for one outgoing frame, each logged.
     QByteArray noise();
     QByteArray corrupt(const QByteArray& frame);
