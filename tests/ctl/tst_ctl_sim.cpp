@@ -279,6 +279,8 @@ void tst_ctl_sim::recordWritesTheRunDatabase() {
     QVERIFY(ctl.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("0188 01")) >= 2, 10000);
     QTest::qWait(1500); // a statistics report comes every second
+    // Process id 0 would signal this test's whole process group.
+    QVERIFY(ctl.state() == QProcess::Running && ctl.processId() > 0);
     ::kill(pid_t(ctl.processId()), SIGINT);
     const CtlRun interrupted = finishCtl(&ctl);
     QVERIFY2(interrupted.exitCode == 0, qPrintable(failureText(interrupted)));

@@ -123,7 +123,9 @@ public:
     bool kill() {
         if (!QTest::qWaitFor([this] { return !readFile(pidFile).trimmed().isEmpty(); }, kTimeoutMs))
             return false;
-        return ::kill(pid_t(readFile(pidFile).trimmed().toInt()), SIGKILL) == 0;
+        // Process id 0 would signal this test's whole process group.
+        const pid_t receiver = pid_t(readFile(pidFile).trimmed().toInt());
+        return receiver > 0 && ::kill(receiver, SIGKILL) == 0;
     }
 
     QProcess rb;
