@@ -162,6 +162,15 @@ private:
     QElapsedTimer clock;
 };
 
+// Writes the image and opens the pseudo-terminals; false, with the benchmark skipped, when either
+// fails.
+bool readyToSend(benchmark::State& state, Files& files, PtyPair& pair) {
+    if (files.write() && pair.open())
+        return true;
+    state.SkipWithError("no image or no pseudo-terminals");
+    return false;
+}
+
 // Reports the rate of an upload that took `seconds`, and returns it.
 double report(benchmark::State& state, double seconds) {
     state.SetIterationTime(seconds);
@@ -187,10 +196,8 @@ void BM_SbToRb(benchmark::State& state) {
     for (auto _ : state) {
         Files files;
         PtyPair pair(files.directory);
-        if (!files.write() || !pair.open()) {
-            state.SkipWithError("no image or no pseudo-terminals");
+        if (!readyToSend(state, files, pair))
             return;
-        }
         QProcess sender;
         sender.start(QStringLiteral("socat"),
                      {QStringLiteral("FILE:%1,raw,echo=0").arg(pair.senderEnd),
@@ -252,10 +259,8 @@ void BM_ConsoleToRb(benchmark::State& state) {
     for (auto _ : state) {
         Files files;
         PtyPair pair(files.directory);
-        if (!files.write() || !pair.open()) {
-            state.SkipWithError("no image or no pseudo-terminals");
+        if (!readyToSend(state, files, pair))
             break;
-        }
         myMainWindow window;
         const LinkUrlReading link = readLinkUrl(pair.senderUrl());
         // The information burst ends with the start of output.
@@ -283,10 +288,8 @@ void BM_CtlUpgradeToRb(benchmark::State& state) {
     for (auto _ : state) {
         Files files;
         PtyPair pair(files.directory);
-        if (!files.write() || !pair.open()) {
-            state.SkipWithError("no image or no pseudo-terminals");
+        if (!readyToSend(state, files, pair))
             return;
-        }
         QProcess ctl;
         ctl.start(QStringLiteral(MORVIK_CTL_EXECUTABLE),
                   {QStringLiteral("--connect"), pair.senderUrl(), QStringLiteral("--address"),
