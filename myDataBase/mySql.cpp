@@ -3,6 +3,7 @@
 #include "diagnostic.h"
 #include "free_space.h"
 #include "runFileName.h"
+#include "runTables.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -20,18 +21,6 @@ constexpr qint64 maximumFileBytes = qint64(2) << 30;
 constexpr const char* diagnosticSource = "recording database";
 
 constexpr quint8 areaType = 2;
-
-// One transaction, so that a file which cannot take the tables is left as it was.
-constexpr const char* createTablesSql =
-    "BEGIN;"
-    "CREATE TABLE TARGET (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
-    " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC);"
-    "CREATE TABLE STATISTICS_AREA (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC,"
-    " ID NUMERIC, COUNT NUMERIC);"
-    "CREATE TABLE STATISTICS_LINE (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC,"
-    " ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC);"
-    "CREATE TABLE BREATH (TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC);"
-    "COMMIT;";
 
 // The decoder stamps records to the microsecond; the file keeps milliseconds.
 QByteArray storedTime(const QString& timeText) {
@@ -78,8 +67,14 @@ void mySqlite::initDataBase(const QString& fileName) {
     }
 }
 
+// One transaction, so that a file which cannot take the tables is left as it was.
 bool mySqlite::createTables() {
-    return execSqlite(dataBase.get(), createTablesSql, "creating the tables");
+    QByteArray sql = "BEGIN;";
+    for (const RunTable& table : runTables())
+        if (table.fromOpening)
+            sql += createRunTableSql(table);
+    sql += "COMMIT;";
+    return execSqlite(dataBase.get(), sql.constData(), "creating the tables");
 }
 
 bool mySqlite::prepareStatements() {
