@@ -13,6 +13,7 @@ morvik_packages=(
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk locales
     libmosquitto-dev mosquitto mosquitto-clients
+    libkainjow-mustache-dev chromium
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
 )
