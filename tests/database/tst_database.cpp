@@ -175,6 +175,22 @@ private:
     int saved = -1;
 };
 
+// Every table of the file, in the order made, with its columns and their declared types.
+QStringList tableColumns() {
+    return query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
+                 " FROM sqlite_master m, pragma_table_info(m.name) p"
+                 " GROUP BY m.rowid ORDER BY m.rowid");
+}
+
+const QStringList reportTableColumns{
+    "TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC, X NUMERIC, Y NUMERIC,"
+    " VX NUMERIC, VY NUMERIC",
+    "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, ID NUMERIC,"
+    " COUNT NUMERIC",
+    "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, ID NUMERIC,"
+    " ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
+    "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC"};
+
 QStringList rowsOf(const char* table) {
     return query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
 }
@@ -315,16 +331,7 @@ void DatabaseTest::storesEachValueInItsColumn() {
     QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList{storedStamp + "|2|8|2|4|12"});
     QCOMPARE(rowsOf("STATISTICS_LINE"),
              (QStringList{storedStamp + "|2|8|1|5|6|7", storedStamp + "|2|8|0|0|3|1"}));
-    QCOMPARE(query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
-                   " FROM sqlite_master m, pragma_table_info(m.name) p"
-                   " GROUP BY m.rowid ORDER BY m.rowid"),
-             (QStringList{"TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
-                          " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC",
-                          "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, COUNT NUMERIC",
-                          "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
-                          "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC"}));
+    QCOMPARE(tableColumns(), reportTableColumns);
 }
 
 void DatabaseTest::rowsAppearAtTheNextCommitTick() {
@@ -571,8 +578,7 @@ void DatabaseTest::walkTestsGoIntoATableOfTheirOwn() {
     recorder.send(walkTest(WalkTestRecord::Kind::Line, 1, 10));
     recorder.send(walkTest(WalkTestRecord::Kind::Area, 0, 0));
     recorder.drain();
-    QCOMPARE(query("SELECT name FROM sqlite_master"),
-             (QStringList{"TARGET", "STATISTICS_AREA", "STATISTICS_LINE", "BREATH"}));
+    QCOMPARE(tableColumns(), reportTableColumns);
 
     recorder.tick();
     recorder.drain();
@@ -580,19 +586,11 @@ void DatabaseTest::walkTestsGoIntoATableOfTheirOwn() {
              (QStringList{"2024-03-05 14:07:09.123|2024-03-05 14:08:44.123|3|1|line|10|12|9|13",
                           "2024-03-05 14:07:09.123|2024-03-05 14:08:44.123|3|0|area|0|12|9|13"}));
     QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList{storedStamp + "|2|8|1|5|6|7"});
-    QCOMPARE(query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
-                   " FROM sqlite_master m, pragma_table_info(m.name) p"
-                   " GROUP BY m.rowid ORDER BY m.rowid"),
-             (QStringList{"TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
-                          " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC",
-                          "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, COUNT NUMERIC",
-                          "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
-                          "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC",
-                          "WALK_TEST|START TEXT, END TEXT, ADDRESS NUMERIC, NUMBER NUMERIC,"
-                          " KIND TEXT, MANUAL_IN NUMERIC, MANUAL_OUT NUMERIC, RADAR_IN NUMERIC,"
-                          " RADAR_OUT NUMERIC"}));
+    QCOMPARE(tableColumns(),
+             reportTableColumns +
+                 QStringList{"WALK_TEST|START TEXT, END TEXT, ADDRESS NUMERIC, NUMBER NUMERIC,"
+                             " KIND TEXT, MANUAL_IN NUMERIC, MANUAL_OUT NUMERIC, RADAR_IN NUMERIC,"
+                             " RADAR_OUT NUMERIC"});
 }
 
 // Reports are dropped while the disk is short of space; a walk test is not, and is committed

@@ -23,14 +23,6 @@ namespace {
 constexpr int kTimeoutMs = 30000;
 constexpr int kRadarAddress = 1;
 
-QString runSqlite(const QString& file, const QString& sql) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, sql});
-    sqlite.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-}
-
 // A recorded run for the simulator to play back: a heartbeat that starts the playback, then three
 // statistics reports five seconds apart, of line 1 (anticlockwise, clockwise) and of area 0
 // (people inside):
@@ -63,7 +55,7 @@ QString recordedCounts(const QString& directory) {
                    .arg(report.anticlockwise)
                    .arg(report.clockwise);
     }
-    runSqlite(file, sql);
+    queryDatabase(file, sql);
     return file;
 }
 
@@ -95,10 +87,13 @@ private slots:
     void comparesTheTallyWithTheRadar();
 };
 
+// The action waits for a link like the other actions on the radar; reached without one all the
+// same, it says so.
 void tst_e2e_walk_test::needsAnOpenLink() {
+    QVERIFY(!window->action("act_WalkTest")->isEnabled());
     boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("操作错误"),
                   QStringLiteral("通讯口未打开"));
-    window->action("act_WalkTest")->trigger();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_act_WalkTest_triggered"));
     QVERIFY(!window->findChild<myDialogWalkTest*>());
 }
 
@@ -169,11 +164,11 @@ void tst_e2e_walk_test::comparesTheTallyWithTheRadar() {
     // The row is committed with the writer's next tick, at most 3 s later.
     const QString file = window->dataBaseName();
     QTRY_COMPARE_WITH_TIMEOUT(
-        runSqlite(file, QStringLiteral("SELECT ADDRESS, NUMBER, KIND, MANUAL_IN, MANUAL_OUT, "
-                                       "RADAR_IN, RADAR_OUT FROM WALK_TEST")),
+        queryDatabase(file, QStringLiteral("SELECT ADDRESS, NUMBER, KIND, MANUAL_IN, MANUAL_OUT, "
+                                           "RADAR_IN, RADAR_OUT FROM WALK_TEST")),
         row, kTimeoutMs);
     const QStringList times =
-        runSqlite(file, QStringLiteral("SELECT START, END FROM WALK_TEST")).split('|');
+        queryDatabase(file, QStringLiteral("SELECT START, END FROM WALK_TEST")).split('|');
     const QRegularExpression stored(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$)"));
     QCOMPARE(times.size(), 2);
     QVERIFY2(stored.match(times[0]).hasMatch() && stored.match(times[1]).hasMatch(),
