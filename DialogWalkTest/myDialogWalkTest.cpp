@@ -99,7 +99,9 @@ std::optional<WalkZone> myDialogWalkTest::chosenZone() const {
     return zones[index].zone;
 }
 
+// The last result belongs to the zone it was taken on.
 void myDialogWalkTest::on_comboBox_zone_currentIndexChanged(int /*index*/) {
+    ui->tableWidget_result->clearContents();
     showZone();
 }
 
