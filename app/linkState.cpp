@@ -46,7 +46,7 @@ void myMainWindow::showNetLinkClosed() {
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {
-    for (QAction* action : {ui->act_Plot, ui->act_Upgrade, ui->act_SetParm})
+    for (QAction* action : {ui->act_Plot, ui->act_Upgrade, ui->act_SetParm, ui->act_WalkTest})
         action->setEnabled(enabled);
     // Without them no radar is reached: the link has closed or nobody is chosen.
     if (!enabled)

@@ -21,6 +21,8 @@
 //                               with the radar and written to it in "配置差异")
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
+//   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
+//                               its statistics and the recording of each finished test
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
@@ -68,6 +70,7 @@ class QmyNetPortDialog;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
+class myDialogWalkTest;
 class plot_view;
 class thread_Morvik;
 class thread_serial;
@@ -190,6 +193,7 @@ protected:
     PlotOptionsWindow* _optionDialog = nullptr;
     ParameterWindow* _paramDialog = nullptr;
     UpgradeWindow* _upgradeDialog = nullptr;
+    myDialogWalkTest* _walkTestDialog = nullptr;
 
     // The decoder thread and the command scheduler, which ask the registry for the open link.
     RegistryLink registryLink{_paramDialog};
@@ -225,6 +229,7 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
+    void on_act_WalkTest_triggered();
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened(const QString& description);
@@ -247,6 +252,7 @@ private:
     QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
+    void createWalkTestDialog();
     // Beside this window where the screen has room, rather than over the chart.
     void placeBesideThisWindow(QWidget* window) const;
 

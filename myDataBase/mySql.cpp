@@ -27,6 +27,10 @@ QByteArray storedTime(const QString& timeText) {
     return timeText.left(qMax(0, timeText.size() - 3)).toUtf8();
 }
 
+QByteArray storedTime(const QDateTime& time) {
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+}
+
 } // namespace
 
 mySqlite::mySqlite(QObject* parent)
@@ -129,6 +133,25 @@ void mySqlite::insertBreath(const BreathRecord& record) {
         return;
     runSqlite(dataBaseCoursor.insertBreath.get(), storedTime(record.time), record.address,
               record.number);
+}
+
+// A walk test is rare and cannot be repeated for the record, so like a heartbeat it is kept while
+// the disk is short of space. Its table is made by the first row, in this file: a run rolled over
+// to a new file makes it there again.
+void mySqlite::insertWalkTest(const WalkTestRecord& record) {
+    if (!isOpen() || !beginTransaction())
+        return;
+    const RunTable* table = findRunTable("WALK_TEST");
+    if (!execSqlite(dataBase.get(), createRunTableSql(*table).constData(), "making WALK_TEST"))
+        return;
+    const SqliteStatement insert = prepareSqlite(
+        dataBase.get(), "INSERT INTO WALK_TEST (START, END, ADDRESS, NUMBER, KIND, MANUAL_IN,"
+                        " MANUAL_OUT, RADAR_IN, RADAR_OUT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!insert)
+        return;
+    runSqlite(insert.get(), storedTime(record.start), storedTime(record.end), record.address,
+              record.number, walkTestKindText(record.kind).toUtf8(), record.manualIn,
+              record.manualOut, record.radarIn, record.radarOut);
 }
 
 void mySqlite::doTimerOut() {

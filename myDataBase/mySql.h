@@ -3,6 +3,7 @@
 #include "morvik_records.h"
 #include "sqlite_handles.h"
 #include "thread_owner.h"
+#include "walkTest.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ public slots:
     void insertTarData(const TargetRecord& record);
     void insertStaData(const StaticsRecord& record);
     void insertBreath(const BreathRecord& record);
+    // A finished walk test, as a row of WALK_TEST, which its first row makes.
+    void insertWalkTest(const WalkTestRecord& record);
     void doTimerOut();
     void close();
 

@@ -16,6 +16,7 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -228,4 +229,13 @@ QByteArray targetReport(quint16 address, quint16 streamNum, quint8 id, float x, 
     out << quint8(0x92) << quint8(0x00) << streamNum << quint8(1) << quint8(1);
     out << id << quint8(0) << quint8(0) << quint8(0) << 0.5f << -0.25f << x << y;
     return radarFrame(address, body);
+}
+
+QString queryDatabase(const QString& file, const QString& sql) {
+    constexpr int kToolTimeoutMs = 30000;
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, sql});
+    sqlite.waitForFinished(kToolTimeoutMs);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }

@@ -235,6 +235,10 @@ signals:
 // closes it again, also when `operate` fails.
 void useSerialDialog(QAction* action, const std::function<void(QmyDialogSerial*)>& operate);
 
+// Runs SQL on a database file with the sqlite3 tool, waiting up to 5 s for a writer to let go of
+// it; what the tool prints, trimmed.
+QString queryDatabase(const QString& file, const QString& sql);
+
 // A whole frame around a command code and payload, with its CRC: what a radar would send.
 QByteArray radarFrame(quint16 address, const QByteArray& codeAndPayload);
 // A target report frame with one target row.

@@ -114,14 +114,6 @@ std::optional<termios> lineSettingsOf(const QString& path) {
     return read ? std::optional<termios>(settings) : std::nullopt;
 }
 
-QString queryDatabase(const QString& file, const QString& sql) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 2000"), file, sql});
-    sqlite.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 class tst_serial_link : public WindowTest {
@@ -292,8 +284,8 @@ void tst_serial_link::opensRecordsAndCloses() {
     for (QWidget* setting : dialog->findChildren<QComboBox*>())
         QVERIFY(!setting->isEnabled());
     QVERIFY(!dialog->spinBox_radarAddress()->isEnabled());
-    const QStringList enabledActions{"act_Serial", "act_SetParm", "act_Plot", "act_Upgrade",
-                                     "act_GetVersion"};
+    const QStringList enabledActions{"act_Serial",  "act_SetParm",  "act_Plot",
+                                     "act_Upgrade", "act_WalkTest", "act_GetVersion"};
     for (QAction* action : window->findChildren<QAction*>(QRegularExpression("^act_")))
         QCOMPARE(action->isEnabled(), enabledActions.contains(action->objectName()));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("deviceLabel"))->text(),

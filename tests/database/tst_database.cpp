@@ -81,6 +81,9 @@ public:
     void send(const BreathRecord& record) {
         post([record](mySqlite& writer) { writer.insertBreath(record); });
     }
+    void send(const WalkTestRecord& record) {
+        post([record](mySqlite& writer) { writer.insertWalkTest(record); });
+    }
     void tick() {
         post([](mySqlite& writer) { writer.doTimerOut(); });
     }
@@ -172,6 +175,22 @@ private:
     int saved = -1;
 };
 
+// Every table of the file, in the order made, with its columns and their declared types.
+QStringList tableColumns() {
+    return query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
+                 " FROM sqlite_master m, pragma_table_info(m.name) p"
+                 " GROUP BY m.rowid ORDER BY m.rowid");
+}
+
+const QStringList reportTableColumns{
+    "TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC, X NUMERIC, Y NUMERIC,"
+    " VX NUMERIC, VY NUMERIC",
+    "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, ID NUMERIC,"
+    " COUNT NUMERIC",
+    "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, TYPE NUMERIC, ID NUMERIC,"
+    " ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
+    "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC"};
+
 QStringList rowsOf(const char* table) {
     return query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
 }
@@ -236,6 +255,11 @@ StaticsRecord areaAndLine() {
     return {2, stamp, {{8, 2, 4, 12, 99}, {8, 1, 5, 6, 7}}};
 }
 
+WalkTestRecord walkTest(WalkTestRecord::Kind kind, quint8 number, qint64 manualIn) {
+    const QDateTime start(QDate(2024, 3, 5), QTime(14, 7, 9, 123));
+    return {start, start.addSecs(95), 3, number, kind, manualIn, 12, 9, 13};
+}
+
 } // namespace
 
 class DatabaseTest : public QObject {
@@ -258,6 +282,8 @@ private slots:
     void closingKeepsPendingRows();
     void leavesAnExistingFileUntouched_data();
     void leavesAnExistingFileUntouched();
+    void walkTestsGoIntoATableOfTheirOwn();
+    void aWalkTestIsKeptThroughAShortageOfSpace();
     void ownerThatNeverStartedStillEndsItsWorker();
     void recordsEachDecodedRowOnce_data();
     void recordsEachDecodedRowOnce();
@@ -305,16 +331,7 @@ void DatabaseTest::storesEachValueInItsColumn() {
     QCOMPARE(rowsOf("STATISTICS_AREA"), QStringList{storedStamp + "|2|8|2|4|12"});
     QCOMPARE(rowsOf("STATISTICS_LINE"),
              (QStringList{storedStamp + "|2|8|1|5|6|7", storedStamp + "|2|8|0|0|3|1"}));
-    QCOMPARE(query("SELECT m.name, group_concat(p.name || ' ' || p.type, ', ')"
-                   " FROM sqlite_master m, pragma_table_info(m.name) p"
-                   " GROUP BY m.rowid ORDER BY m.rowid"),
-             (QStringList{"TARGET|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC, ID NUMERIC,"
-                          " X NUMERIC, Y NUMERIC, VX NUMERIC, VY NUMERIC",
-                          "STATISTICS_AREA|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, COUNT NUMERIC",
-                          "STATISTICS_LINE|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC,"
-                          " TYPE NUMERIC, ID NUMERIC, ANTICLOCKWISE NUMERIC, CLOCKWISE NUMERIC",
-                          "BREATH|TIME TEXT, ADDRESS NUMERIC, STREAMNUM NUMERIC"}));
+    QCOMPARE(tableColumns(), reportTableColumns);
 }
 
 void DatabaseTest::rowsAppearAtTheNextCommitTick() {
@@ -548,6 +565,52 @@ void DatabaseTest::leavesAnExistingFileUntouched() {
     }
 
     QCOMPARE(fileContents(), before);
+}
+
+// The first walk test makes its table after the four report tables, which stay as they are; its
+// rows wait for the next commit like every other row.
+void DatabaseTest::walkTestsGoIntoATableOfTheirOwn() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+    QVERIFY(waitForCommitTick(*volume));
+    recorder.send(areaAndLine());
+    recorder.send(walkTest(WalkTestRecord::Kind::Line, 1, 10));
+    recorder.send(walkTest(WalkTestRecord::Kind::Area, 0, 0));
+    recorder.drain();
+    QCOMPARE(tableColumns(), reportTableColumns);
+
+    recorder.tick();
+    recorder.drain();
+    QCOMPARE(rowsOf("WALK_TEST"),
+             (QStringList{"2024-03-05 14:07:09.123|2024-03-05 14:08:44.123|3|1|line|10|12|9|13",
+                          "2024-03-05 14:07:09.123|2024-03-05 14:08:44.123|3|0|area|0|12|9|13"}));
+    QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList{storedStamp + "|2|8|1|5|6|7"});
+    QCOMPARE(tableColumns(),
+             reportTableColumns +
+                 QStringList{"WALK_TEST|START TEXT, END TEXT, ADDRESS NUMERIC, NUMBER NUMERIC,"
+                             " KIND TEXT, MANUAL_IN NUMERIC, MANUAL_OUT NUMERIC, RADAR_IN NUMERIC,"
+                             " RADAR_OUT NUMERIC"});
+}
+
+// Reports are dropped while the disk is short of space; a walk test is not, and is committed
+// once there is room again.
+void DatabaseTest::aWalkTestIsKeptThroughAShortageOfSpace() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+    volume->setFreeBytes(shortOfSpace);
+    recorder.send(areaAndLine());
+    recorder.send(walkTest(WalkTestRecord::Kind::Line, 1, 10));
+    recorder.tick();
+    recorder.drain();
+    QCOMPARE(query("SELECT name FROM sqlite_master WHERE name = 'WALK_TEST'"), QStringList());
+
+    volume->setFreeBytes(ampleSpace);
+    recorder.tick();
+    recorder.drain();
+    QCOMPARE(query("SELECT NUMBER, KIND, MANUAL_IN FROM WALK_TEST"), QStringList{"1|line|10"});
+    QCOMPARE(rowsOf("STATISTICS_LINE"), QStringList());
 }
 
 void DatabaseTest::ownerThatNeverStartedStillEndsItsWorker() {
