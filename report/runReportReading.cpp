@@ -184,14 +184,14 @@ QString ReportReading::readCounts() {
                              false,
                              reduceCountSeries(counts, kMaxPlotPoints),
                              {},
-                             counts.size()});
+                             int(counts.size())});
     }
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         const QVector<CountPoint> in = it.value().anticlockwise.points();
         const QVector<CountPoint> out = it.value().clockwise.points();
         report.plots.append({it.key().first, it.key().second, true,
                              reduceCountSeries(in, kMaxPlotPoints),
-                             reduceCountSeries(out, kMaxPlotPoints), in.size() + out.size()});
+                             reduceCountSeries(out, kMaxPlotPoints), int(in.size() + out.size())});
     }
     std::sort(report.plots.begin(), report.plots.end(), [](const CountPlot& a, const CountPlot& b) {
         return std::make_tuple(a.address, a.number, a.isLine) <
