@@ -194,7 +194,12 @@ Data reportData(const RunReport& report) {
 }
 
 QString reportTemplate() {
-    registerReportTemplate();
+    // Once: a report may be written on any thread, and each call would register it again.
+    static const bool registered = [] {
+        registerReportTemplate();
+        return true;
+    }();
+    Q_UNUSED(registered)
     QFile file(QStringLiteral(":/report/report.mustache"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the report's template is not among the resources");

@@ -7,9 +7,9 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
