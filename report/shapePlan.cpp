@@ -18,7 +18,7 @@ constexpr double kMaxWidthPx = 640;
 constexpr double kMaxHeightPx = 480;
 constexpr double kMarginLeft = 48;
 constexpr double kMarginBottom = 40;
-constexpr double kMarginTop = 12;
+constexpr double kMarginTop = 28;
 constexpr double kMarginRight = 16;
 constexpr double kPaddingM = 1.0;
 constexpr int kMostGridLines = 12;
@@ -84,7 +84,8 @@ QString Plan::grid() const {
     }
     svg += svgText::text(x(extent.right), y(extent.bottom) + 34, QStringLiteral("X (m)"),
                          QStringLiteral("tick"), QStringLiteral("end"));
-    svg += svgText::text(4, kMarginTop - 2, QStringLiteral("Y (m)"), QStringLiteral("tick"));
+    svg += svgText::text(kMarginLeft - 6, kMarginTop - 14, QStringLiteral("Y (m)"),
+                         QStringLiteral("tick"), QStringLiteral("end"));
     return svg;
 }
 
