@@ -19,6 +19,12 @@ QString columnText(sqlite3_stmt* statement, int column) {
                              sqlite3_column_bytes(statement, column));
 }
 
+// The time in the first column of a row; none for a text that is not a run's time.
+std::optional<qint64> rowTime(sqlite3_stmt* row) {
+    return runTimeMs(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                     sqlite3_column_bytes(row, 0));
+}
+
 // Runs `sql` and hands every row to `row`; returns SQLite's message on failure.
 template <typename RowFunction>
 QString forEachRow(const RunDatabaseReader& reader, const QByteArray& sql, RowFunction row) {
@@ -152,31 +158,28 @@ QString ReportReading::readRecordedConfigs() {
 QString ReportReading::readCounts() {
     QMap<PlotKey, CountSeriesBuilder> areas;
     QMap<PlotKey, LineBuilders> lines;
-    QString error = forEachRow(
-        reader, "SELECT TIME, ADDRESS, ID, COUNT FROM STATISTICS_AREA ORDER BY rowid",
-        [&areas](sqlite3_stmt* row) {
-            const auto time = runTimeMs(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                                        sqlite3_column_bytes(row, 0));
-            if (time)
-                areas[{quint16(sqlite3_column_int(row, 1)), sqlite3_column_int(row, 2)}].add(
-                    *time, sqlite3_column_int64(row, 3));
-        });
+    // A statistics row: TIME, ADDRESS, ID, then its counts.
+    const auto keyOf = [](sqlite3_stmt* row) {
+        return PlotKey{quint16(sqlite3_column_int(row, 1)), sqlite3_column_int(row, 2)};
+    };
+    QString error =
+        forEachRow(reader, "SELECT TIME, ADDRESS, ID, COUNT FROM STATISTICS_AREA ORDER BY rowid",
+                   [&areas, &keyOf](sqlite3_stmt* row) {
+                       if (const auto time = rowTime(row))
+                           areas[keyOf(row)].add(*time, sqlite3_column_int64(row, 3));
+                   });
     if (error.isEmpty())
-        error = forEachRow(
-            reader,
-            "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM STATISTICS_LINE ORDER BY "
-            "rowid",
-            [&lines](sqlite3_stmt* row) {
-                const auto time =
-                    runTimeMs(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                              sqlite3_column_bytes(row, 0));
-                if (!time)
-                    return;
-                LineBuilders& line =
-                    lines[{quint16(sqlite3_column_int(row, 1)), sqlite3_column_int(row, 2)}];
-                line.anticlockwise.add(*time, sqlite3_column_int64(row, 3));
-                line.clockwise.add(*time, sqlite3_column_int64(row, 4));
-            });
+        error = forEachRow(reader,
+                           "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
+                           "STATISTICS_LINE ORDER BY rowid",
+                           [&lines, &keyOf](sqlite3_stmt* row) {
+                               const auto time = rowTime(row);
+                               if (!time)
+                                   return;
+                               LineBuilders& line = lines[keyOf(row)];
+                               line.anticlockwise.add(*time, sqlite3_column_int64(row, 3));
+                               line.clockwise.add(*time, sqlite3_column_int64(row, 4));
+                           });
     for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
         const QVector<CountPoint> counts = it.value().points();
         report.plots.append({it.key().first,
