@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -25,6 +26,16 @@ MessageBoxes::Presenter& presenter() {
     return current;
 }
 
+QString chooseFileToSave(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+MessageBoxes::SaveChooser& saveChooser() {
+    static MessageBoxes::SaveChooser current = chooseFileToSave;
+    return current;
+}
+
 } // namespace
 
 void MessageBoxes::critical(QWidget* parent, const QString& title, const QString& text) {
@@ -41,4 +52,13 @@ bool MessageBoxes::question(QWidget* parent, const QString& title, const QString
 
 void MessageBoxes::setPresenter(Presenter replacement) {
     presenter() = replacement ? std::move(replacement) : Presenter(showModalBox);
+}
+
+QString MessageBoxes::saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                   const QString& filter) {
+    return saveChooser()(parent, title, suggested, filter);
+}
+
+void MessageBoxes::setSaveChooser(SaveChooser replacement) {
+    saveChooser() = replacement ? std::move(replacement) : SaveChooser(chooseFileToSave);
 }

@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// Every message box of the program goes through here, so that a test can see and answer each
-// one instead of a modal box waiting for a click.
+// Every message box and file chooser of the program goes through here, so that a test can see
+// and answer each one instead of a modal box waiting for a click.
 class MessageBoxes {
 public:
     enum class Kind { Critical, Information, Question };
@@ -23,4 +23,12 @@ public:
 
     // Replaces the real boxes; an empty presenter brings them back.
     static void setPresenter(Presenter presenter);
+
+    // Asks for the name of a file to save: the path chosen, empty when cancelled.
+    using SaveChooser = std::function<QString(QWidget* parent, const QString& title,
+                                              const QString& suggested, const QString& filter)>;
+    static QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                const QString& filter);
+    // Replaces the real chooser; an empty one brings it back.
+    static void setSaveChooser(SaveChooser chooser);
 };

@@ -70,6 +70,8 @@ RadarConfigurator* ConfigReview::startWork() {
     }
     configurator = new RadarConfigurator(session, *link.protocol(), link.address(), this);
     connect(configurator, &RadarConfigurator::failed, this, &ConfigReview::showFailure);
+    connect(configurator, &RadarConfigurator::readFinished, this,
+            [this](const RadarConfig& held) { lastReadConfig = held; });
     return configurator;
 }
 

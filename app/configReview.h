@@ -42,6 +42,8 @@ public:
     // The dialog "配置差异" while it is open.
     QmyDialogConfigDiff* diffDialog() const { return dialog; }
     const ShapePreview* preview() const { return shapePreview.get(); }
+    // The configuration last read from a radar, if any.
+    const std::optional<RadarConfig>& lastRead() const { return lastReadConfig; }
 
 signals:
     // "配置差异" has opened.
@@ -70,4 +72,5 @@ private:
         QString path;
     };
     std::optional<PendingReview> pendingReview;
+    std::optional<RadarConfig> lastReadConfig;
 };

@@ -151,6 +151,7 @@ void myMainWindow::stopThreads() {
     if (threadsStopped)
         return;
     threadsStopped = true;
+    finishDebugReport();
     // The sender reads the link's queues: it ends before the links do.
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();

@@ -23,6 +23,8 @@
 //                               first placement (app/windowPlacement.*: where, beside the window)
 //   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
 //                               its statistics and the recording of each finished test
+//   app/debugReport.cpp         "生成调试报告…": the commissioning report of the current run,
+//                               written off the GUI thread
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
@@ -64,6 +66,7 @@ class LinkHealth;
 class StatusWarnings;
 class QLabel;
 class QStandardItemModel;
+class QThread;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
@@ -230,6 +233,7 @@ private slots:
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
     void on_act_WalkTest_triggered();
+    void on_act_DebugReport_triggered();
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened(const QString& description);
@@ -279,6 +283,10 @@ private:
     void queueWithStopOutput(QByteArray (*build)(int address));
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
+    // Has the writer commit what it holds, and returns the file it records into now.
+    QString committedRunFile();
+    // Waits for a report being written.
+    void finishDebugReport();
 
     void connectSession();
     // `value` below is the command code of the frame the radar answered (or never answered) with
@@ -321,4 +329,5 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
+    QThread* reportJob = nullptr; // writing a commissioning report
 };

@@ -31,6 +31,8 @@ public:
     // The size beyond which a file is full: 2 GiB, or less for a test; set it before the database
     // thread starts.
     void setFileSizeCap(qint64 bytes);
+    // The file recorded into now (a new one after a full file); on the database thread only.
+    QString fileName() const { return dataBaseName; }
 
 public slots:
     void initDataBase(const QString& fileName);

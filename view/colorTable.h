@@ -1,13 +1,11 @@
 #pragma once
 
+#include "colorValues.h"
+
 #include <QColor>
 #include <QRgb>
 
 #include <array>
 
 // The colour of target identifier i and of area or line number i.
-inline constexpr std::array<QRgb, 32> color_list{
-    0x504537, 0x006b1c, 0x00597d, 0x83838c, 0xb4008c, 0xcc9072, 0x4007d9, 0xca00e8,
-    0xd6f000, 0xf7393a, 0x00acff, 0x32ffb0, 0x603c4f, 0x503e6e, 0x898900, 0xa41900,
-    0xbfa87e, 0xa6cfc6, 0x6b7ddb, 0xe86581, 0xf385da, 0x00d0fb, 0x00ffee, 0x005ffc,
-    0x3a6566, 0x75463b, 0x8a510e, 0x00a581, 0x41c500, 0xd78f1c, 0xffd200, 0xf56200};
+inline constexpr std::array<QRgb, 32> color_list = colorValues;

@@ -53,6 +53,8 @@ QString describe(MessageBoxes::Kind kind, const QString& title, const QString& t
 ExpectedBoxes::ExpectedBoxes() {
     MessageBoxes::setPresenter([this](QWidget*, MessageBoxes::Kind kind, const QString& title,
                                       const QString& text) { return present(kind, title, text); });
+    MessageBoxes::setSaveChooser([this](QWidget*, const QString& title, const QString&,
+                                        const QString&) { return choose(title); });
 }
 
 ExpectedBoxes::~ExpectedBoxes() {
@@ -63,6 +65,12 @@ ExpectedBoxes::~ExpectedBoxes() {
             QTest::qFail(what.constData(), __FILE__, __LINE__);
             return false;
         });
+    MessageBoxes::setSaveChooser(
+        [](QWidget*, const QString& title, const QString&, const QString&) {
+            const QByteArray what = "file chooser outside a test: " + title.toUtf8();
+            QTest::qFail(what.constData(), __FILE__, __LINE__);
+            return QString();
+        });
 }
 
 void ExpectedBoxes::expect(MessageBoxes::Kind kind, const QString& title, const QString& text,
@@ -70,10 +78,16 @@ void ExpectedBoxes::expect(MessageBoxes::Kind kind, const QString& title, const 
     pending.enqueue({kind, title, text, answerYes});
 }
 
+void ExpectedBoxes::expectSaveChooser(const QString& title, const QString& path) {
+    pendingChoosers.enqueue({title, path});
+}
+
 QString ExpectedBoxes::describePending() const {
     QStringList boxes;
     for (const Box& box : pending)
         boxes << describe(box.kind, box.title, box.text);
+    for (const Chooser& chooser : pendingChoosers)
+        boxes << QStringLiteral("save chooser \"%1\"").arg(chooser.title);
     return QStringLiteral("boxes not shown: ") + boxes.join(QStringLiteral(", "));
 }
 
@@ -86,6 +100,15 @@ bool ExpectedBoxes::present(MessageBoxes::Kind kind, const QString& title, const
         return false;
     }
     return pending.dequeue().answerYes;
+}
+
+QString ExpectedBoxes::choose(const QString& title) {
+    if (pendingChoosers.isEmpty() || pendingChoosers.head().title != title) {
+        const QByteArray what = "unexpected save chooser: " + title.toUtf8();
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        return QString();
+    }
+    return pendingChoosers.dequeue().path;
 }
 
 SchedulerClock& SchedulerClock::operator=(qint64 ms) {

@@ -41,8 +41,9 @@ private:
     QTemporaryDir directory;
 };
 
-// Takes the place of every message box while it exists. A test announces each box it expects,
-// with the answer to give; a box nobody announced fails the running test and is answered No.
+// Takes the place of every message box and save-file chooser while it exists. A test announces
+// each box it expects, with the answer to give; a box nobody announced fails the running test and
+// is answered No, a chooser nobody announced is cancelled.
 class ExpectedBoxes {
 public:
     ExpectedBoxes();
@@ -50,7 +51,9 @@ public:
 
     void expect(MessageBoxes::Kind kind, const QString& title, const QString& text,
                 bool answerYes = false);
-    bool allShown() const { return pending.isEmpty(); }
+    // A save-file chooser with this title, answered with `path` (empty: cancelled).
+    void expectSaveChooser(const QString& title, const QString& path);
+    bool allShown() const { return pending.isEmpty() && pendingChoosers.isEmpty(); }
     QString describePending() const;
 
 private:
@@ -60,9 +63,15 @@ private:
         QString text;
         bool answerYes;
     };
+    struct Chooser {
+        QString title;
+        QString path;
+    };
     bool present(MessageBoxes::Kind kind, const QString& title, const QString& text);
+    QString choose(const QString& title);
 
     QQueue<Box> pending;
+    QQueue<Chooser> pendingChoosers;
 };
 
 // The clock of the window's command scheduler, which a test sets and advances like a number.

@@ -5,6 +5,7 @@
 #include "infoCommand.h"
 #include "morvik_protocol.h"
 #include "recordCommand.h"
+#include "reportCommand.h"
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
 #include "upgradeCommand.h"
@@ -71,6 +72,12 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "written from one and verified"),
          [] {
              return std::make_unique<ConfigCommand>();
+         }},
+        {QStringLiteral("report"),
+         QStringLiteral("report RUN.db -o REPORT.html [--config FILE]: the commissioning report "
+                        "of a recorded run as one self-contained HTML file (needs no --connect)"),
+         [] {
+             return std::make_unique<ReportCommand>();
          }},
         {QStringLiteral("upgrade"),
          QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),

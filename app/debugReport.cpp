@@ -1,0 +1,69 @@
+// "生成调试报告…": the commissioning report of the run the console records, with the
+// configuration it last read from a radar (without one, the last one the run recorded).
+
+#include "myMainWindow.h"
+
+#include "MessageBoxes.h"
+#include "commissioningReport.h"
+#include "configReview.h"
+#include "mySql.h"
+#include "ui_QW_Mainwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QThread>
+
+#include <memory>
+
+void myMainWindow::on_act_DebugReport_triggered() {
+    const QString path =
+        MessageBoxes::saveFileName(this, QStringLiteral("生成调试报告"),
+                                   QDir::current().filePath(QStringLiteral("调试报告.html")),
+                                   QStringLiteral("调试报告(*.html)"));
+    if (path.isEmpty())
+        return;
+    const QString database = committedRunFile();
+    const std::optional<RadarConfig> config = configReview->lastRead();
+    const QString source =
+        config ? QStringLiteral("控制台最后读取的雷达 %1 配置").arg(config->address) : QString();
+    auto written = std::make_shared<ReportWriting>();
+    // A long run takes a while to read: the window stays responsive meanwhile.
+    reportJob = QThread::create([written, database, path, config, source] {
+        *written = writeCommissioningReport(database, path, config, source);
+    });
+    ui->act_DebugReport->setEnabled(false);
+    connect(reportJob, &QThread::finished, this, [this, written, path] {
+        if (!reportJob)
+            return; // the window is closing
+        reportJob->deleteLater();
+        reportJob = nullptr;
+        ui->act_DebugReport->setEnabled(true);
+        if (written->outcome == ReportWriting::Outcome::Written)
+            MessageBoxes::information(this, QStringLiteral("生成调试报告"),
+                                      QStringLiteral("调试报告已保存：") + path);
+        else
+            MessageBoxes::critical(this, QStringLiteral("调试报告生成失败"), written->error);
+    });
+    reportJob->start();
+}
+
+QString myMainWindow::committedRunFile() {
+    mySqlite* writer = sqlThread->worker();
+    QString file;
+    QMetaObject::invokeMethod(
+        writer,
+        [writer, &file] {
+            writer->doTimerOut();
+            file = writer->fileName();
+        },
+        Qt::BlockingQueuedConnection);
+    return file;
+}
+
+void myMainWindow::finishDebugReport() {
+    if (!reportJob)
+        return;
+    reportJob->wait();
+    delete reportJob;
+    reportJob = nullptr;
+}

@@ -1,0 +1,262 @@
+// Reading a run database into a report: the radars it heard of, the configuration and firmware
+// it recorded, the counts over time, the walk tests and the link's health.
+
+#include "runDatabaseReader.h"
+#include "runReport.h"
+#include "runTime.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+QString columnText(sqlite3_stmt* statement, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+// The time in the first column of a row; none for a text that is not a run's time.
+std::optional<qint64> rowTime(sqlite3_stmt* row) {
+    return runTimeMs(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                     sqlite3_column_bytes(row, 0));
+}
+
+// Runs `sql` and hands every row to `row`; returns SQLite's message on failure.
+template <typename RowFunction>
+QString forEachRow(const RunDatabaseReader& reader, const QByteArray& sql, RowFunction row) {
+    SqliteStatement statement = prepareSqlite(reader.connection(), sql.constData());
+    int stepped = SQLITE_ERROR;
+    if (statement) {
+        while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW)
+            row(statement.get());
+    }
+    if (stepped == SQLITE_DONE)
+        return QString();
+    return QString::fromUtf8(sqlite3_errmsg(reader.connection()));
+}
+
+// The tables whose rows carry the radar's address, and the column that holds the time.
+struct TimedTable {
+    const char* name;
+    const char* firstTime;
+    const char* lastTime;
+    bool hasAddress;
+};
+const TimedTable kTimedTables[] = {
+    {"TARGET", "TIME", "TIME", true},          {"STATISTICS_AREA", "TIME", "TIME", true},
+    {"STATISTICS_LINE", "TIME", "TIME", true}, {"BREATH", "TIME", "TIME", true},
+    {"WALK_TEST", "START", "END", true},       {"RADAR_CONFIG", "TIME", "TIME", true},
+    {"LINK_HEALTH", "TIME", "TIME", false},
+};
+
+class ReportReading {
+public:
+    ReportReading(const RunDatabaseReader& reader, RunReport& report)
+        : reader(reader)
+        , report(report) {}
+
+    QString readSpanAndAddresses();
+    QString readRecordedConfigs();
+    QString readCounts();
+    QString readWalkTests();
+    QString readHealth();
+
+private:
+    using PlotKey = std::pair<quint16, int>; // address, number
+    struct LineBuilders {
+        CountSeriesBuilder anticlockwise;
+        CountSeriesBuilder clockwise;
+    };
+
+    QString readTableSpan(const TimedTable& table);
+    void noteTime(const QString& time);
+
+    const RunDatabaseReader& reader;
+    RunReport& report;
+};
+
+void ReportReading::noteTime(const QString& time) {
+    if (time.isEmpty())
+        return;
+    if (report.start.isEmpty() || time < report.start)
+        report.start = time;
+    if (report.end.isEmpty() || time > report.end)
+        report.end = time;
+}
+
+// A table's rows come in time order: its first and its last row bound its times.
+QString ReportReading::readTableSpan(const TimedTable& table) {
+    const QByteArray name(table.name);
+    const auto note = [this](sqlite3_stmt* row) {
+        noteTime(columnText(row, 0));
+    };
+    QString error = forEachRow(reader,
+                               "SELECT " + QByteArray(table.firstTime) + " FROM " + name +
+                                   " ORDER BY rowid LIMIT 1",
+                               note);
+    if (error.isEmpty())
+        error = forEachRow(reader,
+                           "SELECT " + QByteArray(table.lastTime) + " FROM " + name +
+                               " ORDER BY rowid DESC LIMIT 1",
+                           note);
+    if (error.isEmpty() && table.hasAddress)
+        error =
+            forEachRow(reader, "SELECT DISTINCT ADDRESS FROM " + name, [this](sqlite3_stmt* row) {
+                const auto address = quint16(sqlite3_column_int(row, 0));
+                if (!report.addresses.contains(address))
+                    report.addresses.append(address);
+            });
+    return error;
+}
+
+QString ReportReading::readSpanAndAddresses() {
+    for (const TimedTable& table : kTimedTables) {
+        if (!reader.holds(table.name))
+            continue;
+        if (const QString error = readTableSpan(table); !error.isEmpty())
+            return error;
+    }
+    std::sort(report.addresses.begin(), report.addresses.end());
+    for (int i = 0; i < report.addresses.size(); ++i)
+        report.firmware.append(QString());
+    return QString();
+}
+
+// The last configuration recorded per radar, and its firmware.
+QString ReportReading::readRecordedConfigs() {
+    if (!reader.holds("RADAR_CONFIG"))
+        return QString();
+    // A configuration given for the report is shown instead; the firmware is the run's still.
+    const bool shownAlready = !report.configs.isEmpty();
+    QMap<quint16, std::pair<QString, QString>> latest; // address: time, text
+    const QString error = forEachRow(
+        reader, "SELECT TIME, ADDRESS, CONFIG FROM RADAR_CONFIG ORDER BY rowid",
+        [&latest](sqlite3_stmt* row) {
+            latest[quint16(sqlite3_column_int(row, 1))] = {columnText(row, 0), columnText(row, 2)};
+        });
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        const ConfigLoad load = parseConfig(it.value().second.toUtf8());
+        ReportConfig shown;
+        shown.source =
+            QStringLiteral("雷达 %1 于 %2 读取的配置").arg(it.key()).arg(it.value().first);
+        if (load.error.isEmpty()) {
+            shown.config = load.config;
+            report.firmware[report.addresses.indexOf(it.key())] = load.config.firmware;
+        } else {
+            shown.error = load.error;
+        }
+        if (!shownAlready)
+            report.configs.append(shown);
+    }
+    return error;
+}
+
+QString ReportReading::readCounts() {
+    QMap<PlotKey, CountSeriesBuilder> areas;
+    QMap<PlotKey, LineBuilders> lines;
+    // A statistics row: TIME, ADDRESS, ID, then its counts.
+    const auto keyOf = [](sqlite3_stmt* row) {
+        return PlotKey{quint16(sqlite3_column_int(row, 1)), sqlite3_column_int(row, 2)};
+    };
+    QString error =
+        forEachRow(reader, "SELECT TIME, ADDRESS, ID, COUNT FROM STATISTICS_AREA ORDER BY rowid",
+                   [&areas, &keyOf](sqlite3_stmt* row) {
+                       if (const auto time = rowTime(row))
+                           areas[keyOf(row)].add(*time, sqlite3_column_int64(row, 3));
+                   });
+    if (error.isEmpty())
+        error = forEachRow(reader,
+                           "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
+                           "STATISTICS_LINE ORDER BY rowid",
+                           [&lines, &keyOf](sqlite3_stmt* row) {
+                               const auto time = rowTime(row);
+                               if (!time)
+                                   return;
+                               LineBuilders& line = lines[keyOf(row)];
+                               line.anticlockwise.add(*time, sqlite3_column_int64(row, 3));
+                               line.clockwise.add(*time, sqlite3_column_int64(row, 4));
+                           });
+    for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
+        const QVector<CountPoint> counts = it.value().points();
+        report.plots.append({it.key().first,
+                             it.key().second,
+                             false,
+                             reduceCountSeries(counts, kMaxPlotPoints),
+                             {},
+                             int(counts.size())});
+    }
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        const QVector<CountPoint> in = it.value().anticlockwise.points();
+        const QVector<CountPoint> out = it.value().clockwise.points();
+        report.plots.append({it.key().first, it.key().second, true,
+                             reduceCountSeries(in, kMaxPlotPoints),
+                             reduceCountSeries(out, kMaxPlotPoints), int(in.size() + out.size())});
+    }
+    std::sort(report.plots.begin(), report.plots.end(), [](const CountPlot& a, const CountPlot& b) {
+        return std::make_tuple(a.address, a.number, a.isLine) <
+               std::make_tuple(b.address, b.number, b.isLine);
+    });
+    return error;
+}
+
+QString ReportReading::readWalkTests() {
+    if (!reader.holds("WALK_TEST"))
+        return QString();
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    return forEachRow(reader,
+                      "SELECT START, END, ADDRESS, NUMBER, KIND, MANUAL_IN, MANUAL_OUT, RADAR_IN, "
+                      "RADAR_OUT FROM WALK_TEST ORDER BY rowid",
+                      [this, &format](sqlite3_stmt* row) {
+                          WalkTestRecord test;
+                          test.start = QDateTime::fromString(columnText(row, 0), format);
+                          test.end = QDateTime::fromString(columnText(row, 1), format);
+                          test.address = quint16(sqlite3_column_int(row, 2));
+                          test.number = quint8(sqlite3_column_int(row, 3));
+                          if (!walkTestKindFromText(columnText(row, 4), &test.kind))
+                              return; // not a row the console writes
+                          test.manualIn = sqlite3_column_int64(row, 5);
+                          test.manualOut = sqlite3_column_int64(row, 6);
+                          test.radarIn = sqlite3_column_int64(row, 7);
+                          test.radarOut = sqlite3_column_int64(row, 8);
+                          report.walkTests.append(test);
+                      });
+}
+
+QString ReportReading::readHealth() {
+    if (!reader.holds("LINK_HEALTH"))
+        return QString();
+    return forEachRow(reader,
+                      "SELECT TIME, REPORTS, CRC_FAILURES, RESYNCS, RECONNECTIONS FROM "
+                      "LINK_HEALTH ORDER BY rowid DESC LIMIT 1",
+                      [this](sqlite3_stmt* row) {
+                          report.health = LinkHealthFigures{
+                              columnText(row, 0), sqlite3_column_int64(row, 1),
+                              sqlite3_column_int64(row, 2), sqlite3_column_int64(row, 3),
+                              sqlite3_column_int64(row, 4)};
+                      });
+}
+
+} // namespace
+
+QString readRunReport(const QString& path, const std::optional<RadarConfig>& config,
+                      const QString& configSource, RunReport* report) {
+    RunDatabaseReader reader;
+    if (!reader.open(path))
+        return reader.errorText();
+    *report = RunReport();
+    report->fileName = QFileInfo(path).fileName();
+    if (config)
+        report->configs.append({configSource, config, QString()});
+    ReportReading reading(reader, *report);
+    for (QString (ReportReading::*step)() :
+         {&ReportReading::readSpanAndAddresses, &ReportReading::readRecordedConfigs,
+          &ReportReading::readCounts, &ReportReading::readWalkTests, &ReportReading::readHealth}) {
+        if (const QString error = (reading.*step)(); !error.isEmpty())
+            return path + QStringLiteral(": ") + error;
+    }
+    return QString();
+}

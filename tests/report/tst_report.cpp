@@ -1,0 +1,416 @@
+// morvik-ctl report: the commissioning report of a run database built row by row (exact figures)
+// and of a run recorded against morvik-sim, rendered by headless Chromium with networking off;
+// what it refuses; and the reduction of long count series.
+
+#include "countSeries.h"
+#include "ctlRun.h"
+#include "headlessChromium.h"
+#include "runFixtures.h"
+#include "simProcess.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pixel coordinates of the points attribute of the first element that matches.
+QVector<QPointF> svgPoints(const QByteArray& html, const QString& elementPattern) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(elementPattern + QStringLiteral("[^>]*points=\"([^\"]*)\""))
+            .match(QString::fromUtf8(html));
+    QVector<QPointF> points;
+    for (const QString& pair : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        points << QPointF(pair.section(',', 0, 0).toDouble(), pair.section(',', 1, 1).toDouble());
+    return points;
+}
+
+// How much of the image differs from its top-left pixel, the page's background.
+double inkedShare(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    qint64 inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != background;
+    return double(inked) / (double(image.width()) * image.height());
+}
+
+// Whether some pixel is within a small distance of the colour.
+bool showsColour(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAbs(qRed(pixel) - qRed(colour)) + qAbs(qGreen(pixel) - qGreen(colour)) +
+                    qAbs(qBlue(pixel) - qBlue(colour)) <
+                24)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class tst_report : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void exactRunShowsItsFigures_data();
+    void exactRunShowsItsFigures();
+    void pageLoadsNothingAndRendersOffline();
+    void configFileTakesThePlaceOfTheRecordedOne();
+    void runRecordedAgainstTheSimulator();
+    void longRunStaysSmall();
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void countSeriesReduction_data();
+    void countSeriesReduction();
+
+private:
+    // The report of the exact run, made once per test: its path.
+    QString exactReport();
+    QString path(const QString& name) const { return directory->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> directory;
+};
+
+void tst_report::init() {
+    directory = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory->isValid());
+}
+
+void tst_report::cleanup() {
+    directory.reset();
+}
+
+QString tst_report::exactReport() {
+    const QString database = path(QStringLiteral("exact.db"));
+    const QString report = path(QStringLiteral("exact.html"));
+    if (!runSql(database, kRunSchema + QByteArray(kLaterTables) + exactRows()))
+        return QString();
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
+    if (run.exitCode != 0 || run.out != report.toUtf8() + '\n') {
+        qWarning("report: %s", qPrintable(failureText(run)));
+        return QString();
+    }
+    return report;
+}
+
+void tst_report::exactRunShowsItsFigures_data() {
+    QTest::addColumn<QString>("shown");
+    // The sections.
+    for (const char* heading : {"调试报告", "运行", "雷达", "配置", "区域与触发线示意图",
+                                "计数曲线", "计数验证", "链路状态"})
+        QTest::newRow(heading) << QStringLiteral("%1</h").arg(QString::fromUtf8(heading));
+    QTest::newRow("start: the first row") << "<td>2026-03-05 14:07:00.000</td>";
+    QTest::newRow("end: the last row") << "<td>2026-03-05 14:07:05.500</td>";
+    QTest::newRow("firmware of the last RADAR_CONFIG row, as text")
+        << "<td>&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co</td>";
+    QTest::newRow("report time in ms") << "<td>100 ms</td>";
+    QTest::newRow("report time in s") << "<td>5 s</td>";
+    QTest::newRow("sensitivity") << "<th>灵敏度</th><td>2</td>";
+    QTest::newRow("area with its points in metres")
+        << "<td class=\"number\">0</td><td>区域</td>"
+           "<td>(-1.5, 2.0) (1.5, 2.0) (1.5, 4.0) (-1.5, 4.0)</td>"
+           "<td class=\"number\">5</td>";
+    QTest::newRow("line")
+        << "<td class=\"number\">1</td><td>触发线</td><td>(-2.0, 3.0) (2.0, 3.0)</td>"
+           "<td class=\"number\">7</td>";
+    QTest::newRow("unused number") << "<td class=\"number\">2</td><td>无</td><td></td>";
+    QTest::newRow("labels on the picture") << ">区域0</text>";
+    QTest::newRow("line label on the picture") << ">线1</text>";
+    QTest::newRow("area plot") << "<h3>雷达 1 · 区域0</h3>";
+    QTest::newRow("area's last count") << "最终计数：3";
+    QTest::newRow("line's last counts") << "最终计数：逆时针 5，顺时针 4";
+    QTest::newRow("time ticks at whole seconds") << ">14:07:03</text>";
+    QTest::newRow("walk test, one off")
+        << "<td>线1</td><td>逆时针</td><td class=\"number\">30</td><td class=\"number\">29</td>"
+           "<td class=\"number\">-1</td><td class=\"number\">96.7%</td>";
+    QTest::newRow("walk test, exact")
+        << "<td>顺时针</td><td class=\"number\">20</td><td class=\"number\">20</td>"
+           "<td class=\"number\">0</td><td class=\"number\">100.0%</td>";
+    QTest::newRow("walk test of an area, nobody by hand")
+        << "<td>区域0</td><td>进入</td><td class=\"number\">0</td><td class=\"number\">2</td>"
+           "<td class=\"number\">2</td><td class=\"number\">—</td>";
+    QTest::newRow("reports") << "<th>上报包数</th><td class=\"number\">12345</td>";
+    QTest::newRow("CRC failures") << "<th>CRC 校验失败</th><td class=\"number\">7</td>";
+    QTest::newRow("reconnections") << "<th>重新连接</th><td class=\"number\">2</td>";
+}
+
+// What Chromium renders of the page holds every section and figure.
+void tst_report::exactRunShowsItsFigures() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    QFETCH(QString, shown);
+    const QString report = exactReport();
+    QVERIFY(!report.isEmpty());
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(report));
+    QVERIFY2(!dom.isEmpty(), "chromium rendered nothing");
+    QVERIFY2(dom.contains(shown), qPrintable(shown));
+    // The firmware's markup stayed text: the page has no script at all, and the older
+    // configuration of the run is not the one shown.
+    QVERIFY(!dom.contains(QStringLiteral("<script")));
+    QVERIFY(!dom.contains(QStringLiteral("1.0 old")));
+}
+
+// Nothing is loaded from elsewhere, and the page renders whole with networking off: every
+// plot and the picture drawn, at scale.
+void tst_report::pageLoadsNothingAndRendersOffline() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    const QString report = exactReport();
+    QVERIFY(!report.isEmpty());
+    const QByteArray html = fileBytes(report);
+    const QRegularExpression reference(
+        QStringLiteral("(?:src|href)\\s*=\\s*[\"']?([^\"'\\s>]*)|url\\(\\s*[\"']?([^\"')]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = reference.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString target = match.captured(1) + match.captured(2);
+        QVERIFY2(target.startsWith(QStringLiteral("data:")) || target.startsWith('#'),
+                 qPrintable(match.captured(0)));
+    }
+    QVERIFY(!html.contains("<script"));
+    QVERIFY(!html.contains("@import"));
+
+    // The area is 3.0 m wide and 2.0 m deep: one scale on both axes, Y away from the radar.
+    const QVector<QPointF> area = svgPoints(html, QStringLiteral("<polygon class=\"shape\""));
+    QCOMPARE(area.size(), 4);
+    const double width = area[1].x() - area[0].x();
+    const double depth = area[1].y() - area[2].y(); // 4.0 m lies above 2.0 m
+    QVERIFY2(depth > 0 && qAbs(width / depth - 1.5) < 0.02,
+             qPrintable(QStringLiteral("%1 x %2 px").arg(width).arg(depth)));
+
+    const QString png = path(QStringLiteral("exact.png"));
+    const QSize size(1000, 2600);
+    QVERIFY(HeadlessChromium::screenshot(report, png, size));
+    QImage shot(png);
+    QCOMPARE(shot.size(), size);
+    QVERIFY2(inkedShare(shot) > 0.02, "the screenshot is blank");
+    // The line's two counts and the area's outline in their colours.
+    for (const QRgb colour : {QRgb(0x00597d), QRgb(0xf56200), QRgb(0x504537)})
+        QVERIFY2(showsColour(shot, colour), qPrintable(QString::number(colour, 16)));
+}
+
+void tst_report::configFileTakesThePlaceOfTheRecordedOne() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    QVERIFY(!exactReport().isEmpty());
+    // A file's name is text from outside too.
+    const QString config = path(QStringLiteral("site<b>&.json"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(configText("file firmware", "{\"value\": 200, \"unit\": \"ms\"}", 4));
+    file.close();
+    const QString report = path(QStringLiteral("with-config.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), path(QStringLiteral("exact.db")),
+                               QStringLiteral("-o"), report, QStringLiteral("--config"), config});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(report));
+    QVERIFY(dom.contains(QStringLiteral("<h3>配置文件 site&lt;b&gt;&amp;.json</h3>")));
+    QVERIFY(dom.contains(QStringLiteral("<td>200 ms</td>")));
+    QVERIFY(dom.contains(QStringLiteral("<th>灵敏度</th><td>4</td>")));
+    QVERIFY(!dom.contains(QStringLiteral("<td>100 ms</td>")));
+    // The firmware is the run's radar's, not the file's.
+    QVERIFY(dom.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co")));
+    QVERIFY(!dom.contains(QStringLiteral("file firmware")));
+}
+
+// A run recorded against the simulated radar: every area and line that reported has its plot
+// with its last counts, the run's span is that of its rows, and a run without a recorded
+// configuration, firmware, walk test or health says so.
+void tst_report::runRecordedAgainstTheSimulator() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    SimProcess radar;
+    QVERIFY(radar.start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")}));
+    const QString database = path(QStringLiteral("sim.db"));
+    const CtlRun recorded =
+        runCtl({QStringLiteral("--connect"), QStringLiteral("tcp://127.0.0.1:%1").arg(radar.port()),
+                QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("4"),
+                QStringLiteral("--db"), database});
+    QVERIFY2(recorded.exitCode == 0, qPrintable(failureText(recorded)));
+    const QString report = path(QStringLiteral("sim.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(report));
+
+    const QStringList areas = queryColumn(
+        database, "SELECT '雷达 ' || ADDRESS || ' · 区域' || ID || '</h3>' FROM STATISTICS_AREA "
+                  "GROUP BY ADDRESS, ID");
+    const QStringList lines = queryColumn(
+        database, "SELECT '雷达 ' || ADDRESS || ' · 线' || ID || '</h3>' FROM STATISTICS_LINE "
+                  "GROUP BY ADDRESS, ID");
+    QVERIFY(!areas.isEmpty() && !lines.isEmpty());
+    for (const QString& heading : areas + lines)
+        QVERIFY2(dom.contains(heading), qPrintable(heading));
+    const QStringList lastCounts = queryColumn(
+        database, "SELECT '最终计数：' || COUNT FROM STATISTICS_AREA WHERE rowid IN "
+                  "(SELECT MAX(rowid) FROM STATISTICS_AREA GROUP BY ADDRESS, ID) UNION ALL "
+                  "SELECT '最终计数：逆时针 ' || ANTICLOCKWISE || '，顺时针 ' || CLOCKWISE "
+                  "FROM STATISTICS_LINE WHERE rowid IN (SELECT MAX(rowid) FROM "
+                  "STATISTICS_LINE GROUP BY ADDRESS, ID)");
+    for (const QString& counts : lastCounts)
+        QVERIFY2(dom.contains(counts), qPrintable(counts));
+    const QStringList span = queryColumn(
+        database, "SELECT MIN(TIME) FROM (SELECT TIME FROM TARGET UNION ALL SELECT TIME FROM "
+                  "STATISTICS_AREA UNION ALL SELECT TIME FROM STATISTICS_LINE UNION ALL SELECT "
+                  "TIME FROM BREATH) UNION ALL SELECT MAX(TIME) FROM (SELECT TIME FROM TARGET "
+                  "UNION ALL SELECT TIME FROM STATISTICS_AREA UNION ALL SELECT TIME FROM "
+                  "STATISTICS_LINE UNION ALL SELECT TIME FROM BREATH)");
+    QCOMPARE(span.size(), 2);
+    QVERIFY2(dom.contains(QStringLiteral("<th>开始</th><td>%1</td>").arg(span[0])),
+             qPrintable(span[0]));
+    QVERIFY2(dom.contains(QStringLiteral("<th>结束</th><td>%1</td>").arg(span[1])),
+             qPrintable(span[1]));
+    QVERIFY(dom.contains(QStringLiteral("<td class=\"number\">1</td><td>未记录</td>")));
+    for (const char* section : {"配置", "计数验证", "链路状态"})
+        QVERIFY2(dom.contains(QRegularExpression(
+                     QStringLiteral("%1</h2>\\s*<p>未记录</p>").arg(QString::fromUtf8(section)))),
+                 section);
+
+    const QString png = path(QStringLiteral("sim.png"));
+    QVERIFY(HeadlessChromium::screenshot(report, png, QSize(900, 1600)));
+    const QImage shot(png);
+    QCOMPARE(shot.size(), QSize(900, 1600));
+    QVERIFY2(inkedShare(shot) > 0.02, "the screenshot is blank");
+}
+
+// A day of statistics at 10 Hz with a count that changes all the time: the page stays small,
+// and says that the plot is reduced.
+void tst_report::longRunStaysSmall() {
+    const QString database = path(QStringLiteral("long.db"));
+    QByteArray rows = "BEGIN;";
+    for (int second = 0; second < 86400; ++second) {
+        const QTime time = QTime(0, 0).addSecs(second);
+        rows += "INSERT INTO STATISTICS_AREA VALUES ('2026-03-05 " +
+                time.toString(QStringLiteral("hh:mm:ss")).toLatin1() + ".000',1," +
+                QByteArray::number(second) + ",2,0," + QByteArray::number(second % 97) + ");";
+    }
+    QVERIFY(runSql(database, kRunSchema + rows + "COMMIT;"));
+    const QString report = path(QStringLiteral("long.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QByteArray html = fileBytes(report);
+    QVERIFY2(html.size() < 400000, QByteArray::number(html.size()));
+    QVERIFY(html.contains("共 86400 个计数变化点"));
+    QVERIFY(html.contains("最终计数：" + QByteArray::number(86399 % 97)));
+    // The whole range of the count is still drawn: its top tick is above 96.
+    QVERIFY(html.contains(">100</text>"));
+}
+
+void tst_report::badInputIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments"); // DIR stands for the test's directory
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // a regular expression
+    QTest::newRow("missing database")
+        << QStringList{"report", "DIR/none.db", "-o", "DIR/r.html"} << 2
+        << "^morvik-ctl: report: .*none\\.db: unable to open database file$";
+    QTest::newRow("not a run database")
+        << QStringList{"report", "DIR/other.db", "-o", "DIR/r.html"} << 2
+        << "^morvik-ctl: report: .*other\\.db: not a run database \\(no table TARGET\\)$";
+    QTest::newRow("bad configuration file")
+        << QStringList{"report", "DIR/run.db", "-o", "DIR/r.html", "--config", "DIR/bad.json"} << 2
+        << "^morvik-ctl: report: .*bad\\.json: sensitivity: .*";
+    QTest::newRow("missing configuration file")
+        << QStringList{"report", "DIR/run.db", "-o", "DIR/r.html", "--config", "DIR/no.json"} << 2
+        << "^morvik-ctl: report: .*no\\.json: .*";
+    QTest::newRow("no output") << QStringList{"report", "DIR/run.db"} << 2
+                               << "^morvik-ctl: report: takes one run database and -o REPORT.html$";
+    QTest::newRow("two databases")
+        << QStringList{"report", "DIR/run.db", "DIR/run.db", "-o", "DIR/r.html"} << 2
+        << "^morvik-ctl: report: takes one run database and -o REPORT.html$";
+    QTest::newRow("output that cannot be written")
+        << QStringList{"report", "DIR/run.db", "-o", "DIR/missing/r.html"} << 1
+        << "^morvik-ctl: report: .*missing/r\\.html: .*";
+}
+
+// One line on standard error, nothing on standard output, no file left.
+void tst_report::badInputIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QVERIFY(runSql(path(QStringLiteral("run.db")), kRunSchema));
+    QVERIFY(runSql(path(QStringLiteral("other.db")), "CREATE TABLE X (A);"));
+    QFile bad(path(QStringLiteral("bad.json")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(configText("x", "{\"value\": 1, \"unit\": \"s\"}", 9));
+    bad.close();
+    arguments.replaceInStrings(QStringLiteral("DIR"), directory->path());
+    const CtlRun run = runCtl(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(QRegularExpression(message).match(run.errorLines[0]).hasMatch(),
+             qPrintable(run.errorLines[0]));
+    QVERIFY(!QFile::exists(path(QStringLiteral("r.html"))));
+}
+
+void tst_report::countSeriesReduction_data() {
+    QTest::addColumn<QVector<qint64>>("counts"); // one row a second
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QVector<qint64>>("kept"); // the counts drawn; empty: checked by rule only
+    QTest::newRow("repeats dropped, the last row kept")
+        << QVector<qint64>{0, 0, 1, 1, 1, 3, 3} << 100 << QVector<qint64>{0, 1, 3, 3};
+    QTest::newRow("a count that never changes")
+        << QVector<qint64>{5, 5, 5} << 100 << QVector<qint64>{5, 5};
+    QVector<qint64> sawTooth;
+    for (int i = 0; i < 100000; ++i)
+        sawTooth << i % 97;
+    QTest::newRow("too many changes: reduced to the limit")
+        << sawTooth << 4000 << QVector<qint64>{};
+    QVector<qint64> spike;
+    for (int i = 0; i < 50000; ++i)
+        spike << i % 3;
+    spike[31234] = 1000;
+    spike[31235] = -4;
+    QTest::newRow("a single spike survives") << spike << 10 << QVector<qint64>{};
+}
+
+void tst_report::countSeriesReduction() {
+    QFETCH(QVector<qint64>, counts);
+    QFETCH(int, limit);
+    QFETCH(QVector<qint64>, kept);
+    CountSeriesBuilder builder;
+    for (int i = 0; i < counts.size(); ++i)
+        builder.add(i * 1000, counts[i]);
+    const QVector<CountPoint> all = builder.points();
+    const QVector<CountPoint> drawn = reduceCountSeries(all, limit);
+    if (!kept.isEmpty()) {
+        QVector<qint64> drawnCounts;
+        for (const CountPoint& point : drawn)
+            drawnCounts << point.count;
+        QCOMPARE(drawnCounts, kept);
+        QCOMPARE(drawn.constLast().timeMs, qint64(counts.size() - 1) * 1000);
+        return;
+    }
+    QVERIFY2(drawn.size() <= limit, QByteArray::number(drawn.size()));
+    QCOMPARE(drawn.constFirst().timeMs, qint64(0));
+    QCOMPARE(drawn.constLast().timeMs, qint64(counts.size() - 1) * 1000);
+    const auto [lowest, highest] = std::minmax_element(counts.cbegin(), counts.cend());
+    qint64 drawnLowest = drawn[0].count;
+    qint64 drawnHighest = drawn[0].count;
+    for (int i = 0; i < drawn.size(); ++i) {
+        // Every point drawn is a row of the run, in time order.
+        QCOMPARE(drawn[i].count, counts[int(drawn[i].timeMs / 1000)]);
+        QVERIFY(i == 0 || drawn[i].timeMs > drawn[i - 1].timeMs);
+        drawnLowest = qMin(drawnLowest, drawn[i].count);
+        drawnHighest = qMax(drawnHighest, drawn[i].count);
+    }
+    QCOMPARE(drawnLowest, *lowest);
+    QCOMPARE(drawnHighest, *highest);
+}
+
+QTEST_GUILESS_MAIN(tst_report)
+#include "tst_report.moc"

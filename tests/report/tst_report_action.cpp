@@ -1,0 +1,115 @@
+// The console's "生成调试报告…": the report of the run it records, including the rows of the
+// last seconds not yet committed, with the configuration the window last read from the simulated
+// radar, written off the GUI thread, and the outcome in a box.
+
+#include "anlyMorvikData.h"
+#include "configReview.h"
+#include "radarConfig.h"
+#include "simWindowTest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_report_action : public SimWindowTest {
+    Q_OBJECT
+
+private slots:
+    void reportHoldsTheLastSecondsOfTheRun();
+    void reportShowsTheConfigurationLastRead();
+    void cancelledOrUnwritable_data();
+    void cancelledOrUnwritable();
+};
+
+// A statistics report of area 0 that the writer holds in its open transaction (it commits every
+// 3 s) is in the report made at once.
+void tst_report_action::reportHoldsTheLastSecondsOfTheRun() {
+    QSignalSpy decoded(window->decoder(), &processMorvikData::staticsRowsDecoded);
+    window->decode(
+        radarFrame(1, QByteArray::fromHex("9300 0100 01 01 02 00 0000 07000000 00000000")));
+    // The writer's insert is queued by then: it was posted with the emission.
+    QTRY_COMPARE_WITH_TIMEOUT(int(decoded.count()), 1, 10000);
+    const QString report = workingDirectory->path() + QStringLiteral("/报告.html");
+    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), report);
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("生成调试报告"),
+                  QStringLiteral("调试报告已保存：") + report);
+    QAction* action = window->action("act_DebugReport");
+    action->trigger();
+    // The action waits for the report being written.
+    QVERIFY(!action->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
+    QVERIFY(action->isEnabled());
+    const QString html = fileText(report);
+    QVERIFY(html.contains(QStringLiteral("<h3>雷达 1 · 区域0</h3>")));
+    QVERIFY(html.contains(QStringLiteral("最终计数：7")));
+    // The window has read no configuration, nor the run recorded one.
+    QVERIFY(html.contains(QStringLiteral("<h2>配置</h2>\n<p>未记录</p>")));
+}
+
+// Once the window has read the radar's configuration (here to save it in a file), the report
+// shows that configuration.
+void tst_report_action::reportShowsTheConfigurationLastRead() {
+    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")}));
+    QVERIFY(openTcpClientLink(*window, radar->port(), 1));
+    const QString saved = workingDirectory->path() + QStringLiteral("/radar.json");
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("完成"),
+                  QStringLiteral("配置已保存"));
+    window->findChild<ConfigReview*>()->saveRadarConfig(saved, false);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
+    const ConfigLoad read = loadConfigFile(saved);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+
+    const QString report = workingDirectory->path() + QStringLiteral("/config.html");
+    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), report);
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("生成调试报告"),
+                  QStringLiteral("调试报告已保存：") + report);
+    window->action("act_DebugReport")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
+    const QString html = fileText(report);
+    QVERIFY(html.contains(QStringLiteral("<h3>控制台最后读取的雷达 1 配置</h3>")));
+    const ReportTime& targets = read.config.targets;
+    QVERIFY(html.contains(QStringLiteral("<th>目标上报时间</th><td>%1 %2</td>")
+                              .arg(*targets.value())
+                              .arg(targets.unit())));
+    QVERIFY(
+        html.contains(QStringLiteral("<th>灵敏度</th><td>%1</td>").arg(read.config.sensitivity)));
+    // With the picture of its areas and lines.
+    QVERIFY(html.contains(QStringLiteral("<svg class=\"plan\"")));
+}
+
+void tst_report_action::cancelledOrUnwritable_data() {
+    QTest::addColumn<QString>("chosen"); // DIR stands for the working directory
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("a directory that does not exist") << "DIR/none/报告.html";
+}
+
+void tst_report_action::cancelledOrUnwritable() {
+    QFETCH(QString, chosen);
+    chosen.replace(QStringLiteral("DIR"), workingDirectory->path());
+    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), chosen);
+    if (!chosen.isEmpty()) {
+        QSaveFile probe(chosen);
+        QVERIFY(!probe.open(QIODevice::WriteOnly));
+        boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("调试报告生成失败"),
+                      chosen + QStringLiteral(": ") + probe.errorString());
+    }
+    QAction* action = window->action("act_DebugReport");
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown() && action->isEnabled(), kTimeoutMs);
+}
+
+QTEST_MAIN(tst_report_action)
+#include "tst_report_action.moc"
