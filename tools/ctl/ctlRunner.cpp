@@ -62,10 +62,12 @@ int CtlRunner::begin(const QStringList& arguments) {
         return ctlExit::Usage;
     }
     if (asksForHelp(options.commandArguments)) {
-        ctlOutput::printData(QStringLiteral("Usage: morvik-ctl --connect URL [--address N] "
-                                            "[--timeout S] %1")
-                                 .arg(entry->usage)
-                                 .toUtf8());
+        const QString linkOptions =
+            entry->create()->needsLink()
+                ? QStringLiteral("--connect URL [--address N] [--timeout S] ")
+                : QString();
+        ctlOutput::printData(
+            (QStringLiteral("Usage: morvik-ctl ") + linkOptions + entry->usage).toUtf8());
         return ctlExit::Done;
     }
     return prepareCommand(*entry, options);
