@@ -19,6 +19,7 @@
 //   (app/commandNames.*         what the console calls each command in those lines)
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
+//   (app/runExporter.*          "导出记录…": the current run file exported, off the GUI thread)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
@@ -65,6 +66,7 @@ class QStandardItemModel;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
+class RunExporter;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
@@ -196,6 +198,7 @@ protected:
     RadarSession* session;
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
+    RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
@@ -225,6 +228,7 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
+    void on_act_ExportRun_triggered();
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened(const QString& description);

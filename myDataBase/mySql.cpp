@@ -149,6 +149,11 @@ void mySqlite::close() {
     dataBase.reset();
 }
 
+QString mySqlite::commitForReader() {
+    commitPending();
+    return isOpen() ? dataBaseName : QString();
+}
+
 bool mySqlite::admitReport() {
     if (!isOpen())
         return false;

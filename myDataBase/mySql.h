@@ -38,6 +38,10 @@ public slots:
     void insertBreath(const BreathRecord& record);
     void doTimerOut();
     void close();
+    // Commits what the writer holds, so that a reader of the run sees its last seconds, and
+    // returns the file it records into now (a run rolls over to a new file when one is full);
+    // empty when no file is open.
+    QString commitForReader();
 
 signals:
     // Target and statistics records are being dropped because the disk is short of space (true),
