@@ -19,6 +19,7 @@
 class CommandScheduler;
 class NetAssistant;
 class QAction;
+class QFileDialog;
 class QTimer;
 class QmyDialogSerial;
 class QmyOption;
@@ -234,6 +235,12 @@ signals:
 // Triggers `action`, which shows the modal serial dialog, lets `operate` work in the dialog and
 // closes it again, also when `operate` fails.
 void useSerialDialog(QAction* action, const std::function<void(QmyDialogSerial*)>& operate);
+
+// Answers the file chooser that comes up next as a modal window: `path` typed into its name box
+// and accepted. `answerer` looks for it every 50 ms until then; `inspect`, when given, sees the
+// chooser first.
+void answerFileChooser(QTimer& answerer, const QString& path,
+                       const std::function<void(QFileDialog*)>& inspect = {});
 
 // A whole frame around a command code and payload, with its CRC: what a radar would send.
 QByteArray radarFrame(quint16 address, const QByteArray& codeAndPayload);

@@ -5,6 +5,7 @@
 
 #include "ctlRun.h"
 #include "netTestSupport.h"
+#include "runDatabaseReader.h"
 #include "runExport.h"
 #include "runTables.h"
 #include "simProcess.h"
@@ -435,6 +436,7 @@ qint64 newestTime(const QString& csvFile) {
 // The recorder commits every 3 s; the simulator reports targets every 100 ms and statistics
 // every second. In one snapshot no statistics or heartbeat row is newer than the newest target
 // row by more than a report period; a table read after a later commit would be seconds newer.
+// Once stopped, the recorder's file holds every row it counted.
 void tst_ctl_export::aFileBeingRecordedExportsOneSnapshotAndLosesNothing() {
     // Four radars of 32 people: the target table grows fast, and reading it takes most of each
     // export.
@@ -474,8 +476,15 @@ void tst_ctl_export::aFileBeingRecordedExportsOneSnapshotAndLosesNothing() {
     }
     QVERIFY2(targetSnapshots.size() >= 3, "the exports did not see the recorder's commits");
 
+    // Stopped while an export reads, longer than a commit waits for a reader: its last commit
+    // still keeps every row.
+    auto reading = std::make_unique<RunDatabaseReader>();
+    QVERIFY2(reading->open(live), qPrintable(reading->errorText()));
     QVERIFY(recorder->processId() > 0); // 0 would signal this test's process group
     ::kill(pid_t(recorder->processId()), SIGINT);
+    QTest::qWait(2500); // the export's time, not a wait for something to happen
+    QCOMPARE(recorder->state(), QProcess::Running);
+    reading.reset();
     const CtlRun recorded = finishCtl(recorder);
     QVERIFY2(recorded.exitCode == 0, qPrintable(failureText(recorded)));
     const QRegularExpressionMatch summary =

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,29 +36,15 @@ private slots:
     void exportsTheCurrentRunWithItsLastReports();
 
 private:
-    // Answers the directory chooser that the action shows with `directory`.
-    void chooseWhenAsked(const QString& directory);
     void exportInto(const QString& directory);
 
     QTimer chooserAnswerer;
 };
 
-void tst_export_console::chooseWhenAsked(const QString& directory) {
-    chooserAnswerer.disconnect();
-    connect(&chooserAnswerer, &QTimer::timeout, this, [this, directory] {
-        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!chooser)
-            return;
-        chooserAnswerer.stop();
-        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
-        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(directory);
-        static_cast<QDialog*>(chooser)->accept();
-    });
-    chooserAnswerer.start(50);
-}
-
 void tst_export_console::exportInto(const QString& directory) {
-    chooseWhenAsked(directory);
+    answerFileChooser(chooserAnswerer, directory, [](QFileDialog* chooser) {
+        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+    });
     window->action("act_ExportRun")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(window->action("act_ExportRun")->isEnabled(), kTimeoutMs);
