@@ -56,8 +56,8 @@ RunExport exportRun(const RunDatabaseReader& reader, const QString& directory,
         files.push_back(std::make_unique<TableFile>(path));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const TableFile& file = *files[i];
-        if (!files[i]->write(reader.connection(), *reader.tables()[int(i)], format))
+        TableFile& file = *files[i];
+        if (!file.write(reader.connection(), *reader.tables()[int(i)], format))
             return failed(file.failure(), file.path(), file.reason());
     }
     QStringList written;
