@@ -47,16 +47,11 @@ void myMainWindow::on_act_DebugReport_triggered() {
     reportJob->start();
 }
 
+// Waited for: the writer answers within its busy time-out even while a reader holds the file.
 QString myMainWindow::committedRunFile() {
-    mySqlite* writer = sqlThread->worker();
     QString file;
-    QMetaObject::invokeMethod(
-        writer,
-        [writer, &file] {
-            writer->doTimerOut();
-            file = writer->fileName();
-        },
-        Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(sqlThread->worker(), &mySqlite::commitForReader,
+                              Qt::BlockingQueuedConnection, &file);
     return file;
 }
 

@@ -17,6 +17,7 @@
 #include "myOption.h"
 #include "plot_view.h"
 #include "radarSession.h"
+#include "runExporter.h"
 #include "ui_QW_Mainwindow.h"
 #include "upgradeWindow.h"
 #include "windowPlacement.h"
@@ -107,6 +108,11 @@ void myMainWindow::on_act_SetParm_triggered() {
         placeBesideThisWindow(_paramDialog->widget());
     }
     _paramDialog->widget()->show();
+}
+
+// Needs no link: the run file is there from the start.
+void myMainWindow::on_act_ExportRun_triggered() {
+    runExporter->exportCurrentRun();
 }
 
 void myMainWindow::placeBesideThisWindow(QWidget* window) const {

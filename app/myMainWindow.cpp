@@ -15,6 +15,7 @@
 #include "plot_view.h"
 #include "radarSession.h"
 #include "recordingConnections.h"
+#include "runExporter.h"
 #include "runFileName.h"
 #include "statusField.h"
 #include "statusWarnings.h"
@@ -63,6 +64,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     set_Chart();
     set_TargetTable();
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
+    runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
 
     startThreads();
     connectWorkers();
@@ -158,7 +160,8 @@ void myMainWindow::stopThreads() {
     timer2->stop();
     com_thread->quit();
     netThread->stop();
-    session->stop(); // the scheduler's tick, then the decoder's thread
+    session->stop();              // the scheduler's tick, then the decoder's thread
+    runExporter->waitForExport(); // the writer's last commit would wait for the reader
     emit closeSql();
     sqlThread->quit();
     com_thread->wait();

@@ -19,6 +19,7 @@
 //   (app/commandNames.*         what the console calls each command in those lines)
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
+//   (app/runExporter.*          "导出记录…": the current run file exported, off the GUI thread)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
 //                               first placement (app/windowPlacement.*: where, beside the window)
 //   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
@@ -70,6 +71,7 @@ class QThread;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
+class RunExporter;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
@@ -203,6 +205,7 @@ protected:
     RadarSession* session;
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
+    RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
@@ -233,6 +236,7 @@ private slots:
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
     void on_act_WalkTest_triggered();
+    void on_act_ExportRun_triggered();
     void on_act_DebugReport_triggered();
 
     // What the window shows of the links as they open and close.

@@ -14,6 +14,9 @@ namespace {
 constexpr int commitPeriodMs = 3000;
 // A reader that holds the file for a moment must not cost a commit.
 constexpr int busyTimeoutMs = 1000;
+// The last commit has no later tick to try again: it waits for a reader of the file (an export of
+// a long run takes seconds) rather than lose the rows of the last seconds.
+constexpr int closingBusyTimeoutMs = 30000;
 
 // Recording pauses below this much free space, and goes on in a new file above this file size.
 constexpr qint64 minimumFreeBytes = qint64(4) << 30;
@@ -162,6 +165,7 @@ void mySqlite::doTimerOut() {
 void mySqlite::close() {
     if (!isOpen())
         return;
+    sqlite3_busy_timeout(dataBase.get(), closingBusyTimeoutMs);
     commitPending();
     if (paused && droppedRecords > 0)
         morvik::printDiagnostic(
@@ -170,6 +174,11 @@ void mySqlite::close() {
                            .arg(droppedRecords)));
     dataBaseCoursor = {};
     dataBase.reset();
+}
+
+QString mySqlite::commitForReader() {
+    commitPending();
+    return isOpen() ? dataBaseName : QString();
 }
 
 bool mySqlite::admitReport() {

@@ -31,8 +31,6 @@ public:
     // The size beyond which a file is full: 2 GiB, or less for a test; set it before the database
     // thread starts.
     void setFileSizeCap(qint64 bytes);
-    // The file recorded into now (a new one after a full file); on the database thread only.
-    QString fileName() const { return dataBaseName; }
 
 public slots:
     void initDataBase(const QString& fileName);
@@ -43,6 +41,10 @@ public slots:
     void insertWalkTest(const WalkTestRecord& record);
     void doTimerOut();
     void close();
+    // Commits what the writer holds, so that a reader of the run sees its last seconds, and
+    // returns the file it records into now (a run rolls over to a new file when one is full);
+    // empty when no file is open.
+    QString commitForReader();
 
 signals:
     // Target and statistics records are being dropped because the disk is short of space (true),

@@ -139,13 +139,12 @@ constexpr char kConsoleShape[] = "dddd-dd-dd dd:dd:dd.dddddd";
 
 } // namespace
 
-bool IsoTimeText::hasConsoleShape(QStringView time) {
+bool IsoTimeText::hasConsoleShape(QLatin1String time) {
     if (time.size() != kMillisecondLength && time.size() != kMicrosecondLength)
         return false;
     for (int i = 0; i < time.size(); ++i) {
-        const QChar c = time[i];
-        const bool fits = kConsoleShape[i] == 'd' ? c >= QLatin1Char('0') && c <= QLatin1Char('9')
-                                                  : c == QLatin1Char(kConsoleShape[i]);
+        const char c = time[i].toLatin1();
+        const bool fits = kConsoleShape[i] == 'd' ? c >= '0' && c <= '9' : c == kConsoleShape[i];
         if (!fits)
             return false;
     }
@@ -153,26 +152,40 @@ bool IsoTimeText::hasConsoleShape(QStringView time) {
 }
 
 bool IsoTimeText::append(QByteArray& text, QStringView time) {
+    if (time.size() > kMicrosecondLength)
+        return false;
+    // A character beyond Latin-1 stands as a NUL byte, which fails the shape.
+    char bytes[kMicrosecondLength];
+    for (int i = 0; i < time.size(); ++i)
+        bytes[i] = char(time[i].unicode() < 0x100 ? time[i].unicode() : 0);
+    return append(text, QLatin1String(bytes, int(time.size())));
+}
+
+bool IsoTimeText::append(QByteArray& text, QLatin1String time) {
     if (!hasConsoleShape(time))
         return false;
     const QByteArray& offset = offsetOf(time.left(kMinuteLength));
     if (offset.isEmpty())
         return false;
     constexpr int kDateLength = 10;
-    for (int i = 0; i < kMillisecondLength; ++i)
-        text.append(i == kDateLength ? 'T' : char(time[i].unicode()));
+    const char* bytes = time.data();
+    text.append(bytes, kDateLength);
+    text.append('T');
+    text.append(bytes + kDateLength + 1, kMillisecondLength - kDateLength - 1);
     text.append(offset);
     return true;
 }
 
-const QByteArray& IsoTimeText::offsetOf(QStringView minute) {
-    if (minute == cachedMinute)
+const QByteArray& IsoTimeText::offsetOf(QLatin1String minute) {
+    if (cachedMinute.size() == minute.size() &&
+        std::memcmp(cachedMinute.constData(), minute.data(), size_t(minute.size())) == 0)
         return cachedOffset;
-    cachedMinute = minute.toString();
+    cachedMinute = QByteArray(minute.data(), minute.size());
     cachedOffset.clear();
     // Parsed in the C locale's digits whatever the system locale; a date such as 2024-13-01
     // passes the shape but not this.
-    const QDateTime local = QDateTime::fromString(cachedMinute, QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime local =
+        QDateTime::fromString(QString(minute), QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!local.isValid())
         return cachedOffset;
     const int offsetMinutes = local.offsetFromUtc() / 60;

@@ -64,12 +64,15 @@ public:
     // Appends the time, which holds nothing that JSON or CSV would escape; false, with nothing
     // appended, for a text of another shape, which the caller then writes as it is.
     bool append(QByteArray& text, QStringView time);
+    // The same for the time's bytes as a run database hands them out, without making a QString
+    // of each.
+    bool append(QByteArray& text, QLatin1String time);
 
 private:
-    static bool hasConsoleShape(QStringView time);
-    const QByteArray& offsetOf(QStringView minute);
+    static bool hasConsoleShape(QLatin1String time);
+    const QByteArray& offsetOf(QLatin1String minute);
 
     // Offsets change at most at a whole minute: the last minute looked up and its offset.
-    QString cachedMinute;
+    QByteArray cachedMinute;
     QByteArray cachedOffset;
 };

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QProcess>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -229,6 +231,22 @@ void useSerialDialog(QAction* action, const std::function<void(QmyDialogSerial*)
             modal->close();
     });
     action->trigger();
+}
+
+void answerFileChooser(QTimer& answerer, const QString& path,
+                       const std::function<void(QFileDialog*)>& inspect) {
+    answerer.disconnect();
+    QObject::connect(&answerer, &QTimer::timeout, &answerer, [&answerer, path, inspect] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        answerer.stop();
+        if (inspect)
+            inspect(chooser);
+        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    answerer.start(50);
 }
 
 QByteArray radarFrame(quint16 address, const QByteArray& codeAndPayload) {

@@ -19,6 +19,7 @@
 class CommandScheduler;
 class NetAssistant;
 class QAction;
+class QFileDialog;
 class QTimer;
 class QmyDialogSerial;
 class QmyOption;
@@ -247,6 +248,11 @@ void useSerialDialog(QAction* action, const std::function<void(QmyDialogSerial*)
 // Runs SQL on a database file with the sqlite3 tool, waiting up to 5 s for a writer to let go of
 // it; what the tool prints, trimmed.
 QString queryDatabase(const QString& file, const QString& sql);
+// Answers the file chooser that comes up next as a modal window: `path` typed into its name box
+// and accepted. `answerer` looks for it every 50 ms until then; `inspect`, when given, sees the
+// chooser first.
+void answerFileChooser(QTimer& answerer, const QString& path,
+                       const std::function<void(QFileDialog*)>& inspect = {});
 
 // A whole frame around a command code and payload, with its CRC: what a radar would send.
 QByteArray radarFrame(quint16 address, const QByteArray& codeAndPayload);

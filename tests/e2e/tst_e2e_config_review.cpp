@@ -15,12 +15,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QChart>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
 #include <QRegularExpression>
@@ -131,16 +128,7 @@ void tst_e2e_config_review::openTheDialog() {
 }
 
 void tst_e2e_config_review::chooseFileWhenAsked(const QString& path) {
-    chooserAnswerer.disconnect();
-    connect(&chooserAnswerer, &QTimer::timeout, this, [this, path] {
-        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!chooser)
-            return;
-        chooserAnswerer.stop();
-        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-        static_cast<QDialog*>(chooser)->accept();
-    });
-    chooserAnswerer.start(50);
+    answerFileChooser(chooserAnswerer, path);
 }
 
 void tst_e2e_config_review::runCtl(const QStringList& command) {

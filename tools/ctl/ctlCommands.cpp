@@ -1,6 +1,7 @@
 #include "ctlCommands.h"
 
 #include "configCommand.h"
+#include "exportCommand.h"
 #include "fixedRequestCommand.h"
 #include "infoCommand.h"
 #include "morvik_protocol.h"
@@ -32,6 +33,12 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "database, for S seconds or until Ctrl-C"),
          [] {
              return std::make_unique<RecordCommand>();
+         }},
+        {QStringLiteral("export"),
+         QStringLiteral("export RUN.db --out DIR [--format csv|jsonl]: one file per table of a "
+                        "run database into DIR (no --connect)"),
+         [] {
+             return std::make_unique<ExportCommand>();
          }},
         {QStringLiteral("restart"), QStringLiteral("restart: restarts the radar"),
          [] {

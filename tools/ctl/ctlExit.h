@@ -5,7 +5,8 @@ namespace ctlExit {
 
 enum Code {
     Done = 0,
-    // The radar refused, the transfer failed, or a comparison found differences.
+    // The radar refused, the transfer failed, a comparison found differences, or writing a file
+    // failed.
     Refused = 1,
     // A usage error or a bad input file.
     Usage = 2,
