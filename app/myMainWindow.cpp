@@ -62,6 +62,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     set_StatusBar();
     set_Chart();
     set_TargetTable();
+    createCountsPanel();
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
 
     startThreads();

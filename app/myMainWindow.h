@@ -20,7 +20,9 @@
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
-//                               first placement (app/windowPlacement.*: where, beside the window)
+//                               first placement (app/windowPlacement.*: where, beside the window),
+//                               the counts panel "计数曲线" (view/countsPanel.*, a dock plotting
+//                               view/countsModel.*) and its action
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
@@ -49,6 +51,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 enum class NetMode;
 struct LinkUrl;
@@ -58,6 +61,8 @@ class RadarSession;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
 class CounterLabel;
+class CountsModel;
+class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
 class QLabel;
@@ -196,6 +201,8 @@ protected:
     RadarSession* session;
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
+    CountsModel* countsModel = nullptr;   // the counts of the last minutes, kept while hidden
+    CountsPanel* countsPanel = nullptr;   // "计数曲线", closed at start
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
@@ -225,6 +232,7 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
+    void on_act_CountsPanel_toggled(bool checked);
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened(const QString& description);
@@ -247,6 +255,7 @@ private:
     QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
+    void createCountsPanel();
     // Beside this window where the screen has room, rather than over the chart.
     void placeBesideThisWindow(QWidget* window) const;
 
@@ -297,6 +306,8 @@ private:
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
     void clearLiveViewBehindPendingReports();
+    // Runs `then` on this thread once the reports decoded so far have come through.
+    void behindPendingReports(const std::function<void()>& then);
     void clearLiveView();
     // Shows the decoder's packet counters and returns its target counter.
     qint64 showPacketCounters();
