@@ -256,6 +256,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createCountsPanel();
+    // The width or height of the window that the counts panel takes where it is docked.
+    QSize dockedCountsPanelRoom() const;
     // Beside this window where the screen has room, rather than over the chart.
     void placeBesideThisWindow(QWidget* window) const;
 

@@ -43,7 +43,7 @@ CountsChartView::CountsChartView(qint64 windowMs, QWidget* parent)
     , countAxis_(new QValueAxis(this))
     , latestMs_(QDateTime::currentMSecsSinceEpoch()) {
     QChart* plot = chart();
-    plot->legend()->setAlignment(Qt::AlignBottom);
+    plot->legend()->setAlignment(Qt::AlignRight);
     plot->setMargins(QMargins(4, 4, 4, 4));
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss"));
     timeAxis_->setTickCount(6);

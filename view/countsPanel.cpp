@@ -41,10 +41,11 @@ CountsPanel::CountsPanel(CountsModel* model, QWidget* parent)
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(followButton_, 0, Qt::AlignLeft);
     layout->addWidget(view_, 1);
-    view_->setMinimumHeight(200);
+    view_->setMinimumHeight(110);
     setWidget(content);
 
     refreshTimer_.setSingleShot(true);

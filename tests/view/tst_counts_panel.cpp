@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGroupBox>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -86,6 +87,7 @@ private slots:
     void aHiddenPanelDrawsNothingAndCatchesUpWhenShown();
     void changesAreDrawnTogether();
     void clearEmptiesThePanel();
+    void theDockedPanelKeepsItsRoomWhenTheWindowIsResized();
     void wheelZoomsAroundThePointerAndDragPans();
     void hoverNamesTheNearestPoint();
 
@@ -171,6 +173,32 @@ void tst_counts_panel::clearEmptiesThePanel() {
     QTRY_COMPARE_WITH_TIMEOUT(chartLines(*panel()).size(), 3, kTimeoutMs);
     compareChartWithModel(*panel(), *model());
     QCOMPARE(pointCount(*model()), 3);
+}
+
+void tst_counts_panel::theDockedPanelKeepsItsRoomWhenTheWindowIsResized() {
+    // The window places its two group boxes itself at every resize; whatever of them the window
+    // leaves out without the panel, the docked panel takes nothing more of them.
+    const QWidget* central = window->centralWidget();
+    const auto beyondCentral = [central](const char* name) {
+        const QRect box = central->findChild<QGroupBox*>(QLatin1String(name))->geometry();
+        return QSize(box.right() - central->width(), box.bottom() - central->height());
+    };
+    const auto resizeTo = [this](QSize size) {
+        window->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, kTimeoutMs);
+    };
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    resizeTo(QSize(1200, 860));
+    const QSize plotBeyond = beyondCentral("groupBox_Plot");
+    const QSize dataBeyond = beyondCentral("groupBox_ShowData");
+
+    window->action("act_CountsPanel")->trigger();
+    resizeTo(QSize(1200, 861));
+    QVERIFY(window->findChild<CountsPanel*>()->height() > 100);
+    QVERIFY(qAbs(beyondCentral("groupBox_Plot").height() - plotBeyond.height()) <= 1);
+    QVERIFY(qAbs(beyondCentral("groupBox_ShowData").height() - dataBeyond.height()) <= 1);
+    QCOMPARE(beyondCentral("groupBox_ShowData").width(), dataBeyond.width());
 }
 
 void tst_counts_panel::wheelZoomsAroundThePointerAndDragPans() {
