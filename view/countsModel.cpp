@@ -43,6 +43,13 @@ QString CountsModel::name(const Key& key) const {
     return addressCount() > 1 ? QStringLiteral("雷达%1 ").arg(key.address) + shape : shape;
 }
 
+int CountsModel::pointCount() const {
+    int count = 0;
+    for (const Series& one : series_)
+        count += one.points.size();
+    return count;
+}
+
 quint32 CountsModel::highestCount() const {
     qreal highest = 0;
     for (const Series& one : series_) {

@@ -42,6 +42,8 @@ public:
     QString name(const Key& key) const;
     // The time of the newest point, or -1 without any.
     qint64 newestMs() const { return newestMs_; }
+    // The points of all series together.
+    int pointCount() const;
     // The highest count of all points, 0 without any.
     quint32 highestCount() const;
 

@@ -13,6 +13,7 @@
 #include "numberText.h"
 #include "seriesPoints.h"
 #include "simWindowTest.h"
+#include "sqliteQuery.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +21,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -36,14 +36,6 @@ constexpr quint16 kRadarAddress = 1;
 
 // Where the simulated people walk: the room and the doorways just outside it, in metres.
 const QRectF kFloor(QPointF(-6.0, 0.0), QPointF(6.0, 11.0));
-
-QString queryDatabase(const QString& file, const QString& sql) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, sql});
-    sqlite.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-}
 
 // Every row of a run database but the time it was recorded, table by table in the order stored.
 QString recordedRows(const QString& file) {

@@ -6,6 +6,7 @@
 #include "countsPanel.h"
 #include "seriesPoints.h"
 #include "simWindowTest.h"
+#include "sqliteQuery.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QLineSeries>
-#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -25,14 +25,6 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kDialogAddress = 1;
 // Statistics come every second from each radar.
 constexpr int kReportsPerRadar = 4;
-
-QString queryDatabase(const QString& file, const QString& sql) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, sql});
-    sqlite.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-}
 
 // The statistics rows of a run database as "TIME|ADDRESS|ID|COUNT" for areas and
 // "TIME|ADDRESS|ID|ANTICLOCKWISE|CLOCKWISE" for lines, in the order of the panel's series.
@@ -73,13 +65,6 @@ QString plottedCounts(const CountsModel& model) {
     return areas.join(QLatin1Char('\n')) + QStringLiteral("\n--\n") + lines.join(QLatin1Char('\n'));
 }
 
-int pointCount(const CountsModel& model) {
-    int count = 0;
-    for (const CountsModel::Series& series : model.series())
-        count += series.points.size();
-    return count;
-}
-
 qint64 oldestPoint(const CountsModel& model) {
     qint64 oldest = std::numeric_limits<qint64>::max();
     for (const CountsModel::Series& series : model.series())
@@ -107,7 +92,7 @@ private:
     void closeLink() { window->showNetDialog()->Btn_connect->click(); }
     // Area 0 and line 1 of both radars, each with at least `reports` points.
     bool reportedFromBoth(int reports) const {
-        return model()->series().size() == 6 && pointCount(*model()) >= 6 * reports;
+        return model()->series().size() == 6 && model()->pointCount() >= 6 * reports;
     }
 };
 

@@ -44,13 +44,6 @@ void compareChartWithModel(const CountsPanel& panel, const CountsModel& model) {
     }
 }
 
-int pointCount(const CountsModel& model) {
-    int count = 0;
-    for (const CountsModel::Series& series : model.series())
-        count += series.points.size();
-    return count;
-}
-
 qint64 rangeStart(const CountsChartView& view) {
     return view.timeAxis()->min().toMSecsSinceEpoch();
 }
@@ -71,6 +64,18 @@ void turnWheel(CountsChartView& view, QPoint at, int notches) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view.viewport(), &wheel);
 }
+
+// A panel of its own, shown, with a model of its own.
+struct StandalonePanel {
+    StandalonePanel() {
+        panel.resize(900, 400);
+        panel.show();
+    }
+    CountsModel counts;
+    CountsPanel panel{&counts};
+};
+
+const QDateTime kStart(QDate(2026, 3, 1), QTime(10, 0, 0));
 
 StaticsRecord areaRecord(const QDateTime& time, quint32 count) {
     return {1,
@@ -131,7 +136,7 @@ void tst_counts_panel::aHiddenPanelDrawsNothingAndCatchesUpWhenShown() {
     decodeReports(3);
     // The model keeps counting while the panel is hidden (three points in each of three series),
     // the chart stays as it was.
-    QTRY_COMPARE_WITH_TIMEOUT(pointCount(*model()), 9, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(model()->pointCount(), 9, kTimeoutMs);
     // Longer than a shown panel takes to draw a change.
     QVERIFY(!refreshes.wait(3 * CountsPanel::kRefreshMs));
     QVERIFY(chartLines(*panel()).isEmpty());
@@ -151,7 +156,7 @@ void tst_counts_panel::changesAreDrawnTogether() {
     QSignalSpy refreshes(panel(), &CountsPanel::refreshed);
     constexpr int kReports = 20;
     decodeReports(kReports);
-    QTRY_COMPARE_WITH_TIMEOUT(pointCount(*model()), 3 * kReports, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(model()->pointCount(), 3 * kReports, kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(seriesPoints(chartLines(*panel()).value(0)).size() == kReports,
                              kTimeoutMs);
@@ -172,7 +177,7 @@ void tst_counts_panel::clearEmptiesThePanel() {
     decodeReports(1);
     QTRY_COMPARE_WITH_TIMEOUT(chartLines(*panel()).size(), 3, kTimeoutMs);
     compareChartWithModel(*panel(), *model());
-    QCOMPARE(pointCount(*model()), 3);
+    QCOMPARE(model()->pointCount(), 3);
 }
 
 void tst_counts_panel::theDockedPanelKeepsItsRoomWhenTheWindowIsResized() {
@@ -202,17 +207,14 @@ void tst_counts_panel::theDockedPanelKeepsItsRoomWhenTheWindowIsResized() {
 }
 
 void tst_counts_panel::wheelZoomsAroundThePointerAndDragPans() {
-    CountsModel counts;
-    CountsPanel standalone(&counts);
-    standalone.resize(900, 400);
-    standalone.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&standalone));
-    CountsChartView& view = *standalone.chartView();
-    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0, 0));
-    counts.add(areaRecord(start, 1));
+    StandalonePanel standalone;
+    QVERIFY(QTest::qWaitForWindowExposed(&standalone.panel));
+    CountsChartView& view = *standalone.panel.chartView();
+    const QDateTime& start = kStart;
+    standalone.counts.add(areaRecord(start, 1));
     QTRY_COMPARE_WITH_TIMEOUT(rangeEnd(view), start.toMSecsSinceEpoch(), kTimeoutMs);
     QCOMPARE(rangeStart(view), start.toMSecsSinceEpoch() - CountsModel::kWindowMs);
-    auto* follow = standalone.findChild<QPushButton*>(QStringLiteral("followButton"));
+    auto* follow = standalone.panel.findChild<QPushButton*>(QStringLiteral("followButton"));
     QVERIFY(follow->isChecked());
 
     // Two notches in: the span shrinks to 0.8², the time under the pointer stays under it.
@@ -230,16 +232,17 @@ void tst_counts_panel::wheelZoomsAroundThePointerAndDragPans() {
         qint64(100.0 * (rangeEnd(view) - rangeStart(view)) / view.chart()->plotArea().width());
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointer);
     // QTest moves the cursor rather than send a move, which reaches no offscreen widget.
-    QMouseEvent move(QEvent::MouseMove, pointer + QPoint(100, 0), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    const QPoint movedTo = pointer + QPoint(100, 0);
+    QMouseEvent move(QEvent::MouseMove, movedTo, view.viewport()->mapToGlobal(movedTo),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &move);
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointer + QPoint(100, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, movedTo);
     QVERIFY(qAbs(before - msPer100Pixels - rangeStart(view)) <= 1);
 
     // New counts do not move a view the engineer has moved.
     const qint64 moved = rangeStart(view);
-    counts.add(areaRecord(start.addSecs(30), 2));
-    QSignalSpy refreshes(&standalone, &CountsPanel::refreshed);
+    standalone.counts.add(areaRecord(start.addSecs(30), 2));
+    QSignalSpy refreshes(&standalone.panel, &CountsPanel::refreshed);
     QVERIFY(refreshes.wait(kTimeoutMs));
     QCOMPARE(rangeStart(view), moved);
 
@@ -257,22 +260,18 @@ void tst_counts_panel::wheelZoomsAroundThePointerAndDragPans() {
 }
 
 void tst_counts_panel::hoverNamesTheNearestPoint() {
-    CountsModel counts;
-    CountsPanel standalone(&counts);
-    standalone.resize(900, 400);
-    standalone.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&standalone));
-    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0, 0));
-    counts.add(areaRecord(start, 3));
-    counts.add({1, areaRecord(start.addSecs(60), 0).time, {{1, 1, 1, 2, 5}}});
-    QSignalSpy refreshes(&standalone, &CountsPanel::refreshed);
+    StandalonePanel standalone;
+    QVERIFY(QTest::qWaitForWindowExposed(&standalone.panel));
+    standalone.counts.add(areaRecord(kStart, 3));
+    standalone.counts.add({1, areaRecord(kStart.addSecs(60), 0).time, {{1, 1, 1, 2, 5}}});
+    QSignalSpy refreshes(&standalone.panel, &CountsPanel::refreshed);
     QVERIFY(refreshes.wait(kTimeoutMs));
-    CountsChartView& view = *standalone.chartView();
+    CountsChartView& view = *standalone.panel.chartView();
     const auto pixelOf = [&view](const QLineSeries* series, int point) {
         return view.mapFromScene(view.chart()->mapToPosition(seriesPoints(series)[point],
                                                              const_cast<QLineSeries*>(series)));
     };
-    const QVector<QLineSeries*> lines = chartLines(standalone);
+    const QVector<QLineSeries*> lines = chartLines(standalone.panel);
     QCOMPARE(view.hoverText(pixelOf(lines[0], 0) + QPoint(3, -2)),
              QStringLiteral("区域0\n时间：10:00:00\n计数：3"));
     QCOMPARE(view.hoverText(pixelOf(lines[2], 0)),
