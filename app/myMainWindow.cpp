@@ -194,7 +194,7 @@ void myMainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 QSize myMainWindow::dockedCountsPanelRoom() const {
-    if (!countsPanel->isVisible() || countsPanel->isFloating())
+    if (!countsPanel || !countsPanel->isVisible() || countsPanel->isFloating())
         return QSize(0, 0);
     const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
     switch (dockWidgetArea(countsPanel)) {

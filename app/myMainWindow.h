@@ -27,7 +27,8 @@
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
 //                               shown at the paced repaint (showPendingTargets); clearing them
-//                               when a link closes
+//                               when a link closes, behind the reports still on their way
+//                               (behindPendingReports)
 //   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo, the
 //                               release of the track slots of radars fallen silent
 //   view/refreshTime.cpp        the refresh time taken from the report period

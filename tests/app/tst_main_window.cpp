@@ -73,9 +73,10 @@ void tst_main_window::form() {
                                                 .arg(action->objectName(), action->text(),
                                                      action->isEnabled() ? "on" : "off"));
     }
-    QCOMPARE(entries, (QStringList{"act_Serial:串口:on", "act_Net:网口:on", "|",
-                                   "act_SetParm:参数:off", "act_Plot:可视化选项:off",
-                                   "act_Upgrade:升级:off", "|", "act_GetVersion:关于:on"}));
+    QCOMPARE(entries,
+             (QStringList{"act_Serial:串口:on", "act_Net:网口:on", "|", "act_SetParm:参数:off",
+                          "act_Plot:可视化选项:off", "act_Upgrade:升级:off",
+                          "act_CountsPanel:计数曲线:on", "|", "act_GetVersion:关于:on"}));
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("act_GetVersion"))->toolTip(),
              QStringLiteral("关于"));
 

@@ -198,7 +198,7 @@ void tst_serial_link::verifyClosedState() {
     for (QWidget* setting : dialog->findChildren<QComboBox*>())
         QVERIFY2(setting->isEnabled(), qPrintable(setting->objectName()));
     QVERIFY(dialog->spinBox_radarAddress()->isEnabled());
-    const QStringList enabledActions{"act_Serial", "act_Net", "act_GetVersion"};
+    const QStringList enabledActions{"act_Serial", "act_Net", "act_CountsPanel", "act_GetVersion"};
     for (QAction* action : window->findChildren<QAction*>(QRegularExpression("^act_")))
         QCOMPARE(action->isEnabled(), enabledActions.contains(action->objectName()));
     const auto& registry = globalVarManeger::instance();
@@ -292,8 +292,8 @@ void tst_serial_link::opensRecordsAndCloses() {
     for (QWidget* setting : dialog->findChildren<QComboBox*>())
         QVERIFY(!setting->isEnabled());
     QVERIFY(!dialog->spinBox_radarAddress()->isEnabled());
-    const QStringList enabledActions{"act_Serial", "act_SetParm", "act_Plot", "act_Upgrade",
-                                     "act_GetVersion"};
+    const QStringList enabledActions{"act_Serial",  "act_SetParm",     "act_Plot",
+                                     "act_Upgrade", "act_CountsPanel", "act_GetVersion"};
     for (QAction* action : window->findChildren<QAction*>(QRegularExpression("^act_")))
         QCOMPARE(action->isEnabled(), enabledActions.contains(action->objectName()));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("deviceLabel"))->text(),
