@@ -4,6 +4,7 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "configReview.h"
+#include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
@@ -28,6 +29,9 @@ void myMainWindow::do_portTypeChange() {
     showRadarEndpoint();
     getRadarInfo();
     configReview->linkOpened();
+    // The counts panel starts afresh with the new link, after what the previous one still had
+    // on its way.
+    behindPendingReports([this] { countsModel->clear(); });
 }
 
 void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {

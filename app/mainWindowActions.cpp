@@ -9,6 +9,8 @@
 #include "anlyMorvikData.h"
 #include "commandScheduler.h"
 #include "configReview.h"
+#include "countsModel.h"
+#include "countsPanel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
@@ -218,4 +220,23 @@ void myMainWindow::queueWithStopOutput(QByteArray (*build)(int address)) {
     morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
     protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
     protocol->frame_buf.put(build(address));
+}
+
+void myMainWindow::createCountsPanel() {
+    countsModel = new CountsModel(this);
+    // Every decoded row once, as the recording takes them, whatever the count labels take.
+    connect(anlyMorvikThread->worker(), &processMorvikData::staticsRowsDecoded, countsModel,
+            &CountsModel::add);
+    connect(findChild<QPushButton*>(QStringLiteral("BtnClear")), &QPushButton::clicked, countsModel,
+            &CountsModel::clear);
+    countsPanel = new CountsPanel(countsModel, this);
+    addDockWidget(Qt::BottomDockWidgetArea, countsPanel);
+    countsPanel->hide();
+    // Closing the dock unchecks its action.
+    connect(countsPanel->toggleViewAction(), &QAction::toggled, ui->act_CountsPanel,
+            &QAction::setChecked);
+}
+
+void myMainWindow::on_act_CountsPanel_toggled(bool checked) {
+    countsPanel->setVisible(checked);
 }

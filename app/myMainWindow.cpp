@@ -8,6 +8,7 @@
 #include "commandScheduler.h"
 #include "configReview.h"
 #include "counterLabel.h"
+#include "countsPanel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_records.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -63,6 +65,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     set_StatusBar();
     set_Chart();
     set_TargetTable();
+    createCountsPanel();
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
     runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
 
@@ -186,10 +189,28 @@ void myMainWindow::closeEvent(QCloseEvent* event) {
 void myMainWindow::resizeEvent(QResizeEvent* event) {
     do_changeWallLabelPos();
     QMainWindow::resizeEvent(event);
-    const int w = width();
-    const int h = height();
+    // A docked counts panel takes its room from the window's, which the group boxes leave it.
+    const QSize room = size() - dockedCountsPanelRoom();
+    const int w = room.width();
+    const int h = room.height();
     ui->groupBox_Plot->setGeometry(10, 10, 2 * w / 3, h - 70);
     ui->groupBox_ShowData->setGeometry(5 + 2 * w / 3, 10, w / 3 - 5, h - 70);
+}
+
+QSize myMainWindow::dockedCountsPanelRoom() const {
+    if (!countsPanel || !countsPanel->isVisible() || countsPanel->isFloating())
+        return QSize(0, 0);
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    switch (dockWidgetArea(countsPanel)) {
+    case Qt::LeftDockWidgetArea:
+    case Qt::RightDockWidgetArea:
+        return QSize(countsPanel->width() + separator, 0);
+    case Qt::TopDockWidgetArea:
+    case Qt::BottomDockWidgetArea:
+        return QSize(0, countsPanel->height() + separator);
+    default:
+        return QSize(0, 0);
+    }
 }
 
 void myMainWindow::closeWindows() {

@@ -21,7 +21,9 @@
 //                               with the radar and written to it in "配置差异")
 //   (app/runExporter.*          "导出记录…": the current run file exported, off the GUI thread)
 //   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
-//                               first placement (app/windowPlacement.*: where, beside the window)
+//                               first placement (app/windowPlacement.*: where, beside the window),
+//                               the counts panel "计数曲线" (view/countsPanel.*, a dock plotting
+//                               view/countsModel.*) and its action
 //   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
 //                               its statistics and the recording of each finished test
 //   app/debugReport.cpp         "生成调试报告…": the commissioning report of the current run,
@@ -30,7 +32,8 @@
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
 //                               shown at the paced repaint (showPendingTargets); clearing them
-//                               when a link closes
+//                               when a link closes, behind the reports still on their way
+//                               (behindPendingReports)
 //   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo, the
 //                               release of the track slots of radars fallen silent
 //   view/refreshTime.cpp        the refresh time taken from the report period
@@ -54,6 +57,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 enum class NetMode;
 struct LinkUrl;
@@ -63,6 +67,8 @@ class RadarSession;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
 class CounterLabel;
+class CountsModel;
+class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
 class QLabel;
@@ -206,6 +212,8 @@ protected:
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
     RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
+    CountsModel* countsModel = nullptr;   // the counts of the last minutes, kept while hidden
+    CountsPanel* countsPanel = nullptr;   // "计数曲线", closed at start
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;
@@ -235,6 +243,7 @@ private slots:
     void on_act_GetVersion_triggered();
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
+    void on_act_CountsPanel_toggled(bool checked);
     void on_act_WalkTest_triggered();
     void on_act_ExportRun_triggered();
     void on_act_DebugReport_triggered();
@@ -261,6 +270,9 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    void createCountsPanel();
+    // The width or height of the window that the counts panel takes where it is docked.
+    QSize dockedCountsPanelRoom() const;
     // Beside this window where the screen has room, rather than over the chart.
     void placeBesideThisWindow(QWidget* window) const;
 
@@ -315,6 +327,8 @@ private:
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
     void clearLiveViewBehindPendingReports();
+    // Runs `then` on this thread once the reports decoded so far have come through.
+    void behindPendingReports(const std::function<void()>& then);
     void clearLiveView();
     // Shows the decoder's packet counters and returns its target counter.
     qint64 showPacketCounters();

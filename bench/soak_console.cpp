@@ -3,13 +3,17 @@
 // resident memory after one minute and at the end, the reports shown per second with the longest
 // pause between two of them, how often the chart and the target table were painted, and the rows
 // recorded against the rows decoded, and the latency from a target report's arrival to the
-// chart paint that shows it.
+// chart paint that shows it. With --counts-panel, after the first minute it opens and closes
+// the counts panel "计数曲线" in turns and prints the console's share of a core with the panel
+// closed and open, and their difference.
 
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "consoleBench.h"
+#include "countsChartView.h"
+#include "countsPanel.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
 #include "paintCounter.h"
@@ -18,6 +22,7 @@
 #include "repaintPacer.h"
 #include "sqlite_handles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -48,6 +53,7 @@ struct SoakOptions {
     int radars = 4;
     int targetPeriodMs = 50;
     bool wholePaints = false;
+    bool countsPanel = false;
 };
 
 std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
@@ -73,7 +79,11 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
         QStringLiteral("whole-paints"),
         QStringLiteral("Paint the whole chart at every repaint, without its still picture, as "
                        "the console did before it kept one: the figures to compare with."));
-    parser.addOptions({port, minutes, radars, period, wholePaints});
+    const QCommandLineOption countsPanel(
+        QStringLiteral("counts-panel"),
+        QStringLiteral("After the first minute, open and close the counts panel in turns of "
+                       "30 s and print the share of a core with it closed and open."));
+    parser.addOptions({port, minutes, radars, period, wholePaints, countsPanel});
     parser.process(app);
 
     SoakOptions options;
@@ -83,6 +93,7 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
     options.radars = parser.value(radars).toInt(&ok[2]);
     options.targetPeriodMs = parser.value(period).toInt(&ok[3]);
     options.wholePaints = parser.isSet(wholePaints);
+    options.countsPanel = parser.isSet(countsPanel);
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool good) { return good; }) ||
         options.port == 0 || options.minutes <= 0 || options.radars < 1 ||
         options.targetPeriodMs < 1 || options.targetPeriodMs > 1000)
@@ -251,6 +262,56 @@ private:
     qint64 paints = 0;
 };
 
+// The console's share of a core with the counts panel closed and with it open, measured in turns
+// of kTurnMs so that a load that drifts over the run weighs on both alike: closed, open, open,
+// closed, and so on.
+class CountsPanelShare {
+public:
+    static constexpr int kTurnMs = 30 * 1000;
+
+    explicit CountsPanelShare(myMainWindow& window)
+        : action(window.findChild<QAction*>(QStringLiteral("act_CountsPanel")))
+        , panelPaints(window.findChild<CountsPanel*>()->chartView()->viewport()) {}
+
+    void run(qint64 ms) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int turn = 0; clock.elapsed() < ms; ++turn) {
+            const bool open = turn % 4 == 1 || turn % 4 == 2;
+            if (action->isChecked() != open)
+                action->trigger();
+            const double cpuBefore = cpuSeconds();
+            const qint64 wallBefore = clock.elapsed();
+            runEventsFor(int(std::min<qint64>(kTurnMs, ms - wallBefore)));
+            Share& share = open ? opened : closed;
+            share.cpuSeconds += cpuSeconds() - cpuBefore;
+            share.wallMs += clock.elapsed() - wallBefore;
+        }
+        if (action->isChecked())
+            action->trigger();
+    }
+
+    void print() const {
+        std::printf("counts panel: closed %.2f %% of a core over %.1f min, open %.2f %% over "
+                    "%.1f min, difference %+.2f %%; the panel painted %.2f times a second "
+                    "while open\n",
+                    closed.percent(), closed.wallMs / 60000.0, opened.percent(),
+                    opened.wallMs / 60000.0, opened.percent() - closed.percent(),
+                    opened.wallMs > 0 ? panelPaints.paints / (opened.wallMs / 1000.0) : 0.0);
+    }
+
+private:
+    struct Share {
+        double cpuSeconds = 0;
+        qint64 wallMs = 0;
+        double percent() const { return wallMs > 0 ? 100.0 * cpuSeconds / (wallMs / 1000.0) : 0; }
+    };
+    QAction* action;
+    PaintCounter panelPaints;
+    Share closed;
+    Share opened;
+};
+
 class SoakWindow : public myMainWindow {
 public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
@@ -327,7 +388,7 @@ int main(int argc, char* argv[]) {
     const std::optional<SoakOptions> options = readOptions(app);
     if (!options) {
         std::fprintf(stderr, "usage: morvik-soak --port PORT [--minutes M] [--radars N] "
-                             "[--target-period MS] [--whole-paints]\n");
+                             "[--target-period MS] [--whole-paints] [--counts-panel]\n");
         return 2;
     }
     MessageBoxes::setPresenter(
@@ -370,12 +431,18 @@ int main(int argc, char* argv[]) {
     const Sample start = sample(clock);
     runEventsFor(int(firstMinuteMs));
     const Sample minute = sample(clock);
-    runEventsFor(int(runMs - firstMinuteMs));
+    CountsPanelShare countsPanelShare(window);
+    if (options->countsPanel)
+        countsPanelShare.run(runMs - firstMinuteMs);
+    else
+        runEventsFor(int(runMs - firstMinuteMs));
     const Sample end = sample(clock);
     printFigures(*options, start, minute, end, shown, chartPaints, tablePaints);
     std::printf("chart paint: %.2f ms on average%s\n", chartPaintTime.meanMs(),
                 options->wholePaints ? ", the whole chart at every repaint" : "");
     printLatency(latency.latenciesUs, latency.unmatched);
+    if (options->countsPanel)
+        countsPanelShare.print();
 
     closeNetworkLink(window);
     runEventsFor(kFinalCommitWaitMs);

@@ -127,12 +127,16 @@ void myMainWindow::placeTargetLabels() {
 
 void myMainWindow::clearLiveViewBehindPendingReports() {
     // Reports decoded from the closed link may still be on their way from the decoder's thread;
-    // a call sent there and back comes in behind them, so that none of them fills the view again.
+    // cleared behind them, none of them fills the view again.
+    behindPendingReports([this] { clearLiveView(); });
+}
+
+void myMainWindow::behindPendingReports(const std::function<void()>& then) {
+    // A call sent to the decoder's thread and back comes in behind every report it decoded
+    // before.
     QMetaObject::invokeMethod(
         anlyMorvikThread->worker(),
-        [this] {
-            QMetaObject::invokeMethod(this, &myMainWindow::clearLiveView, Qt::QueuedConnection);
-        },
+        [this, then] { QMetaObject::invokeMethod(this, then, Qt::QueuedConnection); },
         Qt::QueuedConnection);
 }
 

@@ -13,6 +13,7 @@
 #include "numberText.h"
 #include "seriesPoints.h"
 #include "simWindowTest.h"
+#include "sqliteQuery.h"
 #include "ui_QW_DialogNetPort.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +21,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStandardItemModel>

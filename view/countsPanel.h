@@ -1,0 +1,46 @@
+#pragma once
+
+#include "chartClasses.h"
+
+#include <QDockWidget>
+#include <QTimer>
+#include <QVector>
+
+class CountsChartView;
+class CountsModel;
+class QPushButton;
+
+// The dock "计数曲线": the counts of its model plotted against time. It takes the model's changes
+// to its chart at most every kRefreshMs, and only while it is shown: hidden, it costs nothing
+// but the model's own bookkeeping, and it catches up when it is shown again.
+class CountsPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 500;
+
+    // The model stays the caller's.
+    explicit CountsPanel(CountsModel* model, QWidget* parent = nullptr);
+
+    CountsChartView* chartView() const { return view_; }
+
+signals:
+    // The chart shows the model as it is now.
+    void refreshed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void noteModelChange();
+    void refresh();
+    // Makes one line series per series of the model, named and coloured for it.
+    void replaceSeries();
+    bool seriesMatchModel() const;
+
+    CountsModel* model_;
+    CountsChartView* view_;
+    QPushButton* followButton_;
+    QTimer refreshTimer_;
+    QVector<QLineSeries*> lines_;
+    QVector<quint64> shownRevisions_;
+};
