@@ -1,11 +1,16 @@
 #pragma once
 
 #include "morvik_records.h"
+#include "runFacts.h"
 #include "sqlite_handles.h"
 #include "thread_owner.h"
 
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 #include <functional>
 
@@ -36,6 +41,11 @@ public slots:
     void insertTarData(const TargetRecord& record);
     void insertStaData(const StaticsRecord& record);
     void insertBreath(const BreathRecord& record);
+    // What the run knows of a radar's configuration, and the run's link health so far: the
+    // latest of each (per radar) is written with the next commit, so at most one row of each per
+    // commit period, and what is still unwritten at close is written then.
+    void recordRadarConfig(const RadarConfigRow& row);
+    void recordLinkHealth(const LinkHealthRow& row);
     void doTimerOut();
     void close();
 
@@ -68,6 +78,10 @@ private:
     qint64 fileSize() const;
     bool beginTransaction();
     void commitPending();
+    // Into the open transaction, each table made with its first row.
+    void writeRunFacts();
+    // The table made if need be, and its insert statement.
+    SqliteStatement prepareRunFactInsert(const char* table, const char* insertSql);
 
     SqliteConnection dataBase;
     Statements dataBaseCoursor;
@@ -77,6 +91,12 @@ private:
     qint64 fileSizeCap;
     bool paused = false;       // short of space: target and statistics records are dropped
     qint64 droppedRecords = 0; // in the present pause
+    // The latest of each, and which of them the file does not hold yet; a new file after a
+    // roll-over is given them again.
+    QMap<quint16, RadarConfigRow> radarConfigs;
+    QSet<quint16> unwrittenConfigs;
+    std::optional<LinkHealthRow> linkHealth;
+    bool linkHealthUnwritten = false;
 };
 
 // Owns the database thread and the writer moved into it. Quitting lets the writer handle every
