@@ -1,5 +1,6 @@
 #include "myMainWindow.h"
 
+#include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
 #include "SerialPort.h"
@@ -15,7 +16,9 @@
 #include "plot_view.h"
 #include "radarSession.h"
 #include "recordingConnections.h"
+#include "runFactsRecording.h"
 #include "runFileName.h"
+#include "runHealth.h"
 #include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
@@ -138,6 +141,9 @@ void myMainWindow::connectWorkers() {
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);
+    runFacts = new RunFactsRecording(*session, recorder, this);
+    connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
+            &RunHealth::countReconnection);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);
@@ -158,6 +164,7 @@ void myMainWindow::stopThreads() {
     com_thread->quit();
     netThread->stop();
     session->stop(); // the scheduler's tick, then the decoder's thread
+    runFacts->health().finish();
     emit closeSql();
     sqlThread->quit();
     com_thread->wait();

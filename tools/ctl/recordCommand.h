@@ -5,11 +5,13 @@
 #include <QString>
 
 class QTimer;
+class RunFactsRecording;
 class mySqlThread;
 
 // record [--seconds S] [--db FILE]: records the radar's target reports, statistics and
-// heartbeats into a new run database with the console's schema, for S seconds or until Ctrl-C.
-// The file's path is the command's data; a summary goes to standard error.
+// heartbeats into a new run database with the console's schema, for S seconds or until Ctrl-C,
+// with the radar's configuration, read once at the start, and the link health of the run. The
+// file's path is the command's data; a summary goes to standard error.
 class RecordCommand : public CtlCommand {
     Q_OBJECT
 public:
@@ -18,12 +20,14 @@ public:
     void interrupt() override;
 
 private:
+    void readConfiguration();
     void stopRecording();
 
     CtlContext* context = nullptr;
     QString fileName;
     int seconds = 0; // 0: until interrupted
     mySqlThread* database = nullptr;
+    RunFactsRecording* facts = nullptr;
     QTimer* stopTimer = nullptr;
     qint64 targetRows = 0;
     qint64 statisticsRows = 0;
