@@ -181,7 +181,6 @@ QString RadarConfigurator::outcomeText(Outcome outcome) {
 
 void RadarConfigurator::startRead(bool withRf) {
     reading = std::make_unique<ConfigAssembly>(address, withRf);
-    readingRf = withRf;
     startSequence(readCommands(address, withRf));
 }
 
@@ -234,7 +233,7 @@ void RadarConfigurator::takeShape(const AreaLineRecord& record) {
 }
 
 void RadarConfigurator::readDone() {
-    for (const ReadField& read : fieldsRead(readingRf)) {
+    for (const ReadField& read : fieldsRead(reading->config().rf.has_value())) {
         if (!reading->knows(read.field)) {
             fail(QStringLiteral("the radar answered %1 without its value").arg(hexText(read.code)),
                  Failure::Refused);

@@ -93,7 +93,6 @@ private:
     CommandSequence* sequence = nullptr;
     // The read under way: what the radar has answered so far.
     std::unique_ptr<ConfigAssembly> reading;
-    bool readingRf = false;
     // The apply under way: the configuration, the fields written, the field of each command
     // sent, and what the radar refused.
     RadarConfig target;
