@@ -62,20 +62,26 @@ void RecordCommand::start(CtlContext& running) {
     readConfiguration();
     // A radar left silent by a setting session, or by the read, reports again.
     context->session->queue(morvik_Protocol::frame_startOutput(context->address));
-    if (seconds > 0)
-        QTimer::singleShot(seconds * 1000, this, &RecordCommand::stopRecording);
 }
 
 // So that a run recorded without a window holds the radar's configuration: the run's tracker
-// takes it from the answers. A radar that does not tell it is recorded all the same.
+// takes it from the answers. A radar that does not tell it is recorded all the same. The radar's
+// output stops for the read, so the seconds asked for are counted from its end.
 void RecordCommand::readConfiguration() {
     auto* reader =
         new RadarConfigurator(*context->session, *context->protocol(), context->address, this);
+    connect(reader, &RadarConfigurator::readFinished, this, &RecordCommand::startTiming);
     connect(reader, &RadarConfigurator::failed, this, [this](const QString& reason) {
         context->printProgress(QStringLiteral("the radar's configuration is not recorded: ") +
                                reason);
+        startTiming();
     });
     reader->read(false);
+}
+
+void RecordCommand::startTiming() {
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, this, &RecordCommand::stopRecording);
 }
 
 void RecordCommand::interrupt() {

@@ -9,8 +9,9 @@ class RunFactsRecording;
 class mySqlThread;
 
 // record [--seconds S] [--db FILE]: records the radar's target reports, statistics and
-// heartbeats into a new run database with the console's schema, for S seconds or until Ctrl-C,
-// with the radar's configuration, read once at the start, and the link health of the run. The
+// heartbeats into a new run database with the console's schema, for S seconds after reading the
+// radar's configuration, or until Ctrl-C, with that configuration and the link health of the
+// run. The
 // file's path is the command's data; a summary goes to standard error.
 class RecordCommand : public CtlCommand {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
 private:
     void readConfiguration();
+    void startTiming();
     void stopRecording();
 
     CtlContext* context = nullptr;
