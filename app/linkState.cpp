@@ -10,6 +10,8 @@
 #include "SerialLink.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "runFactsRecording.h"
+#include "runHealth.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QLabel>
@@ -26,6 +28,7 @@ void myMainWindow::showSerialLinkClosed() {
     ui->act_Net->setEnabled(true);
     setLinkActionsEnabled(false);
     linkHealth->unwatch();
+    runFacts->health().unwatch();
     deviceLabel->setText(QStringLiteral("串口:   波特率:   地址:   "));
     clearLiveViewBehindPendingReports();
 }
@@ -42,6 +45,7 @@ void myMainWindow::showNetLinkClosed() {
     setLinkActionsEnabled(false);
     deviceLabel->clear();
     linkHealth->unwatch();
+    runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
 }
 

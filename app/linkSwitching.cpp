@@ -9,12 +9,15 @@
 #include "linkHealth.h"
 #include "morvik_protocol.h"
 #include "radarSession.h"
+#include "runFactsRecording.h"
+#include "runHealth.h"
 
 void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
     morvik_Protocol* current = registry.curProtocol;
     session->switchLink(registry.lastProtocol, current);
     linkHealth->watch(current, netThread->assistant()->reconnects(current));
+    runFacts->health().watch(current);
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);
     if (_upgradeDialog)

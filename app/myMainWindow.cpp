@@ -1,5 +1,6 @@
 #include "myMainWindow.h"
 
+#include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
 #include "SerialPort.h"
@@ -17,7 +18,9 @@
 #include "radarSession.h"
 #include "recordingConnections.h"
 #include "runExporter.h"
+#include "runFactsRecording.h"
 #include "runFileName.h"
+#include "runHealth.h"
 #include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
@@ -143,6 +146,9 @@ void myMainWindow::connectWorkers() {
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);
+    runFacts = new RunFactsRecording(*session, recorder, this);
+    connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
+            &RunHealth::countReconnection);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);
@@ -165,6 +171,7 @@ void myMainWindow::stopThreads() {
     netThread->stop();
     session->stop();              // the scheduler's tick, then the decoder's thread
     runExporter->waitForExport(); // the writer's last commit would wait for the reader
+    runFacts->health().finish();
     emit closeSql();
     sqlThread->quit();
     com_thread->wait();

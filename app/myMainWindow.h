@@ -12,6 +12,9 @@
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
 //   app/radarSessionClient.cpp  the radar session (session/radarSession.*: the decoder thread
 //                               and the command scheduler) and the forwards to its scheduler
+//   (session/runFactsRecording.* the run's radar configurations and link health, recorded;
+//                               made in connectWorkers, told of links in linkSwitching.cpp and
+//                               linkState.cpp, finished in stopThreads)
 //   (app/registryLink.*         what the scheduler asks of the link, answered from the registry)
 //   app/replyHandling.cpp       what the scheduler reports of the radar's answers: outcome log
 //                               and boxes, setting mode, upgrade end; the word that a command
@@ -64,6 +67,7 @@ struct LinkUrl;
 struct RadarConfig;
 class NetThread;
 class RadarSession;
+class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
 class CounterLabel;
@@ -214,6 +218,9 @@ protected:
     RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
     CountsModel* countsModel = nullptr;   // the counts of the last minutes, kept while hidden
     CountsPanel* countsPanel = nullptr;   // "计数曲线", closed at start
+    // What the run database holds besides the reports: each radar's configuration as the
+    // session's answers tell it, and the run's link health (session/runFactsRecording.*).
+    RunFactsRecording* runFacts = nullptr;
 
     // The chart; every series is attached to Xaix and Yaix.
     QChart* chart = nullptr;

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int commitPeriodMs = 3000;
@@ -41,6 +43,7 @@ mySqlite::mySqlite(QObject* parent)
     , timer(new QTimer(this))
     , freeSpace(bytesAvailableOnVolume)
     , fileSizeCap(maximumFileBytes) {
+    registerRunFactTypes();
     // A child timer moves with the worker, so its ticks arrive on the database thread.
     connect(timer, &QTimer::timeout, this, &mySqlite::doTimerOut);
     timer->start(commitPeriodMs);
@@ -144,12 +147,9 @@ void mySqlite::insertBreath(const BreathRecord& record) {
 void mySqlite::insertWalkTest(const WalkTestRecord& record) {
     if (!isOpen() || !beginTransaction())
         return;
-    const RunTable* table = findRunTable("WALK_TEST");
-    if (!execSqlite(dataBase.get(), createRunTableSql(*table).constData(), "making WALK_TEST"))
-        return;
-    const SqliteStatement insert = prepareSqlite(
-        dataBase.get(), "INSERT INTO WALK_TEST (START, END, ADDRESS, NUMBER, KIND, MANUAL_IN,"
-                        " MANUAL_OUT, RADAR_IN, RADAR_OUT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const SqliteStatement insert = prepareRunTableInsert(
+        "WALK_TEST", "INSERT INTO WALK_TEST (START, END, ADDRESS, NUMBER, KIND, MANUAL_IN,"
+                     " MANUAL_OUT, RADAR_IN, RADAR_OUT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!insert)
         return;
     runSqlite(insert.get(), storedTime(record.start), storedTime(record.end), record.address,
@@ -157,8 +157,52 @@ void mySqlite::insertWalkTest(const WalkTestRecord& record) {
               record.manualOut, record.radarIn, record.radarOut);
 }
 
+void mySqlite::recordRadarConfig(const RadarConfigRow& row) {
+    radarConfigs[row.address] = row;
+    unwrittenConfigs.insert(row.address);
+}
+
+void mySqlite::recordLinkHealth(const LinkHealthRow& row) {
+    linkHealth = row;
+    linkHealthUnwritten = true;
+}
+
 void mySqlite::doTimerOut() {
+    writeRunFacts();
     commitPending();
+}
+
+// Like heartbeats, these few small rows are written even while the disk is short of space; they
+// are committed with the rest.
+void mySqlite::writeRunFacts() {
+    if (!isOpen() || (unwrittenConfigs.isEmpty() && !linkHealthUnwritten) || !beginTransaction())
+        return;
+    if (!unwrittenConfigs.isEmpty()) {
+        const SqliteStatement insert = prepareRunTableInsert(
+            "RADAR_CONFIG", "INSERT INTO RADAR_CONFIG (TIME, ADDRESS, CONFIG) VALUES (?, ?, ?)");
+        for (const RadarConfigRow& row : std::as_const(radarConfigs)) {
+            if (unwrittenConfigs.contains(row.address) && insert &&
+                runSqlite(insert.get(), row.time.toUtf8(), row.address, row.config))
+                unwrittenConfigs.remove(row.address);
+        }
+    }
+    if (linkHealthUnwritten) {
+        const SqliteStatement insert = prepareRunTableInsert(
+            "LINK_HEALTH", "INSERT INTO LINK_HEALTH"
+                           " (TIME, REPORTS, CRC_FAILURES, RESYNCS, RECONNECTIONS)"
+                           " VALUES (?, ?, ?, ?, ?)");
+        linkHealthUnwritten = !insert || !runSqlite(insert.get(), linkHealth->time.toUtf8(),
+                                                    linkHealth->reports, linkHealth->crcFailures,
+                                                    linkHealth->resyncs, linkHealth->reconnections);
+    }
+}
+
+SqliteStatement mySqlite::prepareRunTableInsert(const char* table, const char* insertSql) {
+    const RunTable* runTable = findRunTable(table);
+    if (!runTable ||
+        !execSqlite(dataBase.get(), createRunTableSql(*runTable).constData(), "making a run table"))
+        return {};
+    return prepareSqlite(dataBase.get(), insertSql);
 }
 
 // Commits before closing so that the rows of the last few seconds survive a normal exit.
@@ -166,6 +210,7 @@ void mySqlite::close() {
     if (!isOpen())
         return;
     sqlite3_busy_timeout(dataBase.get(), closingBusyTimeoutMs);
+    writeRunFacts();
     commitPending();
     if (paused && droppedRecords > 0)
         morvik::printDiagnostic(
@@ -225,6 +270,10 @@ void mySqlite::rollOverWhenFull() {
         return;
     const QString full = dataBaseName;
     initDataBase(newRunFilePath(QFileInfo(full).absoluteDir()));
+    // The new file is read on its own: it is given what the run knows so far.
+    for (auto it = radarConfigs.keyBegin(); it != radarConfigs.keyEnd(); ++it)
+        unwrittenConfigs.insert(*it);
+    linkHealthUnwritten = linkHealth.has_value();
     morvik::printDiagnostic(
         diagnosticSource,
         qPrintable(QStringLiteral("%1 is full, recording goes on in %2").arg(full, dataBaseName)));

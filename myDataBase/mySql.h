@@ -1,12 +1,17 @@
 #pragma once
 
 #include "morvik_records.h"
+#include "runFacts.h"
 #include "sqlite_handles.h"
 #include "thread_owner.h"
 #include "walkTest.h"
 
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 #include <functional>
 
@@ -39,6 +44,11 @@ public slots:
     void insertBreath(const BreathRecord& record);
     // A finished walk test, as a row of WALK_TEST, which its first row makes.
     void insertWalkTest(const WalkTestRecord& record);
+    // What the run knows of a radar's configuration, and the run's link health so far: the
+    // latest of each (per radar) is written with the next commit, so at most one row of each per
+    // commit period, and what is still unwritten at close is written then.
+    void recordRadarConfig(const RadarConfigRow& row);
+    void recordLinkHealth(const LinkHealthRow& row);
     void doTimerOut();
     void close();
     // Commits what the writer holds, so that a reader of the run sees its last seconds, and
@@ -75,6 +85,10 @@ private:
     qint64 fileSize() const;
     bool beginTransaction();
     void commitPending();
+    // Into the open transaction, each table made with its first row.
+    void writeRunFacts();
+    // The table made if need be, and its insert statement.
+    SqliteStatement prepareRunTableInsert(const char* table, const char* insertSql);
 
     SqliteConnection dataBase;
     Statements dataBaseCoursor;
@@ -84,6 +98,12 @@ private:
     qint64 fileSizeCap;
     bool paused = false;       // short of space: target and statistics records are dropped
     qint64 droppedRecords = 0; // in the present pause
+    // The latest of each, and which of them the file does not hold yet; a new file after a
+    // roll-over is given them again.
+    QMap<quint16, RadarConfigRow> radarConfigs;
+    QSet<quint16> unwrittenConfigs;
+    std::optional<LinkHealthRow> linkHealth;
+    bool linkHealthUnwritten = false;
 };
 
 // Owns the database thread and the writer moved into it. Quitting lets the writer handle every

@@ -168,7 +168,7 @@ void processMorvikData::decodeValue16(const FrameFields& in, quint16 code) {
     if (!in.has(kPayloadOffset, 2))
         return;
     const quint16 value = in.u16(kPayloadOffset);
-    emit factorRcv({commandText(code), QVariant::fromValue(uint(value))});
+    emit factorRcv({commandText(code), QVariant::fromValue(uint(value)), in.address()});
     if (code == 0x8000)
         emit timeGet({in.address(), QStringLiteral("tar"), value});
 }
@@ -180,7 +180,7 @@ void processMorvikData::decodeLineWidth(const FrameFields& in, quint16 code) {
     QByteArray raw;
     for (int i = 0; i < kLineWidthSize; ++i)
         raw.append(char(in.u8(kPayloadOffset + i)));
-    emit factorRcv({commandText(code), QVariant::fromValue(raw)});
+    emit factorRcv({commandText(code), QVariant::fromValue(raw), in.address()});
 }
 
 void processMorvikData::decodeRfTable(const FrameFields& in, quint16 code, int valueCount) {
@@ -191,7 +191,7 @@ void processMorvikData::decodeRfTable(const FrameFields& in, quint16 code, int v
     values.reserve(valueCount);
     for (int i = 0; i < valueCount; ++i)
         values.append(in.f32(kPayloadOffset + i * kFloatSize));
-    emit factorRcv({commandText(code), QVariant::fromValue(values)});
+    emit factorRcv({commandText(code), QVariant::fromValue(values), in.address()});
 }
 
 void processMorvikData::decodeTargets(const FrameFields& in) {

@@ -61,6 +61,7 @@ struct AreaLineRecord {
 struct FactorRecord {
     QString command; // four lower-case hex digits, e.g. "8000"
     QVariant value;
+    quint16 address = 0; // of the radar that answered
 };
 
 struct ReportTimeRecord {

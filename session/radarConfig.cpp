@@ -34,7 +34,7 @@ struct Field {
     bool differs;
 };
 
-// Every field of the file in file order, with the radar's value beside it.
+// Every field the file knows in file order, with the radar's value beside it.
 QList<Field> fields(const RadarConfig& radar, const RadarConfig& file) {
     QList<Field> list{{QStringLiteral("report_times.targets"), radar.targets.text(),
                        file.targets.text(), radar.targets != file.targets},
@@ -60,10 +60,23 @@ QList<Field> fields(const RadarConfig& radar, const RadarConfig& file) {
         list.append({QStringLiteral("rf.frame"), tableText(held.frame), tableText(file.rf->frame),
                      compared && held.frame != file.rf->frame});
     }
-    return list;
+    QList<Field> known;
+    for (const Field& field : list) {
+        if (file.knows(field.key))
+            known.append(field);
+    }
+    return known;
 }
 
 } // namespace
+
+bool RadarConfig::knows(const QString& field) const {
+    for (const QString& missing : unknown) {
+        if (missing == field || missing.startsWith(field + QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
 
 std::optional<ReportTime> ReportTime::fromValue(int value, const QString& unit) {
     const auto code = morvik_Protocol::reportTimeCode(value, unit);

@@ -75,6 +75,14 @@ struct RadarConfig {
     int sensitivity = 0; // 0 to 4
     std::array<ConfigShape, kShapeCount> shapes{};
     std::optional<RfTables> rf; // only when asked for
+
+    // The fields of a configuration put together from what a run saw that no answer has told
+    // yet ("sensitivity", "shapes[3]", "shapes[1].width_dm", "firmware", ...): they hold their
+    // defaults, and are neither compared nor written to a radar. Empty for one read whole.
+    QStringList unknown;
+    // Whether the field (a key of configFieldKeys, or "firmware") is known: neither it nor a
+    // part of it ("shapes[1].width_dm" of "shapes[1]") is unknown.
+    bool knows(const QString& field) const;
 };
 
 // The outcome of reading a configuration file: the configuration, or the one reason it is

@@ -29,6 +29,21 @@ const QStringList kKindNames{QStringLiteral("none"), QStringLiteral("line"),
 const std::set<int> kProfileDecimals{1, 2, 3, 4, 7, 8};
 const std::set<int> kFrameDecimals{4, 6};
 
+QString widthField(int number) {
+    return QStringLiteral("shapes[%1].width_dm").arg(number);
+}
+
+// The names a configuration's `unknown` list may hold.
+QStringList everyField() {
+    QStringList fields{QStringLiteral("firmware"), QStringLiteral("report_times.targets"),
+                       QStringLiteral("report_times.statistics"),
+                       QStringLiteral("report_times.heartbeat"), QStringLiteral("sensitivity")};
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
+        fields << QStringLiteral("shapes[%1]").arg(number) << widthField(number);
+    return fields << QStringLiteral("rf.profile") << QStringLiteral("rf.cfar")
+                  << QStringLiteral("rf.frame");
+}
+
 // A refusal: the key it names and why. Reading stops at the first one.
 struct Refusal {
     QString key;
@@ -172,7 +187,9 @@ QVector<QPoint> readPoints(const Reader& shape, ConfigShape::Kind kind) {
     return decimetres;
 }
 
-ConfigShape readShape(const QJsonValue& value, const QString& key, int& number) {
+// A line or area whose width is unknown may leave width_dm out.
+ConfigShape readShape(const QJsonValue& value, const QString& key, const QStringList& unknown,
+                      int& number) {
     if (!value.isObject())
         throw Refusal{key, QStringLiteral("is %1, not an object").arg(typeName(value))};
     const Reader shape(value.toObject(), key);
@@ -191,11 +208,13 @@ ConfigShape readShape(const QJsonValue& value, const QString& key, int& number) 
     shape.allowOnly({QStringLiteral("number"), QStringLiteral("kind"), QStringLiteral("points"),
                      QStringLiteral("width_dm")});
     result.pointsDm = readPoints(shape, result.kind);
-    result.widthDm = shape.integer(QStringLiteral("width_dm"), kMinWidthDm, kMaxWidthDm);
+    if (shape.has(QStringLiteral("width_dm")) || !unknown.contains(widthField(number)))
+        result.widthDm = shape.integer(QStringLiteral("width_dm"), kMinWidthDm, kMaxWidthDm);
     return result;
 }
 
-std::array<ConfigShape, RadarConfig::kShapeCount> readShapes(const Reader& top) {
+std::array<ConfigShape, RadarConfig::kShapeCount> readShapes(const Reader& top,
+                                                             const QStringList& unknown) {
     const QString key = top.keyOf(QStringLiteral("shapes"));
     const QJsonArray list = top.required(QStringLiteral("shapes"), QJsonValue::Array).toArray();
     std::array<ConfigShape, RadarConfig::kShapeCount> shapes{};
@@ -203,7 +222,7 @@ std::array<ConfigShape, RadarConfig::kShapeCount> readShapes(const Reader& top) 
     for (int i = 0; i < list.size(); ++i) {
         const QString shapeKey = key + QStringLiteral("[%1]").arg(i);
         int number = 0;
-        const ConfigShape shape = readShape(list.at(i), shapeKey, number);
+        const ConfigShape shape = readShape(list.at(i), shapeKey, unknown, number);
         if (seen[size_t(number)])
             throw Refusal{shapeKey + QStringLiteral(".number"),
                           QStringLiteral("number %1 is given twice").arg(number)};
@@ -249,15 +268,33 @@ RfTables readRf(const Reader& top) {
             readTable(rf, QStringLiteral("frame"), RfTables::kFrameCount, kFrameDecimals)};
 }
 
+QStringList readUnknown(const Reader& radar) {
+    const QString key = radar.keyOf(QStringLiteral("unknown"));
+    const QJsonArray list = radar.required(QStringLiteral("unknown"), QJsonValue::Array).toArray();
+    const QStringList fields = everyField();
+    QStringList unknown;
+    for (int i = 0; i < list.size(); ++i) {
+        const QString field = list.at(i).toString();
+        if (!fields.contains(field))
+            throw Refusal{key + QStringLiteral("[%1]").arg(i),
+                          QStringLiteral("is no field of a configuration")};
+        unknown.append(field);
+    }
+    return unknown;
+}
+
 void readRadar(const Reader& top, RadarConfig& config) {
     if (!top.has(QStringLiteral("radar")))
         return;
     const Reader radar = top.child(QStringLiteral("radar"));
-    radar.allowOnly({QStringLiteral("address"), QStringLiteral("firmware")});
+    radar.allowOnly(
+        {QStringLiteral("address"), QStringLiteral("firmware"), QStringLiteral("unknown")});
     if (radar.has(QStringLiteral("address")))
         config.address = radar.integer(QStringLiteral("address"), 0, 65535);
     if (radar.has(QStringLiteral("firmware")))
         config.firmware = radar.text(QStringLiteral("firmware"));
+    if (radar.has(QStringLiteral("unknown")))
+        config.unknown = readUnknown(radar);
 }
 
 RadarConfig readConfig(const QJsonObject& object) {
@@ -282,7 +319,7 @@ RadarConfig readConfig(const QJsonObject& object) {
     config.statistics = readReportTime(times, QStringLiteral("statistics"));
     config.heartbeat = readReportTime(times, QStringLiteral("heartbeat"));
     config.sensitivity = top.integer(QStringLiteral("sensitivity"), 0, kMaxSensitivity);
-    config.shapes = readShapes(top);
+    config.shapes = readShapes(top, config.unknown);
     if (top.has(QStringLiteral("rf")))
         config.rf = readRf(top);
     return config;
@@ -300,14 +337,46 @@ QString quoted(const QString& text) {
     return QString::fromUtf8(list.mid(1, list.size() - 2));
 }
 
+// An unknown period is written as 0 ms.
 QString timeLine(const QString& name, const ReportTime& time, const QString& tail) {
+    const ReportTime shown = time.value() ? time : ReportTime();
     return QStringLiteral("    \"%1\": {\"value\": %2, \"unit\": \"%3\"}%4\n")
         .arg(name)
-        .arg(*time.value())
-        .arg(time.unit(), tail);
+        .arg(*shown.value())
+        .arg(shown.unit(), tail);
 }
 
-QString shapeLine(int number, const ConfigShape& shape, const QString& tail) {
+// The configuration's unknown fields, and a period that fits no unit, which no file can hold.
+QStringList unknownFields(const RadarConfig& config) {
+    QStringList unknown = config.unknown;
+    const std::array<std::pair<QString, ReportTime>, 3> times{{
+        {QStringLiteral("report_times.targets"), config.targets},
+        {QStringLiteral("report_times.statistics"), config.statistics},
+        {QStringLiteral("report_times.heartbeat"), config.heartbeat},
+    }};
+    for (const auto& [key, time] : times) {
+        if (!time.value() && !unknown.contains(key))
+            unknown.append(key);
+    }
+    return unknown;
+}
+
+QString radarLine(const RadarConfig& config, const QStringList& unknown) {
+    QString line = QStringLiteral("  \"radar\": {\"address\": %1, \"firmware\": %2")
+                       .arg(config.address)
+                       .arg(quoted(config.firmware));
+    if (!unknown.isEmpty()) {
+        QStringList names;
+        for (const QString& field : unknown)
+            names.append(quoted(field));
+        line += QStringLiteral(", \"unknown\": [%1]").arg(names.join(QStringLiteral(", ")));
+    }
+    return line + QStringLiteral("},\n");
+}
+
+// A line or area whose width is unknown is written without one.
+QString shapeLine(int number, const ConfigShape& shape, const QStringList& unknown,
+                  const QString& tail) {
     QString line = QStringLiteral("    {\"number\": %1, \"kind\": \"%2\"")
                        .arg(number)
                        .arg(kKindNames[int(shape.kind)]);
@@ -317,9 +386,9 @@ QString shapeLine(int number, const ConfigShape& shape, const QString& tail) {
             points.append(QLatin1Char('[') + configNumbers::metresText(point.x()) +
                           QStringLiteral(", ") + configNumbers::metresText(point.y()) +
                           QLatin1Char(']'));
-        line += QStringLiteral(", \"points\": [%1], \"width_dm\": %2")
-                    .arg(points.join(QStringLiteral(", ")))
-                    .arg(shape.widthDm);
+        line += QStringLiteral(", \"points\": [%1]").arg(points.join(QStringLiteral(", ")));
+        if (!unknown.contains(widthField(number)))
+            line += QStringLiteral(", \"width_dm\": %1").arg(shape.widthDm);
     }
     return line + QLatin1Char('}') + tail + QLatin1Char('\n');
 }
@@ -360,9 +429,8 @@ ConfigLoad loadConfigFile(const QString& path) {
 QByteArray configJson(const RadarConfig& config) {
     QString text =
         QStringLiteral("{\n  \"format\": \"%1\",\n  \"version\": %2,\n").arg(kFormat).arg(kVersion);
-    text += QStringLiteral("  \"radar\": {\"address\": %1, \"firmware\": %2},\n")
-                .arg(config.address)
-                .arg(quoted(config.firmware));
+    const QStringList unknown = unknownFields(config);
+    text += radarLine(config, unknown);
     text += QStringLiteral("  \"report_times\": {\n");
     text += timeLine(QStringLiteral("targets"), config.targets, QStringLiteral(","));
     text += timeLine(QStringLiteral("statistics"), config.statistics, QStringLiteral(","));
@@ -371,7 +439,7 @@ QByteArray configJson(const RadarConfig& config) {
         QStringLiteral("  },\n  \"sensitivity\": %1,\n  \"shapes\": [\n").arg(config.sensitivity);
     for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
         const bool last = number == RadarConfig::kShapeCount - 1;
-        text += shapeLine(number, config.shapes[size_t(number)],
+        text += shapeLine(number, config.shapes[size_t(number)], unknown,
                           last ? QString() : QStringLiteral(","));
     }
     text += QStringLiteral("  ]");

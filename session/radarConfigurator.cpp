@@ -2,6 +2,7 @@
 
 #include "anlyMorvikData.h"
 #include "commandSequence.h"
+#include "configAssembly.h"
 #include "morvik_protocol.h"
 #include "morvik_records.h"
 #include "radarSession.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QByteArray kVersionCode = QByteArray::fromHex("0b00");
 const QByteArray kTargetsRead = QByteArray::fromHex("8000");
 const QByteArray kStatisticsRead = QByteArray::fromHex("8200");
 const QByteArray kHeartbeatRead = QByteArray::fromHex("8400");
@@ -18,7 +18,6 @@ const QByteArray kSensitivityRead = QByteArray::fromHex("1402");
 const QByteArray kProfileRead = QByteArray::fromHex("0004");
 const QByteArray kCfarRead = QByteArray::fromHex("0204");
 const QByteArray kFrameRead = QByteArray::fromHex("0404");
-const QByteArray kWidthRead = QByteArray::fromHex("1602");
 // Marks the save among the commands of an apply.
 const QString kSaveKey = QStringLiteral("save");
 
@@ -35,13 +34,23 @@ QString hexText(const QByteArray& code) {
     return QString::fromLatin1(code.toHex());
 }
 
-// The version reply is not decoded: text when it reads as text, else its bytes in hex.
-QString versionText(const QByteArray& version) {
-    for (const char byte : version) {
-        if (byte < 0x20 || byte > 0x7e)
-            return QString::fromLatin1(version.toHex(' ').toUpper());
-    }
-    return QString::fromLatin1(version);
+// What a read must have answered with a value, and the command that asks for it.
+struct ReadField {
+    QString field;
+    QByteArray code;
+};
+
+QList<ReadField> fieldsRead(bool withRf) {
+    QList<ReadField> fields{{QStringLiteral("firmware"), QByteArray::fromHex("0b00")},
+                            {QStringLiteral("report_times.targets"), kTargetsRead},
+                            {QStringLiteral("report_times.statistics"), kStatisticsRead},
+                            {QStringLiteral("report_times.heartbeat"), kHeartbeatRead},
+                            {QStringLiteral("sensitivity"), kSensitivityRead}};
+    if (withRf)
+        fields << ReadField{QStringLiteral("rf.profile"), kProfileRead}
+               << ReadField{QStringLiteral("rf.cfar"), kCfarRead}
+               << ReadField{QStringLiteral("rf.frame"), kFrameRead};
+    return fields;
 }
 
 QList<CommandSequence::Command> readCommands(int address, bool withRf) {
@@ -171,15 +180,7 @@ QString RadarConfigurator::outcomeText(Outcome outcome) {
 }
 
 void RadarConfigurator::startRead(bool withRf) {
-    reading = RadarConfig();
-    reading.address = address;
-    if (withRf)
-        reading.rf = RfTables();
-    unanswered = {kVersionCode, kTargetsRead, kStatisticsRead, kHeartbeatRead, kSensitivityRead};
-    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
-        unansweredWidths.insert(number);
-    if (withRf)
-        unanswered << kProfileRead << kCfarRead << kFrameRead;
+    reading = std::make_unique<ConfigAssembly>(address, withRf);
     startSequence(readCommands(address, withRf));
 }
 
@@ -211,87 +212,48 @@ void RadarConfigurator::sequenceDone(const QList<QByteArray>& refused) {
     readDone();
 }
 
+bool RadarConfigurator::isReading() const {
+    return stage == Stage::Reading || stage == Stage::ReadingBack;
+}
+
 void RadarConfigurator::takeFrame(const QByteArray& frame) {
-    if (stage != Stage::Reading && stage != Stage::ReadingBack)
-        return;
-    if (frame.mid(8, 2) == kVersionCode) {
-        reading.firmware = versionText(frame.mid(10, frame.size() - 12));
-        unanswered.removeAll(kVersionCode);
-    }
+    if (isReading())
+        reading->takeFrame(frame);
 }
 
 void RadarConfigurator::takeFactor(const FactorRecord& record) {
-    if (stage != Stage::Reading && stage != Stage::ReadingBack)
-        return;
-    const QByteArray code = QByteArray::fromHex(record.command.toLatin1());
-    if (code == kTargetsRead)
-        reading.targets.code = quint16(record.value.toUInt());
-    else if (code == kStatisticsRead)
-        reading.statistics.code = quint16(record.value.toUInt());
-    else if (code == kHeartbeatRead)
-        reading.heartbeat.code = quint16(record.value.toUInt());
-    else if (code == kSensitivityRead)
-        reading.sensitivity = int(record.value.toUInt());
-    else if (code == kWidthRead)
-        takeWidth(record.value.toByteArray());
-    else if (reading.rf && (code == kProfileRead || code == kCfarRead || code == kFrameRead))
-        takeTable(code, record.value.value<QVector<float>>());
-    else
-        return;
-    unanswered.removeAll(code);
-}
-
-void RadarConfigurator::takeWidth(const QByteArray& bytes) {
-    // The number, then the width as unsigned 16-bit little-endian.
-    if (bytes.size() != 3 || quint8(bytes.at(0)) >= RadarConfig::kShapeCount)
-        return;
-    const int number = quint8(bytes.at(0));
-    reading.shapes[size_t(number)].widthDm = quint8(bytes.at(1)) | quint8(bytes.at(2)) << 8;
-    unansweredWidths.remove(number);
-}
-
-void RadarConfigurator::takeTable(const QByteArray& code, const QVector<float>& values) {
-    if (code == kProfileRead)
-        reading.rf->profile = values;
-    else if (code == kCfarRead)
-        reading.rf->cfar = values;
-    else
-        reading.rf->frame = values;
+    if (isReading())
+        reading->takeFactor(record);
 }
 
 // A number that holds nothing is answered without a record: it stays none.
 void RadarConfigurator::takeShape(const AreaLineRecord& record) {
-    if ((stage != Stage::Reading && stage != Stage::ReadingBack) ||
-        record.number >= RadarConfig::kShapeCount || record.type > 2)
-        return;
-    ConfigShape& shape = reading.shapes[record.number];
-    shape.kind = ConfigShape::Kind(record.type);
-    shape.pointsDm.clear();
-    const int count = shape.kind == ConfigShape::Kind::Area ? 4 : 2;
-    for (int i = 0; i < count; ++i)
-        shape.pointsDm.append(QPoint(qRound(record.points[size_t(i)].x() * 10),
-                                     qRound(record.points[size_t(i)].y() * 10)));
+    if (isReading())
+        reading->takeShape(record);
 }
 
 void RadarConfigurator::readDone() {
-    if (!unanswered.isEmpty()) {
-        fail(QStringLiteral("the radar answered %1 without its value")
-                 .arg(hexText(unanswered.first())),
-             Failure::Refused);
-        return;
+    for (const ReadField& read : fieldsRead(reading->config().rf.has_value())) {
+        if (!reading->knows(read.field)) {
+            fail(QStringLiteral("the radar answered %1 without its value").arg(hexText(read.code)),
+                 Failure::Refused);
+            return;
+        }
     }
-    if (!unansweredWidths.isEmpty()) {
-        fail(QStringLiteral("the radar answered 1602 %1 without its value")
-                 .arg(*unansweredWidths.begin(), 2, 10, QLatin1Char('0')),
-             Failure::Refused);
-        return;
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        if (!reading->knows(QStringLiteral("shapes[%1].width_dm").arg(number))) {
+            fail(QStringLiteral("the radar answered 1602 %1 without its value")
+                     .arg(number, 2, 10, QLatin1Char('0')),
+                 Failure::Refused);
+            return;
+        }
     }
     const Stage finished = stage;
     stage = Stage::Idle;
     if (finished == Stage::ReadingBack)
-        judge(reading);
+        judge(reading->config());
     else
-        emit readFinished(reading);
+        emit readFinished(reading->config());
 }
 
 void RadarConfigurator::takeAnswer(int index, bool success) {

@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 struct AreaLineRecord;
+class ConfigAssembly;
 struct FactorRecord;
 class RadarSession;
 class morvik_Protocol;
@@ -76,10 +78,9 @@ private:
     void startSequence(const QList<CommandSequence::Command>& commands);
     void takeAnswer(int index, bool success);
     void sequenceDone(const QList<QByteArray>& refused);
+    bool isReading() const;
     void takeFrame(const QByteArray& frame);
     void takeFactor(const FactorRecord& record);
-    void takeWidth(const QByteArray& bytes);
-    void takeTable(const QByteArray& code, const QVector<float>& values);
     void takeShape(const AreaLineRecord& record);
     void readDone();
     void writesDone();
@@ -90,10 +91,8 @@ private:
     const int address;
     Stage stage = Stage::Idle;
     CommandSequence* sequence = nullptr;
-    // The read under way, and the reads whose value has not come yet.
-    RadarConfig reading;
-    QList<QByteArray> unanswered;
-    QSet<int> unansweredWidths;
+    // The read under way: what the radar has answered so far.
+    std::unique_ptr<ConfigAssembly> reading;
     // The apply under way: the configuration, the fields written, the field of each command
     // sent, and what the radar refused.
     RadarConfig target;

@@ -42,10 +42,14 @@ void RadarSession::switchLink(morvik_Protocol* previous, morvik_Protocol* curren
     if (previous) {
         previous->frame_buf.clear();
         disconnect(previous, &morvik_Protocol::frame_get, decoder(), &processMorvikData::data_anly);
+        disconnect(previous, &morvik_Protocol::frame_get, this, &RadarSession::frameReceived);
     }
-    if (current)
+    if (current) {
         connect(current, &morvik_Protocol::frame_get, decoder(), &processMorvikData::data_anly,
                 Qt::UniqueConnection);
+        connect(current, &morvik_Protocol::frame_get, this, &RadarSession::frameReceived,
+                Qt::UniqueConnection);
+    }
 }
 
 bool RadarSession::queue(const QByteArray& frame) {

@@ -37,6 +37,11 @@ public:
     // Drops what still waits in the current link's queue.
     void dropQueued();
 
+signals:
+    // Every frame of the current link, as the decoder gets it; for answers that it turns into
+    // no record.
+    void frameReceived(const QByteArray& frame);
+
 private:
     CommandLink& link;
     thread_Morvik* decoderThread_;

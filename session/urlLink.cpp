@@ -122,6 +122,7 @@ void UrlLink::openNetwork() {
             lastFailure = reason;
             retryTimer->start(kTcpRetryMs);
         });
+        connect(assistant, &NetAssistant::reconnected, this, &UrlLink::reconnected);
     } else {
         connect(assistant, &NetAssistant::openFailed, this, &UrlLink::fail);
         connect(assistant, &NetAssistant::client_con_or_discon, this, &UrlLink::takeFirstClient);

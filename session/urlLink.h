@@ -47,6 +47,8 @@ signals:
     void failed(const QString& reason);
     // The TCP-server client that was taken for the radar has gone.
     void lost(const QString& reason);
+    // A TCP client's connection, lost, has been made again.
+    void reconnected();
 
 private:
     void openSerial();

@@ -90,6 +90,8 @@ public:
     void close() {
         post([](mySqlite& writer) { writer.close(); });
     }
+    // In one queued call, so that no commit tick of the writer's own comes in between.
+    template <typename Call> void atOnce(Call call) { post(call); }
 
     // Returns once the database thread has handled everything queued before.
     void drain() {
@@ -287,6 +289,7 @@ private slots:
     void ownerThatNeverStartedStillEndsItsWorker();
     void recordsEachDecodedRowOnce_data();
     void recordsEachDecodedRowOnce();
+    void runFactsAreWrittenOncePerCommit();
 
 private:
     std::unique_ptr<QTemporaryDir> workingDirectory;
@@ -465,6 +468,11 @@ void DatabaseTest::aFullFileIsFollowedByANewRunFile() {
     Recorder recorder(*volume);
     recorder.writer()->setFileSizeCap(cap);
     recorder.open();
+    // What the run knows besides its reports goes on into the new file too.
+    recorder.atOnce([](mySqlite& writer) {
+        writer.recordRadarConfig({storedStamp, 1, "{}"});
+        writer.recordLinkHealth({storedStamp, 5, 1, 0, 0});
+    });
     for (int streamNum = 0; streamNum < records; ++streamNum) {
         TargetRecord record = threeTargets(1);
         for (TargetRow& row : record.rows)
@@ -493,6 +501,10 @@ void DatabaseTest::aFullFileIsFollowedByANewRunFile() {
     QVERIFY(QFileInfo(fileName).size() <= cap + 8 * 1024); // full, then left alone
     QCOMPARE(query(QStringLiteral("SELECT count(*) FROM BREATH"), runFiles.last()),
              QStringList{"1"});
+    QCOMPARE(query(QStringLiteral("SELECT * FROM RADAR_CONFIG"), runFiles.last()),
+             QStringList{storedStamp + "|1|{}"});
+    QCOMPARE(query(QStringLiteral("SELECT * FROM LINK_HEALTH"), runFiles.last()),
+             QStringList{storedStamp + "|5|1|0|0"});
 }
 
 void DatabaseTest::closingKeepsPendingRows_data() {
@@ -679,6 +691,38 @@ void DatabaseTest::recordsEachDecodedRowOnce() {
     QCOMPARE(column("SELECT STREAMNUM FROM STATISTICS_LINE ORDER BY rowid"), lineStreams);
     QCOMPARE(qint64(targetIds.size()), decoder->tarCnt.loadRelaxed());
     QCOMPARE(qint64(areaStreams.size() + lineStreams.size()), decoder->staCnt.loadRelaxed());
+}
+
+// The latest configuration of each radar and the latest health are written with the next commit,
+// each table made with its first row; what is still unwritten at close is written then.
+void DatabaseTest::runFactsAreWrittenOncePerCommit() {
+    Recorder recorder(*volume);
+    recorder.open();
+    recorder.drain();
+    QCOMPARE(query("SELECT name FROM sqlite_master WHERE name IN ('RADAR_CONFIG', 'LINK_HEALTH')"),
+             QStringList());
+    const QString later = QStringLiteral("2024-03-05 14:07:10.500");
+    recorder.atOnce([later](mySqlite& writer) {
+        writer.recordRadarConfig({storedStamp, 1, "first"});
+        writer.recordLinkHealth({storedStamp, 10, 1, 2, 0});
+        writer.recordRadarConfig({later, 2, "other radar"});
+        writer.recordRadarConfig({later, 1, "second"});
+        writer.recordLinkHealth({later, 20, 3, 4, 1});
+        writer.doTimerOut();
+        writer.doTimerOut(); // nothing new: no row
+    });
+    recorder.drain();
+    QCOMPARE(rowsOf("RADAR_CONFIG"), (QStringList{later + "|1|second", later + "|2|other radar"}));
+    QCOMPARE(rowsOf("LINK_HEALTH"), QStringList{later + "|20|3|4|1"});
+    QCOMPARE(query("SELECT typeof(ADDRESS), typeof(CONFIG), typeof(REPORTS)"
+                   " FROM RADAR_CONFIG, LINK_HEALTH LIMIT 1"),
+             QStringList{"integer|text|integer"});
+
+    recorder.atOnce([later](mySqlite& writer) { writer.recordLinkHealth({later, 25, 3, 4, 1}); });
+    recorder.close();
+    recorder.drain();
+    QCOMPARE(rowsOf("LINK_HEALTH"), (QStringList{later + "|20|3|4|1", later + "|25|3|4|1"}));
+    QCOMPARE(rowsOf("RADAR_CONFIG").size(), 2);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

@@ -161,8 +161,9 @@ public slots:
                           .arg(points.join(' ')));
     }
     void onFactor(const FactorRecord& record) {
-        events.append(
-            QStringLiteral("factor %1 %2").arg(record.command, describeValue(record.value)));
+        events.append(QStringLiteral("factor %1 %2 from %3")
+                          .arg(record.command, describeValue(record.value))
+                          .arg(record.address));
     }
     void onTime(const ReportTimeRecord& record) {
         events.append(
@@ -343,24 +344,27 @@ private slots:
         QTest::newRow("version reply") << makeFrame(1, 0x0B00, "V1.2") << QStringList{"reply true"};
         QTest::newRow("8000: value, period, then outcome")
             << makeFrame(7, 0x8000, u16Payload(1005))
-            << QStringList{"factor 8000 1005", "time 7 tar 1005", "reply true"};
-        QTest::newRow("8200 has no period event") << makeFrame(7, 0x8200, u16Payload(2001))
-                                                  << QStringList{"factor 8200 2001", "reply true"};
+            << QStringList{"factor 8000 1005 from 7", "time 7 tar 1005", "reply true"};
+        QTest::newRow("8200 has no period event")
+            << makeFrame(7, 0x8200, u16Payload(2001))
+            << QStringList{"factor 8200 2001 from 7", "reply true"};
         QTest::newRow("installation parameter 1601")
             << makeFrame(1, 0x1601, u16Payload(65535))
-            << QStringList{"factor 1601 65535", "reply true"};
+            << QStringList{"factor 1601 65535 from 1", "reply true"};
         QTest::newRow("line width 1602, three raw bytes")
             << makeFrame(1, 0x1602, QByteArray::fromHex("020500"))
-            << QStringList{"factor 1602 02 05 00", "reply true"};
+            << QStringList{"factor 1602 02 05 00 from 1", "reply true"};
         QTest::newRow("RF table 0404, 7 floats")
             << makeFrame(1, 0x0404, floatPayload(7))
-            << QStringList{"factor 0404 [0 0.5 1 1.5 2 2.5 3]", "reply true"};
+            << QStringList{"factor 0404 [0 0.5 1 1.5 2 2.5 3] from 1", "reply true"};
         QTest::newRow("RF table 0004, 14 floats")
             << makeFrame(1, 0x0004, floatPayload(14))
-            << QStringList{"factor 0004 [0 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5 6 6.5]", "reply true"};
+            << QStringList{"factor 0004 [0 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5 6 6.5] from 1",
+                           "reply true"};
         QTest::newRow("RF table 0204, 12 floats")
             << makeFrame(1, 0x0204, floatPayload(12))
-            << QStringList{"factor 0204 [0 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5]", "reply true"};
+            << QStringList{"factor 0204 [0 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5] from 1",
+                           "reply true"};
 
         // Too short for their layout: no invented values, but still an answer to the command.
         QTest::newRow("8000 without its value")

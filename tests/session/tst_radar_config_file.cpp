@@ -34,6 +34,29 @@ const QByteArray kFile = R"({
 }
 )";
 
+// What a run knew of a radar before every field had been answered: the fields not known are
+// named, hold their placeholders, and a line whose width is unknown has none.
+const QByteArray kPartialFile = R"({
+  "format": "morvik-radar-config",
+  "version": 1,
+  "radar": {"address": 3, "firmware": "", "unknown": ["firmware", "report_times.heartbeat", "sensitivity", "shapes[1].width_dm", "shapes[4]", "shapes[4].width_dm"]},
+  "report_times": {
+    "targets": {"value": 100, "unit": "ms"},
+    "statistics": {"value": 1, "unit": "s"},
+    "heartbeat": {"value": 0, "unit": "ms"}
+  },
+  "sensitivity": 0,
+  "shapes": [
+    {"number": 0, "kind": "none"},
+    {"number": 1, "kind": "line", "points": [[-2.0, 3.0], [2.0, 3.0]]},
+    {"number": 2, "kind": "area", "points": [[-1.5, 2.0], [1.5, 2.0], [1.5, 4.0], [-1.5, 4.0]], "width_dm": 5},
+    {"number": 3, "kind": "none"},
+    {"number": 4, "kind": "none"},
+    {"number": 5, "kind": "none"}
+  ]
+}
+)";
+
 } // namespace
 
 class tst_radar_config_file : public QObject {
@@ -44,6 +67,7 @@ private slots:
     void refused_data();
     void refused();
     void differencesInFileOrder();
+    void partialConfigurationNamesItsUnknownFields();
 };
 
 // The file reads and writes back byte for byte: key order, indentation, one shape per line,
@@ -95,6 +119,12 @@ void tst_radar_config_file::refused_data() {
                               << "rf.frame: has 6 values, not 7";
     QTest::newRow("RF whole number") << QByteArray("[2, 4, 4,") << QByteArray("[2.5, 4, 4,")
                                      << "rf.cfar[0]: 2.5 is not a whole number";
+    QTest::newRow("a width left out")
+        << QByteArray(R"(, "width_dm": 30)") << QByteArray() << "shapes[2].width_dm: missing";
+    QTest::newRow("an unknown field that is none")
+        << QByteArray(R"("firmware": "fw 3.2")")
+        << QByteArray(R"("firmware": "fw 3.2", "unknown": ["sensitivity", "gain"])")
+        << "radar.unknown[1]: is no field of a configuration";
     QTest::newRow("a text for a number")
         << QByteArray(R"("sensitivity": 0)") << QByteArray(R"("sensitivity": "0")")
         << "sensitivity: is a text, not a number";
@@ -106,7 +136,7 @@ void tst_radar_config_file::refused() {
     QFETCH(QString, message);
     QByteArray text = kFile;
     QVERIFY(text.contains(from));
-    if (to.isEmpty()) // the shape before the one removed ends the list
+    if (to.isEmpty() && from.startsWith("    {")) // the shape before the one removed ends the list
         text.replace("    {\"number\": 4, \"kind\": \"none\"},",
                      "    {\"number\": 4, \"kind\": \"none\"}");
     QCOMPARE(parseConfig(text.replace(from, to)).error, message);
@@ -133,6 +163,38 @@ void tst_radar_config_file::differencesInFileOrder() {
     QCOMPARE(differences[0].fileText, QStringLiteral("1000 ms"));
     QCOMPARE(differences[1].key, QStringLiteral("shapes[4]"));
     QCOMPARE(differences[1].fileText, QStringLiteral("line (0.0, 1.0) (1.0, 1.0), 5 dm"));
+}
+
+// Unknown fields read back as written, are neither compared nor written to a radar, and a period
+// that fits no unit is written as unknown rather than refused.
+void tst_radar_config_file::partialConfigurationNamesItsUnknownFields() {
+    const ConfigLoad load = parseConfig(kPartialFile);
+    QVERIFY2(load.error.isEmpty(), qPrintable(load.error));
+    const RadarConfig& partial = load.config;
+    QCOMPARE(partial.unknown,
+             (QStringList{"firmware", "report_times.heartbeat", "sensitivity", "shapes[1].width_dm",
+                          "shapes[4]", "shapes[4].width_dm"}));
+    QCOMPARE(partial.shapes[1].kind, ConfigShape::Kind::Line);
+    QCOMPARE(configJson(partial), kPartialFile);
+    QVERIFY(partial.knows(QStringLiteral("shapes[2]")));
+    QVERIFY(!partial.knows(QStringLiteral("shapes[1]")));
+    QCOMPARE(configFieldKeys(partial),
+             (QStringList{"report_times.targets", "report_times.statistics", "shapes[0]",
+                          "shapes[2]", "shapes[3]", "shapes[5]"}));
+
+    RadarConfig radar = parseConfig(kFile).config; // 1000 ms for targets, 1000 days for heartbeats
+    radar.shapes = partial.shapes;
+    radar.shapes[1].widthDm = 9;
+    radar.shapes[4] = radar.shapes[2];
+    radar.sensitivity = 3;
+    QCOMPARE(diffConfigs(radar, partial).size(), 1);
+    QCOMPARE(diffConfigs(radar, partial)[0].key, QStringLiteral("report_times.targets"));
+
+    RadarConfig unfit = parseConfig(kFile).config;
+    unfit.statistics.code = 6000;
+    const ConfigLoad reread = parseConfig(configJson(unfit));
+    QVERIFY2(reread.error.isEmpty(), qPrintable(reread.error));
+    QCOMPARE(reread.config.unknown, QStringList{"report_times.statistics"});
 }
 
 QTEST_GUILESS_MAIN(tst_radar_config_file)

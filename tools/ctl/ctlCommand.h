@@ -19,6 +19,8 @@ public:
     RadarSession* const session;
     // The open link's protocol object: builders and the queue of frames for the radar.
     morvik_Protocol* protocol() const;
+    // The open link; null for a command that needs no link.
+    UrlLink* openLink() const { return link; }
     // The radar address given with --address.
     const int address;
     // --timeout, in seconds.

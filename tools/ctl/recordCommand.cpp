@@ -6,9 +6,13 @@
 #include "morvik_protocol.h"
 #include "morvik_records.h"
 #include "mySql.h"
+#include "radarConfigurator.h"
 #include "radarSession.h"
 #include "recordingConnections.h"
+#include "runFactsRecording.h"
 #include "runFileName.h"
+#include "runHealth.h"
+#include "urlLink.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -51,8 +55,31 @@ void RecordCommand::start(CtlContext& running) {
     connect(decoder, &processMorvikData::staticsRowsDecoded, this,
             [this](const StaticsRecord& record) { statisticsRows += record.rows.size(); });
     connect(decoder, &processMorvikData::breath, this, [this] { ++heartbeats; });
-    // A radar left silent by a setting session reports again.
+    facts = new RunFactsRecording(*context->session, database->worker(), this);
+    facts->health().watch(context->protocol());
+    connect(context->openLink(), &UrlLink::reconnected, &facts->health(),
+            &RunHealth::countReconnection);
+    readConfiguration();
+    // A radar left silent by a setting session, or by the read, reports again.
     context->session->queue(morvik_Protocol::frame_startOutput(context->address));
+}
+
+// So that a run recorded without a window holds the radar's configuration: the run's tracker
+// takes it from the answers. A radar that does not tell it is recorded all the same. The radar's
+// output stops for the read, so the seconds asked for are counted from its end.
+void RecordCommand::readConfiguration() {
+    auto* reader =
+        new RadarConfigurator(*context->session, *context->protocol(), context->address, this);
+    connect(reader, &RadarConfigurator::readFinished, this, &RecordCommand::startTiming);
+    connect(reader, &RadarConfigurator::failed, this, [this](const QString& reason) {
+        context->printProgress(QStringLiteral("the radar's configuration is not recorded: ") +
+                               reason);
+        startTiming();
+    });
+    reader->read(false);
+}
+
+void RecordCommand::startTiming() {
     if (seconds > 0)
         QTimer::singleShot(seconds * 1000, this, &RecordCommand::stopRecording);
 }
@@ -64,6 +91,7 @@ void RecordCommand::interrupt() {
 void RecordCommand::stopRecording() {
     if (!database)
         return;
+    facts->health().finish();
     // The writer commits and closes the file after the records already queued to it.
     QMetaObject::invokeMethod(database->worker(), &mySqlite::close, Qt::QueuedConnection);
     database->quit();

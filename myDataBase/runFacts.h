@@ -1,0 +1,37 @@
+#pragma once
+
+// The rows that tell what a run knew besides its reports: a radar's configuration (RADAR_CONFIG)
+// and the health of the run's links (LINK_HEALTH). They cross to the database thread by value;
+// registerRunFactTypes() must run once before the first queued connection carries one.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+struct RadarConfigRow {
+    QString time; // as every table of a run stores it: "yyyy-MM-dd hh:mm:ss.zzz", local time
+    quint16 address = 0;
+    QByteArray config; // the text of a configuration file
+};
+
+// The run's cumulative figures: reports decoded (target, statistics and heartbeat), frames
+// dropped for their CRC, resynchronisations, summed over every link of the run, and the times a
+// TCP client's connection was made again.
+struct LinkHealthRow {
+    QString time;
+    quint64 reports = 0;
+    quint64 crcFailures = 0;
+    quint64 resyncs = 0;
+    quint64 reconnections = 0;
+
+    // Whether the figures, whatever the time, are the same.
+    bool sameFigures(const LinkHealthRow& other) const;
+};
+
+Q_DECLARE_METATYPE(RadarConfigRow)
+Q_DECLARE_METATYPE(LinkHealthRow)
+
+void registerRunFactTypes();
+// A moment as the run tables store it.
+QString runTableTime(const QDateTime& at);
