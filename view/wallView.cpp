@@ -46,7 +46,7 @@ void myMainWindow::add_wall(const AreaLineKey& key) {
     addToChart(entry.points);
     connect(entry.outline, &QLineSeries::pressed, this, &myMainWindow::wallLinePressed);
     connect(entry.points, &QScatterSeries::pressed, this, &myMainWindow::wallScatterPressed);
-    entry.label = newChartLabel(QStringLiteral("区域%1").arg(key.number));
+    entry.label = newChartLabel(tr("区域%1").arg(key.number));
     entry.label->hide();
     wall_dict[key.address].insert(key.number, entry);
 }
@@ -69,8 +69,8 @@ void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
         entry->outline->replace(QVector<QPointF>{p[0], p[1]});
     }
     entry->label->setPos(chart->mapToPosition(p[0]));
-    entry->label->setText(record.type == kLineType ? QStringLiteral("线%1").arg(record.number)
-                                                   : QStringLiteral("区域%1").arg(record.number));
+    entry->label->setText(record.type == kLineType ? tr("线%1").arg(record.number)
+                                                   : tr("区域%1").arg(record.number));
     entry->label->show();
     do_changeWallLabelPos();
 }
