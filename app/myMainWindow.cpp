@@ -9,6 +9,7 @@
 #include "configReview.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
+#include "language.h"
 #include "languageMenu.h"
 #include "linkHealth.h"
 #include "morvik_records.h"
@@ -32,11 +33,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 // The radar field and the link health field share what the other widgets of the status bar
 // leave, the radar field first; in a window as narrow as it goes they show little more than "…".
 constexpr int kStatusFieldMinimumWidth = 8;
+// A status-bar button's widest width with its Chinese text, and the room its frame takes beside
+// a text.
+const char* const kChineseWidth = "chineseMaximumWidth";
+constexpr int kButtonTextMargin = 12;
 
 } // namespace
 
@@ -112,7 +119,7 @@ void myMainWindow::set_StatusBar() {
     auto addButton = [this](const QString& name, int maximumWidth) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
-        button->setMaximumWidth(maximumWidth);
+        button->setProperty(kChineseWidth, maximumWidth);
         ui->statusBar->addWidget(button);
         return button;
     };
@@ -145,8 +152,16 @@ void myMainWindow::setStatusBarTexts() {
     const QList<QPair<const char*, QString>> buttons{{"BtnClear", tr("清空")},
                                                      {"reStoreWIFi", tr("恢复WiFi")},
                                                      {"reStoreRadar", tr("重启雷达")}};
-    for (const auto& [name, text] : buttons)
-        findChild<QPushButton*>(QLatin1String(name))->setText(text);
+    for (const auto& [name, text] : buttons) {
+        auto* button = findChild<QPushButton*>(QLatin1String(name));
+        button->setText(text);
+        // The Chinese texts keep the bar as it has always been; the English ones are longer.
+        const int chineseWidth = button->property(kChineseWidth).toInt();
+        const int textWidth = button->fontMetrics().horizontalAdvance(text) + kButtonTextMargin;
+        button->setMaximumWidth(currentLanguage() == Language::Chinese
+                                    ? chineseWidth
+                                    : std::max(chineseWidth, textWidth));
+    }
     setShortcutShown(findChild<QPushButton*>(QStringLiteral("BtnClear")),
                      QKeySequence(Qt::CTRL | Qt::Key_L));
 }
