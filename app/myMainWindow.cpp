@@ -177,6 +177,7 @@ void myMainWindow::changeEvent(QEvent* event) {
         setShortcuts();
         setStatusBarTexts();
         showPacketCounters();
+        nameWallsAgain();
     }
     QMainWindow::changeEvent(event);
 }

@@ -306,6 +306,10 @@ private:
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);
+    // The label of an area or line: "区域N" or "线N" in the current language; again for every
+    // shape when the language changes.
+    static void nameWall(QGraphicsSimpleTextItem& label, int number, bool line);
+    void nameWallsAgain();
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
     void clearLiveViewBehindPendingReports();

@@ -63,6 +63,14 @@ void tst_language_switch::switchingRetranslatesOpenWindows() {
     auto* parameters = window->findChild<QmyParmDialog*>();
     parameters->show();
     parameters->showSettingMode(true); // as the radar confirms it
+    // Radar 1's line 1 and area 2 on the chart.
+    window->plotRcvedWall({1, 1, 1, {QPointF(-2, 2), {2, 2}}});
+    window->plotRcvedWall({1, 2, 2, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
+    auto chartLabels = [this] {
+        return QStringList{window->wall_dict[1][1].label->text(),
+                           window->wall_dict[1][2].label->text()};
+    };
+    QCOMPARE(chartLabels(), (QStringList{"线1", "区域2"}));
     const VisibleTexts chinese = consoleTexts(*window);
 
     choose(Language::English);
@@ -80,11 +88,13 @@ void tst_language_switch::switchingRetranslatesOpenWindows() {
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
     QCOMPARE(defaultLanguage(), Language::English);
     QVERIFY(window->findChild<LanguageMenu*>()->actionFor(Language::English)->isChecked());
+    QCOMPARE(chartLabels(), (QStringList{"Line 1", "Area 2"}));
 
     choose(Language::Chinese);
     QTRY_COMPARE_WITH_TIMEOUT(parameters->windowTitle(), QStringLiteral("雷达参数设置"),
                               kTimeoutMs);
     QCOMPARE(consoleTexts(*window), chinese);
+    QCOMPARE(chartLabels(), (QStringList{"线1", "区域2"}));
     QCOMPARE(defaultLanguage(), Language::Chinese);
 }
 
