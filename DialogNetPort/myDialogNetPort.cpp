@@ -6,7 +6,10 @@
 #include "diagnostic.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "shortcutHints.h"
 #include "ui_QW_DialogNetPort.h"
+
+#include <QEvent>
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -15,6 +18,19 @@ QmyNetPortDialog::QmyNetPortDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::Dialog) {
     ui->setupUi(this);
+    setCodeTexts();
+}
+
+void QmyNetPortDialog::setCodeTexts() {
+    showLinkButton(ui->Btn_connect, linkOpen, linkOpen ? tr("关闭") : tr("打开"));
+}
+
+void QmyNetPortDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setCodeTexts();
+    }
+    QDialog::changeEvent(event);
 }
 
 QmyNetPortDialog::~QmyNetPortDialog() {
@@ -105,9 +121,8 @@ void QmyNetPortDialog::showOpened(NetMode mode) {
 
 void QmyNetPortDialog::showOpenFailure(const QString& reason) {
     morvik::printDiagnostic("network link", qPrintable(reason));
-    MessageBoxes::critical(
-        this, QStringLiteral("打开失败"),
-        QStringLiteral("建立连接失败，请检查设备连接、IP设置、以及端口号是否被占用"));
+    MessageBoxes::critical(this, tr("打开失败"),
+                           tr("建立连接失败，请检查设备连接、IP设置、以及端口号是否被占用"));
 }
 
 void QmyNetPortDialog::showClosed(NetMode mode) {
@@ -123,7 +138,8 @@ void QmyNetPortDialog::showClosed(NetMode mode) {
 }
 
 void QmyNetPortDialog::showLinkState(NetMode mode, bool open) {
-    ui->Btn_connect->setText(open ? QStringLiteral("关闭") : QStringLiteral("打开"));
+    linkOpen = open;
+    setCodeTexts();
     ui->groupBox->setEnabled(!open);
     ui->spinBox_radarAddress->setEnabled(!open);
     if (mode == NetMode::TcpClient) {

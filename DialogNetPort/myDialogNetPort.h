@@ -58,7 +58,13 @@ private slots:
     void showOpenFailure(const QString& reason);
     void showClosed(NetMode mode);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The texts set in code, in the current language: at construction and on every change of
+    // language, after the form's own texts.
+    void setCodeTexts();
     void showLinkState(NetMode mode, bool open);
     // After a TCP server or UDP link, whose list of clients or peers could not be edited.
     void makeRemoteAddressEditable();
@@ -70,4 +76,5 @@ private:
 
     Ui::Dialog* ui;
     QValidator* addressValidator = nullptr;
+    bool linkOpen = false; // as the button shows it
 };

@@ -43,7 +43,7 @@ bool fitsOnTheWire(int decimetres) {
 }
 
 void refuse(QWidget* parent, const QString& text) {
-    MessageBoxes::critical(parent, QStringLiteral("错误"), text);
+    MessageBoxes::critical(parent, QmyParmDialog::tr("错误"), text);
 }
 
 // Whether the point lies within the ranges of the axes that the series is drawn against.
@@ -61,7 +61,7 @@ QStringList verticesOffTheChart(const WallEntry& entry, const QVector<QPointF>& 
     QStringList names;
     for (int i = 0; i < vertices.size(); ++i) {
         if (!withinAxes(*entry.points, vertices.at(i)))
-            names << QStringLiteral("点%1").arg(i + 1);
+            names << QmyParmDialog::tr("点%1").arg(i + 1);
     }
     return names;
 }
@@ -243,8 +243,8 @@ void QmyParmDialog::enterPlot() {
     }
     lastWrite.reset();
     plotKey = key;
-    ui->pushButton_PlotMode->setText(QStringLiteral("退出绘图模式"));
     plotMode = true;
+    setCodeTexts();
     setPlotIcon(true);
     ui->pushButton_readParm->setEnabled(false);
 }
@@ -264,9 +264,9 @@ void QmyParmDialog::leavePlotMode() {
                 setPointInfToBlank();
         }
     }
-    ui->pushButton_PlotMode->setText(QStringLiteral("进入绘图模式"));
     emit exitPlotMode(key);
     plotMode = false;
+    setCodeTexts();
     plotKey.reset();
     setPlotIcon(false);
     ui->pushButton_readParm->setEnabled(true);
@@ -315,7 +315,7 @@ void QmyParmDialog::on_pushButton_confirm_clicked() {
     // Typed corners are held to what drawing them on the chart allows.
     if (isPlotArea() &&
         !shapeGeometry::isSimpleQuadrilateral(typed.at(0), typed.at(1), typed.at(2), typed.at(3))) {
-        refuse(this, QStringLiteral("四边形区域自相交，无法设置，请重新输入坐标点"));
+        refuse(this, tr("四边形区域自相交，无法设置，请重新输入坐标点"));
         return;
     }
     entry->points->replace(typed);
@@ -379,11 +379,11 @@ void QmyParmDialog::on_pushButton_SetRadarArea_clicked() {
     } else if (area && count == kAreaVertices) {
         writeShape(key, kTypeArea, vertices);
     } else if (!area && count < kLineVertices) {
-        refuse(this, QStringLiteral("点数小于2，无法设置触发线，请重新绘制"));
+        refuse(this, tr("点数小于2，无法设置触发线，请重新绘制"));
     } else if (area && count < kAreaVertices) {
-        refuse(this, QStringLiteral("点数小于4，无法设置四边形区域，请重新绘制"));
+        refuse(this, tr("点数小于4，无法设置四边形区域，请重新绘制"));
     } else if (!area) {
-        refuse(this, QStringLiteral("点数大于2，无法设置触发线，请重新绘制"));
+        refuse(this, tr("点数大于2，无法设置触发线，请重新绘制"));
     }
 }
 
@@ -391,9 +391,8 @@ bool QmyParmDialog::confirmOffTheChart(const WallEntry& entry, const QVector<QPo
     // A vertex typed or nudged off the chart is most likely a slip, but may be meant.
     const QStringList off = verticesOffTheChart(entry, vertices);
     return off.isEmpty() ||
-           MessageBoxes::question(this, QStringLiteral("设置雷达区域"),
-                                  off.join(QStringLiteral("、")) +
-                                      QStringLiteral("在图表范围之外，仍要写入吗？"));
+           MessageBoxes::question(this, tr("设置雷达区域"),
+                                  off.join(tr("、")) + tr("在图表范围之外，仍要写入吗？"));
 }
 
 void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<QPointF>& vertices) {
@@ -405,9 +404,8 @@ void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<Q
                           morvik_Protocol::metresToDecimetres(vertices.at(i).y()));
         // A wrapped coordinate would put the shape somewhere else on the radar's floor.
         if (!fitsOnTheWire(wire.x()) || !fitsOnTheWire(wire.y())) {
-            refuse(this, QStringLiteral("点%1超出范围（-3276.8 至 3276.7 米），无法设置，"
-                                        "请重新绘制")
-                             .arg(i + 1));
+            refuse(this,
+                   tr("点%1超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制").arg(i + 1));
             return;
         }
         decimetres.append(wire);

@@ -8,14 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 
-namespace {
-
-const QString kConfigFilter = QStringLiteral("雷达配置(*.json)");
-
-} // namespace
-
 QString QmyParmDialog::chooseConfigFile(const QString& title, bool forSaving) {
-    QFileDialog chooser(this, title, QDir::currentPath(), kConfigFilter);
+    QFileDialog chooser(this, title, QDir::currentPath(), tr("雷达配置(*.json)"));
     chooser.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Any typed name is taken: a missing or bad file is told by the console's own box.
     chooser.setFileMode(QFileDialog::AnyFile);
@@ -33,7 +27,7 @@ bool QmyParmDialog::rfPagesShown() const {
 void QmyParmDialog::on_pushButton_saveConfig_clicked() {
     if (!linkOrComplain())
         return;
-    const QString path = chooseConfigFile(QStringLiteral("保存配置"), true);
+    const QString path = chooseConfigFile(tr("保存配置"), true);
     if (!path.isEmpty())
         emit saveConfigRequested(path, rfPagesShown());
 }
@@ -41,7 +35,7 @@ void QmyParmDialog::on_pushButton_saveConfig_clicked() {
 void QmyParmDialog::on_pushButton_loadConfig_clicked() {
     if (!linkOrComplain())
         return;
-    const QString path = chooseConfigFile(QStringLiteral("载入配置"), false);
+    const QString path = chooseConfigFile(tr("载入配置"), false);
     if (!path.isEmpty())
         emit loadConfigRequested(path);
 }

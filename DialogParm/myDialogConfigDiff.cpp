@@ -2,6 +2,7 @@
 
 #include "ui_QW_DialogConfigDiff.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidgetItem>
@@ -19,8 +20,28 @@ QmyDialogConfigDiff::~QmyDialogConfigDiff() {
     delete ui;
 }
 
+void QmyDialogConfigDiff::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setCodeTexts();
+    }
+    QDialog::changeEvent(event);
+}
+
+void QmyDialogConfigDiff::setCodeTexts() {
+    if (!filePath.isEmpty())
+        ui->label_file->setText(tr("文件：") + filePath);
+    ui->label_summary->setText(summary ? summary() : QString());
+}
+
+void QmyDialogConfigDiff::showSummaryText(std::function<QString()> text) {
+    summary = std::move(text);
+    setCodeTexts();
+}
+
 void QmyDialogConfigDiff::setFileName(const QString& path) {
-    ui->label_file->setText(QStringLiteral("文件：") + QFileInfo(path).absoluteFilePath());
+    filePath = QFileInfo(path).absoluteFilePath();
+    setCodeTexts();
 }
 
 void QmyDialogConfigDiff::setRows(const QVector<ConfigDiffRow>& rows) {
@@ -40,7 +61,10 @@ void QmyDialogConfigDiff::setRows(const QVector<ConfigDiffRow>& rows) {
         table->setItem(row, Outcome, new QTableWidgetItem);
     }
     ui->pushButton_apply->setEnabled(!rows.isEmpty());
-    ui->label_summary->setText(rows.isEmpty() ? QStringLiteral("雷达与文件一致") : QString());
+    if (rows.isEmpty())
+        showSummaryText([] { return tr("雷达与文件一致"); });
+    else
+        showSummaryText(nullptr);
 }
 
 QStringList QmyDialogConfigDiff::checkedFields() const {
@@ -64,17 +88,19 @@ void QmyDialogConfigDiff::showFieldOutcome(const QString& field, const QString& 
 }
 
 void QmyDialogConfigDiff::showSummary(int written, int verified, int refused) {
-    ui->label_summary->setText(QStringLiteral("已写入 %1 项，已核对 %2 项，被拒绝 %3 项")
-                                   .arg(written)
-                                   .arg(verified)
-                                   .arg(refused));
+    showSummaryText([written, verified, refused] {
+        return tr("已写入 %1 项，已核对 %2 项，被拒绝 %3 项")
+            .arg(written)
+            .arg(verified)
+            .arg(refused);
+    });
     const bool allTaken = written > 0 && verified == written && refused == 0;
     ui->pushButton_saveToRadar->setEnabled(allTaken);
     ui->pushButton_apply->setEnabled(!allTaken);
 }
 
 void QmyDialogConfigDiff::showFailure(const QString& reason) {
-    ui->label_summary->setText(reason);
+    showSummaryText([reason] { return reason; });
     ui->pushButton_apply->setEnabled(!fields.isEmpty());
 }
 
@@ -83,7 +109,7 @@ void QmyDialogConfigDiff::on_pushButton_apply_clicked() {
     if (checked.isEmpty())
         return;
     ui->pushButton_apply->setEnabled(false);
-    ui->label_summary->clear();
+    showSummaryText(nullptr);
     // Busy until the writer has counted the commands it sends.
     showProgress(0, 0);
     emit applyRequested(checked);

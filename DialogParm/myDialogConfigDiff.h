@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace Ui {
 class DialogConfigDiff;
 }
@@ -45,6 +47,9 @@ signals:
     void applyRequested(const QStringList& fields);
     void saveToRadarRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void on_pushButton_apply_clicked();
     void on_pushButton_saveToRadar_clicked();
@@ -53,7 +58,14 @@ private slots:
 private:
     enum Column { Parameter, Radar, File, Write, Outcome };
     int rowOf(const QString& field) const;
+    // The file's name and the summary in the current language: whenever either changes, and on
+    // every change of language after the form's own texts.
+    void setCodeTexts();
+    // `text` gives the summary in the current language; none leaves it empty.
+    void showSummaryText(std::function<QString()> text);
 
     Ui::DialogConfigDiff* ui;
     QStringList fields; // the key of each row
+    QString filePath;
+    std::function<QString()> summary;
 };

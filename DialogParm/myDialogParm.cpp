@@ -8,10 +8,12 @@
 #include "diagnostic.h"
 #include "fieldValidators.h"
 #include "morvik_protocol.h"
+#include "shortcutHints.h"
 #include "ui_QW_DialogParm.h"
 
 #include <QCloseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QKeySequence>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int kLogBlocks = 1000;
-const QString kEnterText = QStringLiteral("进入设置模式");
 
 QByteArray code(const char* hex) {
     return QByteArray::fromHex(hex);
@@ -42,6 +43,7 @@ QmyParmDialog::QmyParmDialog(QWidget* parent)
              {ui->lineEdit_P3X, ui->lineEdit_P3Y},
              {ui->lineEdit_P4X, ui->lineEdit_P4Y}};
     buildCommandMaps();
+    setCodeTexts();
 }
 
 QmyParmDialog::~QmyParmDialog() {
@@ -72,6 +74,24 @@ void QmyParmDialog::buildCommandMaps() {
         {code("0404"),
          {ui->lineEdit_Frame0, ui->lineEdit_Frame1, ui->lineEdit_Frame2, ui->lineEdit_Frame3,
           ui->lineEdit_Frame4Float, ui->lineEdit_Frame5, ui->lineEdit_Frame6Float}}};
+}
+
+void QmyParmDialog::setCodeTexts() {
+    ui->pushButton_enterSettingMode->setText(settingModeEntered ? tr("退出设置模式")
+                                                                : tr("进入设置模式"));
+    ui->pushButton_PlotMode->setText(plotMode ? tr("退出绘图模式") : tr("进入绘图模式"));
+    setShortcutShown(ui->pushButton_enterSettingMode, QKeySequence(Qt::CTRL | Qt::Key_M));
+    setShortcutShown(ui->pushButton_readParm, QKeySequence(QKeySequence::Refresh));
+    setShortcutShown(ui->pushButton_setFac, QKeySequence(QKeySequence::Save));
+    setShortcutShown(ui->pushButton_PlotMode, QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void QmyParmDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setCodeTexts();
+    }
+    QDialog::changeEvent(event);
 }
 
 void QmyParmDialog::initUi() {
@@ -112,8 +132,9 @@ void QmyParmDialog::appendLog(const QString& line) {
     ui->textBrowser->appendPlainText(line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line);
 }
 
-void QmyParmDialog::setEnterButtonText(const QString& text) {
-    ui->pushButton_enterSettingMode->setText(text);
+void QmyParmDialog::showSettingMode(bool entered) {
+    settingModeEntered = entered;
+    setCodeTexts();
 }
 
 void QmyParmDialog::setAllTab(bool enabled) {
@@ -152,7 +173,7 @@ QString QmyParmDialog::targetTimeUnit() const {
 morvik_Protocol* QmyParmDialog::linkOrComplain() {
     if (protocol && addressUi)
         return protocol;
-    MessageBoxes::critical(this, QStringLiteral("操作错误"), QStringLiteral("通讯口未打开"));
+    MessageBoxes::critical(this, tr("操作错误"), tr("通讯口未打开"));
     return nullptr;
 }
 
@@ -177,7 +198,7 @@ bool QmyParmDialog::queue(const QByteArray& frame) {
 
 void QmyParmDialog::on_pushButton_enterSettingMode_clicked() {
     // The button tells the next step; the main window changes it once the radar confirms.
-    requestSettingMode(ui->pushButton_enterSettingMode->text() == kEnterText);
+    requestSettingMode(!settingModeEntered);
 }
 
 void QmyParmDialog::requestSettingMode(bool on) {
@@ -325,8 +346,7 @@ void QmyParmDialog::on_pushButton_saveFac_clicked() {
 }
 
 void QmyParmDialog::on_pushButton_restoreFac_clicked() {
-    if (MessageBoxes::question(this, QStringLiteral("恢复出厂值"),
-                               QStringLiteral("是否重置恢复出厂值")))
+    if (MessageBoxes::question(this, tr("恢复出厂值"), tr("是否重置恢复出厂值")))
         queue(morvik_Protocol::frame_RetoreInitFac(currentAddress()));
 }
 

@@ -44,7 +44,7 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override;
-    void setEnterButtonText(const QString& text) override;
+    void showSettingMode(bool entered) override;
     void setAllTab(bool enabled) override;
     void readCurrentPage() override { on_pushButton_readParm_clicked(); }
     void leavePlotMode() override;
@@ -81,6 +81,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private slots:
@@ -117,6 +118,9 @@ private:
 
     // --- the dialog as a whole ---
     void buildCommandMaps();
+    // The texts set in code, in the current language, and the shortcuts: at construction and on
+    // every change of language, after the form's own texts.
+    void setCodeTexts();
     void setLineEditValidator();
     // The open link's protocol object; without one tells the user, as the main window does,
     // and returns null.
@@ -165,7 +169,8 @@ private:
 
     Ui::DialogParm* ui;
 
-    bool settingMode = false; // as last requested by the user
+    bool settingMode = false;        // as last requested by the user
+    bool settingModeEntered = false; // as the radar last confirmed it
     bool plotMode = false;
     QPointer<morvik_Protocol> protocol;
     QPointer<QSpinBox> addressUi;

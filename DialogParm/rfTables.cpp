@@ -50,7 +50,7 @@ void QmyParmDialog::setRfFactor(const FloatBinding& binding) {
         const std::optional<float> value = rfFieldValue(field);
         // The radar is never sent a value that is no number, whoever wrote it.
         if (!value || !std::isfinite(*value)) {
-            appendLog(QStringLiteral("参数有误请，重新设置"));
+            appendLog(tr("参数有误请，重新设置"));
             return;
         }
         values.append(*value);
@@ -62,8 +62,7 @@ void QmyParmDialog::setRfFactor(const FloatBinding& binding) {
 }
 
 void QmyParmDialog::on_pushButton_resetRf_clicked() {
-    if (!MessageBoxes::question(this, QStringLiteral("恢复出厂值"),
-                                QStringLiteral("是否重置恢复出厂值")))
+    if (!MessageBoxes::question(this, tr("恢复出厂值"), tr("是否重置恢复出厂值")))
         return;
     if (!linkOrComplain())
         return;

@@ -5,13 +5,29 @@
 #include "appResources.h"
 #include "diagnostic.h"
 #include "globalVarManeger.h"
+#include "shortcutHints.h"
 #include "ui_QW_DialogSerial.h"
+
+#include <QEvent>
 
 QmyDialogSerial::QmyDialogSerial(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::DialogSerial) {
     initAppResources();
     ui->setupUi(this);
+    setCodeTexts();
+}
+
+void QmyDialogSerial::setCodeTexts() {
+    showLinkButton(ui->Btn_Connect, linkOpen, linkOpen ? tr("关闭串口") : tr("打开串口"));
+}
+
+void QmyDialogSerial::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setCodeTexts();
+    }
+    QDialog::changeEvent(event);
 }
 
 QmyDialogSerial::~QmyDialogSerial() {
@@ -49,7 +65,8 @@ bool QmyDialogSerial::selectLineSettings(const QString& baudRate, const QString&
 }
 
 void QmyDialogSerial::setLinkOpen(bool open) {
-    ui->Btn_Connect->setText(open ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"));
+    linkOpen = open;
+    setCodeTexts();
     const QList<QWidget*> settings{ui->comb_SerialPort, ui->comb_BraudRate,
                                    ui->combParityBits,  ui->comb_DataBits,
                                    ui->comb_StopBits,   ui->spinBox_radarAddress};
@@ -85,8 +102,8 @@ void QmyDialogSerial::showOpened() {
 
 void QmyDialogSerial::showOpenFailure(const QString& reason) {
     morvik::printDiagnostic("serial port", qPrintable(reason));
-    MessageBoxes::critical(this, QStringLiteral("打开失败"),
-                           QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
+    MessageBoxes::critical(this, tr("打开失败"),
+                           tr("串口打开失败，请检查串口是否存在、是否被占用"));
 }
 
 void QmyDialogSerial::showClosed() {

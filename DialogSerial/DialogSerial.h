@@ -39,6 +39,9 @@ public:
     void setSerial(SerialLink* link);
     SerialLink* serial = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void on_Btn_Connect_clicked();
     void showOpened();
@@ -46,5 +49,10 @@ private slots:
     void showClosed();
 
 private:
+    // The texts set in code, in the current language: at construction and on every change of
+    // language, after the form's own texts.
+    void setCodeTexts();
+
     Ui::DialogSerial* ui;
+    bool linkOpen = false; // as the button shows it
 };

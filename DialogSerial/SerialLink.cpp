@@ -33,8 +33,13 @@ void SerialLink::openLink(const QStringList& parms) {
     }
     open = true;
     openPortName = parms[0];
-    emit opened(QStringLiteral("串口:") + parms[0] + QStringLiteral("  波特率:") + parms[1]);
+    openBaudRate = parms[1];
+    emit opened(description());
     emit serial_open();
+}
+
+QString SerialLink::description() const {
+    return tr("串口:") + openPortName + tr("  波特率:") + openBaudRate;
 }
 
 void SerialLink::closeLink() {

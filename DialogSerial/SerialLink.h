@@ -23,6 +23,8 @@ public:
 
     bool isOpen() const { return open; }
     QString portName() const { return openPortName; }
+    // The open port and its baud rate, in the language of the moment.
+    QString description() const;
     morvik_Protocol* protocol() const { return morvik_protcol; }
     // Writes one frame on the serial thread.
     SendFunction sendFunction() const;
@@ -46,4 +48,5 @@ private:
     morvik_Protocol* morvik_protcol;
     bool open = false;
     QString openPortName;
+    QString openBaudRate;
 };

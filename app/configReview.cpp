@@ -33,15 +33,15 @@ QString outcomeWord(RadarConfigurator::Outcome outcome) {
     using Outcome = RadarConfigurator::Outcome;
     switch (outcome) {
     case Outcome::Verified:
-        return QStringLiteral("已核对");
+        return ConfigReview::tr("已核对");
     case Outcome::Unchanged:
-        return QStringLiteral("无需写入");
+        return ConfigReview::tr("无需写入");
     case Outcome::Refused:
-        return QStringLiteral("被拒绝");
+        return ConfigReview::tr("被拒绝");
     case Outcome::NotWritten:
-        return QStringLiteral("未写入");
+        return ConfigReview::tr("未写入");
     case Outcome::Mismatch:
-        return QStringLiteral("读回不符");
+        return ConfigReview::tr("读回不符");
     }
     return QString();
 }
@@ -60,12 +60,11 @@ ConfigReview::~ConfigReview() = default;
 
 RadarConfigurator* ConfigReview::startWork() {
     if (!link.isOpen()) {
-        MessageBoxes::critical(&window, QStringLiteral("操作错误"), QStringLiteral("通讯口未打开"));
+        MessageBoxes::critical(&window, tr("操作错误"), tr("通讯口未打开"));
         return nullptr;
     }
     if (configurator) {
-        MessageBoxes::critical(&window, QStringLiteral("操作错误"),
-                               QStringLiteral("上一次配置读写尚未结束"));
+        MessageBoxes::critical(&window, tr("操作错误"), tr("上一次配置读写尚未结束"));
         return nullptr;
     }
     configurator = new RadarConfigurator(session, *link.protocol(), link.address(), this);
@@ -86,7 +85,7 @@ void ConfigReview::showFailure(const QString& reason) {
     endWork();
     if (dialog)
         dialog->showFailure(reason);
-    MessageBoxes::critical(&window, QStringLiteral("配置读写失败"), reason);
+    MessageBoxes::critical(&window, tr("配置读写失败"), reason);
 }
 
 void ConfigReview::saveRadarConfig(const QString& path, bool withRf) {
@@ -97,10 +96,9 @@ void ConfigReview::saveRadarConfig(const QString& path, bool withRf) {
         endWork();
         const QString error = saveConfigFile(path, held);
         if (error.isEmpty())
-            MessageBoxes::information(&window, QStringLiteral("完成"),
-                                      QStringLiteral("配置已保存"));
+            MessageBoxes::information(&window, tr("完成"), tr("配置已保存"));
         else
-            MessageBoxes::critical(&window, QStringLiteral("配置保存失败"), error);
+            MessageBoxes::critical(&window, tr("配置保存失败"), error);
     });
     reader->read(withRf);
 }
@@ -108,7 +106,7 @@ void ConfigReview::saveRadarConfig(const QString& path, bool withRf) {
 void ConfigReview::reviewFile(const QString& path) {
     const ConfigLoad load = loadConfigFile(path);
     if (!load.error.isEmpty()) {
-        MessageBoxes::critical(&window, QStringLiteral("配置文件错误"), load.error);
+        MessageBoxes::critical(&window, tr("配置文件错误"), load.error);
         return;
     }
     review(load.config, path);
@@ -191,5 +189,5 @@ void ConfigReview::showApplied(const QList<RadarConfigurator::FieldResult>& resu
 void ConfigReview::saveInRadar() {
     // The window tells the radar's answer as it does for "保存参数".
     if (!session.queue(morvik_Protocol::frame_saveFac(link.address())))
-        MessageBoxes::critical(&window, QStringLiteral("操作错误"), QStringLiteral("通讯口未打开"));
+        MessageBoxes::critical(&window, tr("操作错误"), tr("通讯口未打开"));
 }

@@ -3,6 +3,7 @@
 #include "anlyMorvikData.h"
 #include "morvik_protocol.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,13 +20,23 @@ LinkHealth::LinkHealth(int minimumWidth, QWidget* parent)
     // Counted at its minimum width while the bar shares out its room, so that the others get
     // theirs first; it grows into what is left (its stretch) up to what its text needs.
     setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
-    setToolTip(QStringLiteral(
-        "链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
-        "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
-        "CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。\n"
-        "重同步：跳过不属于任何帧的字节后才找到下一帧的次数。\n"
-        "重连：仅TCP客户端，连接断开后自动重新连接的次数，括号内为最近一次的时间。"));
+    setCodeTexts();
     connect(sampler, &QTimer::timeout, this, &LinkHealth::sample);
+}
+
+void LinkHealth::setCodeTexts() {
+    setToolTip(tr("链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
+                  "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
+                  "CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。\n"
+                  "重同步：跳过不属于任何帧的字节后才找到下一帧的次数。\n"
+                  "重连：仅TCP客户端，连接断开后自动重新连接的次数，括号内为最近一次的时间。"));
+    showFigures();
+}
+
+void LinkHealth::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        setCodeTexts();
+    StatusField::changeEvent(event);
 }
 
 void LinkHealth::countReportsOf(const processMorvikData* decoder) {
@@ -101,12 +112,12 @@ void LinkHealth::showFigures() {
         showText(QString());
         return;
     }
-    QString text = QStringLiteral("报告/秒:%1  CRC错误:%2  重同步:%3")
+    QString text = tr("报告/秒:%1  CRC错误:%2  重同步:%3")
                        .arg(QString::number(shown.reportsPerSecond, 'f', 1))
                        .arg(shown.crcFailures)
                        .arg(shown.resyncs);
     if (reconnects) {
-        text += QStringLiteral("  重连:%1").arg(shown.reconnections);
+        text += tr("  重连:%1").arg(shown.reconnections);
         if (shown.lastReconnection.isValid())
             text += QStringLiteral(" (%1)").arg(
                 shown.lastReconnection.toString(QStringLiteral("HH:mm:ss")));

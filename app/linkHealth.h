@@ -46,7 +46,12 @@ public:
 public slots:
     void countReconnection(const QDateTime& at);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The tool tip and the figures in the current language.
+    void setCodeTexts();
     bool isWatching() const;
     void countReport();
     void sample();

@@ -17,11 +17,13 @@
 #include <QLabel>
 #include <QSpinBox>
 
-void myMainWindow::showSerialLinkOpened(const QString& description) {
+void myMainWindow::showSerialLinkOpened() {
     ui->act_Net->setEnabled(false);
     setLinkActionsEnabled(true);
-    deviceLabel->setText(description + QStringLiteral("  地址:") +
-                         QString::number(_SerialDialog->spinBox_radarAddress()->value()));
+    const int address = _SerialDialog->spinBox_radarAddress()->value();
+    showDevice([this, address] {
+        return serialLink->description() + tr("  地址:") + QString::number(address);
+    });
 }
 
 void myMainWindow::showSerialLinkClosed() {
@@ -29,7 +31,7 @@ void myMainWindow::showSerialLinkClosed() {
     setLinkActionsEnabled(false);
     linkHealth->unwatch();
     runFacts->health().unwatch();
-    deviceLabel->setText(QStringLiteral("串口:   波特率:   地址:   "));
+    showDevice([] { return tr("串口:   波特率:   地址:   "); });
     clearLiveViewBehindPendingReports();
 }
 
@@ -37,13 +39,13 @@ void myMainWindow::showNetLinkOpened(const QString& description) {
     // The actions that need a link follow the network dialog: at once for a TCP client, once a
     // client or peer is chosen otherwise.
     ui->act_Serial->setEnabled(false);
-    deviceLabel->setText(description);
+    showDevice([description] { return description; });
 }
 
 void myMainWindow::showNetLinkClosed() {
     ui->act_Serial->setEnabled(true);
     setLinkActionsEnabled(false);
-    deviceLabel->clear();
+    showDevice([] { return QString(); });
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
@@ -65,5 +67,5 @@ void myMainWindow::showRadarEndpoint() {
     const bool serial = globalVarManeger::instance().curProtocol == serialLink->protocol();
     const QString endpoint =
         serial ? serialLink->portName() : netThread->assistant()->radarEndpoint();
-    radarLabel->setText(QStringLiteral("雷达%1 @ %2").arg(currentAddress()).arg(endpoint));
+    radarLabel->setText(tr("雷达%1 @ %2").arg(currentAddress()).arg(endpoint));
 }

@@ -62,7 +62,7 @@ bool myMainWindow::linkIsOpen() const {
 bool myMainWindow::requireOpenLink() {
     if (linkIsOpen())
         return true;
-    MessageBoxes::critical(this, QStringLiteral("操作错误"), QStringLiteral("通讯口未打开"));
+    MessageBoxes::critical(this, tr("操作错误"), tr("通讯口未打开"));
     return false;
 }
 

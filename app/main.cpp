@@ -1,6 +1,6 @@
+#include "language.h"
 #include "linkUrl.h"
 #include "myMainWindow.h"
-#include "qtTranslations.h"
 #include "radarConfig.h"
 
 #include <QApplication>
@@ -29,6 +29,17 @@ void describeOptions(QCommandLineParser& parser) {
                       QStringLiteral("With --connect: reads the radar once the link is open and "
                                      "shows how it differs from the configuration FILE."),
                       QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("language"),
+                      QStringLiteral("The language of the windows: zh (Chinese) or en (English); "
+                                     "by default the one chosen last, or else the system's."),
+                      QStringLiteral("LANG")});
+}
+
+// The language named by --language, else the default one; nothing for a name that is no language.
+std::optional<Language> languageToUse(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("language")))
+        return defaultLanguage();
+    return languageNamed(parser.value(QStringLiteral("language")));
 }
 
 // The configuration named by --load-config, checked before any window opens: its error is
@@ -90,7 +101,13 @@ int main(int argc, char* argv[]) {
 #endif
     QApplication app(argc, argv);
     parser.process(app);
-    installQtChineseTranslations(app);
+    const std::optional<Language> language = languageToUse(parser);
+    if (!language) {
+        std::fprintf(stderr, "morvik-console: --language is zh or en, not \"%s\"\n",
+                     qPrintable(parser.value(QStringLiteral("language"))));
+        return 2;
+    }
+    applyLanguage(*language);
     app.setStyleSheet(QStringLiteral("QToolTip { border: none; padding: 5px; color: black; "
                                      "background-color: rgb(255, 255, 255); opacity: 100; }"));
     const std::optional<ConfigLoad> config = configToLoad(parser);

@@ -45,7 +45,9 @@ void myMainWindow::createNetDialog() {
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
     connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
-    connect(worker, &NetAssistant::redescribed, deviceLabel, &QLabel::setText);
+    connect(worker, &NetAssistant::redescribed, this, [this](const QString& description) {
+        showDevice([description] { return description; });
+    });
     // A transfer does not wait for a radar whose connection is gone.
     connect(worker, &NetAssistant::connectionLost, this, [this] {
         if (_upgradeDialog)
@@ -159,7 +161,7 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!queueAfterStopOutput(QStringLiteral("升级"), QStringLiteral("是否确定升级"),
+    if (!queueAfterStopOutput(tr("升级"), tr("是否确定升级"),
                               &morvik_Protocol::frame_RetoreOrUpGrade))
         return;
     if (!_upgradeDialog)
@@ -192,19 +194,16 @@ void myMainWindow::createUpgradeDialog() {
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {
-    MessageBoxes::information(this, QStringLiteral("关于"),
-                              windowTitle() + QStringLiteral("\n版本 ") +
-                                  QStringLiteral(MORVIK_VERSION));
+    MessageBoxes::information(this, tr("关于"),
+                              windowTitle() + tr("\n版本 ") + QStringLiteral(MORVIK_VERSION));
 }
 
 void myMainWindow::on_reStoreRadar_clicked() {
-    queueAfterStopOutput(QStringLiteral("重启雷达"), QStringLiteral("是否重启雷达"),
-                         &morvik_Protocol::frame_RetoreRadar);
+    queueAfterStopOutput(tr("重启雷达"), tr("是否重启雷达"), &morvik_Protocol::frame_RetoreRadar);
 }
 
 void myMainWindow::on_reStoreWIFi_clicked() {
-    queueAfterStopOutput(QStringLiteral("重置Wifi"), QStringLiteral("是否重置Wifi"),
-                         &morvik_Protocol::frame_RetoreWifi);
+    queueAfterStopOutput(tr("重置Wifi"), tr("是否重置Wifi"), &morvik_Protocol::frame_RetoreWifi);
 }
 
 bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& question,

@@ -11,6 +11,8 @@
 #include "counterLabel.h"
 #include "countsPanel.h"
 #include "globalVarManeger.h"
+#include "language.h"
+#include "languageMenu.h"
 #include "linkHealth.h"
 #include "morvik_records.h"
 #include "mySql.h"
@@ -21,24 +23,33 @@
 #include "runFactsRecording.h"
 #include "runFileName.h"
 #include "runHealth.h"
+#include "shortcutHints.h"
 #include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
 // The radar field and the link health field share what the other widgets of the status bar
 // leave, the radar field first; in a window as narrow as it goes they show little more than "…".
 constexpr int kStatusFieldMinimumWidth = 8;
+// A status-bar button's widest width with its Chinese text, and the room its frame takes beside
+// a text.
+const char* const kChineseWidth = "chineseMaximumWidth";
+constexpr int kButtonTextMargin = 12;
 
 } // namespace
 
@@ -65,6 +76,12 @@ myMainWindow::myMainWindow(QWidget* parent)
     timer2 = new QTimer(this);
 
     ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);
+    // A tool bar of its own, beside the main one: the language is no action on the radar.
+    QToolBar* languageBar = addToolBar(QStringLiteral("语言 / Language"));
+    languageBar->setObjectName(QStringLiteral("languageToolBar"));
+    languageBar->setMovable(false);
+    languageBar->addWidget(new LanguageMenu(this));
+    setShortcuts();
     set_StatusBar();
     set_Chart();
     set_TargetTable();
@@ -92,38 +109,85 @@ void myMainWindow::set_StatusBar() {
     // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
     // the local port short unmarked.
     deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 200, this);
-    deviceLabel->setText(QStringLiteral("设备："));
     ui->statusBar->addWidget(deviceLabel);
+    showDevice([] { return tr("设备："); });
 
-    const QStringList counterTexts{QStringLiteral("目标包："), QStringLiteral("统计包："),
-                                   QStringLiteral("心跳包："), QStringLiteral("总包：")};
+    const QStringList counterTexts{tr("目标包："), tr("统计包："), tr("心跳包："), tr("总包：")};
     for (std::size_t i = 0; i < statusLabel.size(); ++i) {
         statusLabel[i] = new CounterLabel(counterTexts[int(i)], 100, this);
         ui->statusBar->addWidget(statusLabel[i]);
     }
     radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
-    radarLabel->setToolTip(QStringLiteral(
-        "正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
-        "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
     ui->statusBar->addWidget(radarLabel);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(linkHealth, 1);
     warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(warnings);
 
-    auto addButton = [this](const QString& name, const QString& text, int maximumWidth) {
-        auto* button = new QPushButton(text, this);
+    auto addButton = [this](const QString& name, int maximumWidth) {
+        auto* button = new QPushButton(this);
         button->setObjectName(name);
-        button->setMaximumWidth(maximumWidth);
+        button->setProperty(kChineseWidth, maximumWidth);
         ui->statusBar->addWidget(button);
         return button;
     };
-    connect(addButton(QStringLiteral("BtnClear"), QStringLiteral("清空"), 50),
-            &QPushButton::clicked, this, &myMainWindow::on_BtnClear_clicked);
-    connect(addButton(QStringLiteral("reStoreWIFi"), QStringLiteral("恢复WiFi"), 70),
-            &QPushButton::clicked, this, &myMainWindow::on_reStoreWIFi_clicked);
-    connect(addButton(QStringLiteral("reStoreRadar"), QStringLiteral("重启雷达"), 70),
-            &QPushButton::clicked, this, &myMainWindow::on_reStoreRadar_clicked);
+    connect(addButton(QStringLiteral("BtnClear"), 50), &QPushButton::clicked, this,
+            &myMainWindow::on_BtnClear_clicked);
+    connect(addButton(QStringLiteral("reStoreWIFi"), 70), &QPushButton::clicked, this,
+            &myMainWindow::on_reStoreWIFi_clicked);
+    connect(addButton(QStringLiteral("reStoreRadar"), 70), &QPushButton::clicked, this,
+            &myMainWindow::on_reStoreRadar_clicked);
+    setStatusBarTexts();
+}
+
+void myMainWindow::setShortcuts() {
+    const QList<QPair<QAction*, QKeySequence>> shortcuts{
+        {ui->act_Serial, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {ui->act_Net, QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {ui->act_SetParm, QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {ui->act_Plot, QKeySequence(Qt::CTRL | Qt::Key_4)},
+        {ui->act_Upgrade, QKeySequence(Qt::CTRL | Qt::Key_U)}};
+    for (const auto& [action, shortcut] : shortcuts)
+        setShortcutShown(action, shortcut);
+}
+
+void myMainWindow::setStatusBarTexts() {
+    deviceLabel->setText(deviceText());
+    radarLabel->setToolTip(
+        tr("正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
+           "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
+    showRadarEndpoint();
+    const QList<QPair<const char*, QString>> buttons{{"BtnClear", tr("清空")},
+                                                     {"reStoreWIFi", tr("恢复WiFi")},
+                                                     {"reStoreRadar", tr("重启雷达")}};
+    for (const auto& [name, text] : buttons) {
+        auto* button = findChild<QPushButton*>(QLatin1String(name));
+        button->setText(text);
+        // The Chinese texts keep the bar as it has always been; the English ones are longer.
+        const int chineseWidth = button->property(kChineseWidth).toInt();
+        const int textWidth = button->fontMetrics().horizontalAdvance(text) + kButtonTextMargin;
+        button->setMaximumWidth(currentLanguage() == Language::Chinese
+                                    ? chineseWidth
+                                    : std::max(chineseWidth, textWidth));
+    }
+    setShortcutShown(findChild<QPushButton*>(QStringLiteral("BtnClear")),
+                     QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+void myMainWindow::showDevice(std::function<QString()> text) {
+    deviceText = std::move(text);
+    deviceLabel->setText(deviceText());
+}
+
+void myMainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setShortcuts();
+        setStatusBarTexts();
+        showPacketCounters();
+        nameWallsAgain();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void myMainWindow::startThreads() {

@@ -2,7 +2,10 @@
 
 // myMainWindow is one class spread over files that each hold one group of its members:
 //
-//   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows
+//   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows,
+//                               the shortcuts and the texts set in code, again on a new language
+//   (app/languageMenu.*         the tool bar's "语言 / Language" menu; app/language.*: the
+//                               language of every text, chosen, applied and remembered)
 //   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
 //   app/linkState.cpp           the device label, the radar field and the actions as the links
 //                               open and close
@@ -176,6 +179,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A new language: the form's texts and those set in code.
+    void changeEvent(QEvent* event) override;
 
     // Echoes the last valid frame into the parameter dialog's log.
     void showRawdata();
@@ -256,7 +261,7 @@ private slots:
     void on_act_DebugReport_triggered();
 
     // What the window shows of the links as they open and close.
-    void showSerialLinkOpened(const QString& description);
+    void showSerialLinkOpened();
     void showSerialLinkClosed();
     void showNetLinkOpened(const QString& description);
     void showNetLinkClosed();
@@ -266,6 +271,12 @@ private slots:
 
 private:
     void set_StatusBar();
+    // The shortcuts with the tool tips that name them, and the texts set in code, in the current
+    // language: at construction and on every change of language.
+    void setShortcuts();
+    void setStatusBarTexts();
+    // Shows what the device label names: `text` gives it in the current language.
+    void showDevice(std::function<QString()> text);
     void startThreads();
     void connectWorkers();
     void stopThreads();
@@ -331,6 +342,10 @@ private:
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);
+    // The label of an area or line: "区域N" or "线N" in the current language; again for every
+    // shape when the language changes.
+    static void nameWall(QGraphicsSimpleTextItem& label, int number, bool line);
+    void nameWallsAgain();
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
     void clearLiveViewBehindPendingReports();
@@ -354,5 +369,6 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr; // writing a commissioning report
+    QThread* reportJob = nullptr;        // writing a commissioning report
+    std::function<QString()> deviceText; // the device label's text, in the current language
 };

@@ -30,32 +30,56 @@ constexpr auto kCritical = MessageBoxes::Kind::Critical;
 
 const QList<CommandOutcome>& commandOutcomes() {
     static const QList<CommandOutcome> outcomes{
-        {QByteArray::fromHex("1180"), OutcomeBox{kInformation, "完成", "区域清除成功"},
-         OutcomeBox{kCritical, "设置失败", "区域清除失败"}},
-        {QByteArray::fromHex("1280"), OutcomeBox{kInformation, "完成", "所有区域清除成功"},
+        {QByteArray::fromHex("1180"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "区域清除成功")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "设置失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "区域清除失败")}},
+        {QByteArray::fromHex("1280"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "所有区域清除成功")},
          std::nullopt},
         // Its success is told by the upgrade rule.
         {commandCodes::enterUpgrade, std::nullopt,
-         OutcomeBox{kCritical, "失败", "升级指令发送失败"}},
-        {QByteArray::fromHex("028800"), OutcomeBox{kInformation, "完成", "参数已保存"},
-         OutcomeBox{kCritical, "失败", "参数保存失败"}},
-        {QByteArray::fromHex("028801"), OutcomeBox{kInformation, "完成", "保存出厂值成功"},
-         OutcomeBox{kCritical, "失败", "保存出厂值失败"}},
-        {QByteArray::fromHex("0288ee"), OutcomeBox{kInformation, "完成", "重启雷达成功"},
-         OutcomeBox{kCritical, "失败", "重启雷达失败"}},
-        {QByteArray::fromHex("0288f0"), OutcomeBox{kInformation, "完成", "wifi已恢复"},
-         OutcomeBox{kCritical, "失败", "wifi恢复失败"}},
-        {QByteArray::fromHex("0288fc"), OutcomeBox{kInformation, "完成", "恢复出厂值成功"},
-         OutcomeBox{kCritical, "失败", "恢复出厂值失败"}},
-        {QByteArray::fromHex("0288fd"), OutcomeBox{kInformation, "完成", "重置射频成功"},
-         OutcomeBox{kCritical, "失败", "重置射频失败"}},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "升级指令发送失败")}},
+        {QByteArray::fromHex("028800"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "参数已保存")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "参数保存失败")}},
+        {QByteArray::fromHex("028801"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "保存出厂值成功")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "保存出厂值失败")}},
+        {QByteArray::fromHex("0288ee"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "重启雷达成功")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "重启雷达失败")}},
+        {QByteArray::fromHex("0288f0"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "wifi已恢复")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "wifi恢复失败")}},
+        {QByteArray::fromHex("0288fc"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "恢复出厂值成功")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "恢复出厂值失败")}},
+        {QByteArray::fromHex("0288fd"),
+         OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "重置射频成功")},
+         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
+                    QT_TRANSLATE_NOOP("myMainWindow", "重置射频失败")}},
     };
     return outcomes;
 }
 
 void showBox(QWidget* parent, const OutcomeBox& box) {
-    const QString title = QString::fromUtf8(box.title);
-    const QString text = QString::fromUtf8(box.text);
+    const QString title = myMainWindow::tr(box.title);
+    const QString text = myMainWindow::tr(box.text);
     if (box.kind == kCritical)
         MessageBoxes::critical(parent, title, text);
     else
@@ -76,7 +100,7 @@ void myMainWindow::logOutcome(const QByteArray& value, bool success) {
     if (!command.logsOutcome)
         return;
     _paramDialog->appendLog(command.text +
-                            (success ? QStringLiteral("成功\n") : QStringLiteral("失败")));
+                            (success ? tr("成功\n") : tr("失败", "after a command's name")));
     const QByteArray code = value.left(2);
     if (code == commandCodes::setArea)
         emit RadarWallSet(success);
@@ -85,7 +109,7 @@ void myMainWindow::logOutcome(const QByteArray& value, bool success) {
 }
 
 void myMainWindow::reportGiveUp(const QByteArray& value) {
-    const QString line = commandNameOf(value) + QStringLiteral("无应答");
+    const QString line = commandNameOf(value) + tr("无应答");
     if (_paramDialog)
         _paramDialog->appendLog(line);
     warnings->showNotice(line);
@@ -100,10 +124,10 @@ QString myMainWindow::commandNameOf(const QByteArray& value) const {
     const bool confirmed = session->scheduler()->settingModeConfirmed();
     if (_paramDialog && value == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
         !confirmed)
-        return QStringLiteral("进入设置模式");
+        return tr("进入设置模式");
     if (_paramDialog && value == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
         confirmed)
-        return QStringLiteral("退出设置模式");
+        return tr("退出设置模式");
     return commandName(value).text;
 }
 
@@ -121,18 +145,18 @@ void myMainWindow::showOutcomeBox(const QByteArray& value, bool success) {
 
 void myMainWindow::showUpgradeEnded() {
     if (_upgradeDialog)
-        _upgradeDialog->appendText(QStringLiteral("！！！升级结束！！！"));
+        _upgradeDialog->appendText(tr("！！！升级结束！！！"));
 }
 
 void myMainWindow::showUpgradeCommandSent() {
     if (_upgradeDialog)
-        MessageBoxes::information(this, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+        MessageBoxes::information(this, tr("成功"), tr("升级指令已发送"));
 }
 
 void myMainWindow::showSettingModeEntered() {
     if (!_paramDialog)
         return;
-    _paramDialog->setEnterButtonText(QStringLiteral("退出设置模式"));
+    _paramDialog->showSettingMode(true);
     _paramDialog->setAllTab(true);
     _paramDialog->readCurrentPage();
 }
@@ -140,7 +164,7 @@ void myMainWindow::showSettingModeEntered() {
 void myMainWindow::showSettingModeLeft() {
     if (!_paramDialog)
         return;
-    _paramDialog->setEnterButtonText(QStringLiteral("进入设置模式"));
+    _paramDialog->showSettingMode(false);
     if (_paramDialog->isPlotMode())
         _paramDialog->leavePlotMode();
     _paramDialog->setAllTab(false);

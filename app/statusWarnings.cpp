@@ -1,5 +1,6 @@
 #include "statusWarnings.h"
 
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -30,14 +31,19 @@ void StatusWarnings::showNotice(const QString& text) {
     showWarnings();
 }
 
+void StatusWarnings::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        showWarnings();
+    StatusField::changeEvent(event);
+}
+
 void StatusWarnings::showWarnings() {
     QStringList shown;
     if (recordingPaused)
-        shown << QStringLiteral("记录暂停：磁盘空间不足");
+        shown << tr("记录暂停：磁盘空间不足");
     if (!notice.isEmpty())
         shown << notice;
     setText(shown.join(QStringLiteral("  ")));
-    setToolTip(recordingPaused
-                   ? QStringLiteral("工作目录所在磁盘的可用空间不足 4 GiB，目标包与统计包未被记录")
-                   : QString());
+    setToolTip(recordingPaused ? tr("工作目录所在磁盘的可用空间不足 4 GiB，目标包与统计包未被记录")
+                               : QString());
 }

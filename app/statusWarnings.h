@@ -17,6 +17,9 @@ public slots:
     void showRecordingPaused(bool paused);
     void showNotice(const QString& notice);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showWarnings();
 

@@ -37,7 +37,9 @@ public:
     virtual bool isSettingMode() const = 0;
     virtual bool isPlotMode() const = 0;
     virtual void appendLog(const QString& line) = 0;
-    virtual void setEnterButtonText(const QString& text) = 0;
+    // The radar has confirmed entering (true) or leaving setting mode: the dialog's button
+    // offers the other step.
+    virtual void showSettingMode(bool entered) = 0;
     virtual void setAllTab(bool enabled) = 0;
     virtual void readCurrentPage() = 0;
     virtual void leavePlotMode() = 0;

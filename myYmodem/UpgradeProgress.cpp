@@ -1,5 +1,7 @@
 #include "UpgradeProgress.h"
 
+#include <QCoreApplication>
+
 void UpgradeProgress::start(qint64 totalBytes) {
     *this = UpgradeProgress();
     total = totalBytes;
@@ -45,9 +47,10 @@ std::optional<qint64> UpgradeProgress::secondsLeft() const {
 
 QString UpgradeProgress::text() const {
     const std::optional<qint64> left = secondsLeft();
-    return QStringLiteral("%1%  已发送 %2 / %3 字节  %4")
+    return QCoreApplication::translate("UpgradeProgress", "%1%  已发送 %2 / %3 字节  %4")
         .arg(percent())
         .arg(sent)
         .arg(total)
-        .arg(left ? QStringLiteral("剩余约 %1 秒").arg(*left) : QStringLiteral("剩余时间计算中"));
+        .arg(left ? QCoreApplication::translate("UpgradeProgress", "剩余约 %1 秒").arg(*left)
+                  : QCoreApplication::translate("UpgradeProgress", "剩余时间计算中"));
 }

@@ -23,9 +23,9 @@ void Ymodem::senFile() {
     const QFileInfo file(filePath);
     outcome.result = kUnreadableFile; // until the file has been read
     if (!file.exists()) {
-        fail(QStringLiteral("错误:文件不存在"));
+        fail(tr("错误:文件不存在"));
     } else if (!getFileQue()) {
-        fail(QStringLiteral("错误:文件打开失败"));
+        fail(tr("错误:文件打开失败"));
     } else {
         outcome.result = send(file.fileName(), file.size(), kNakLimit);
         reportFailure(outcome.result);
@@ -41,14 +41,14 @@ void Ymodem::reportFailure(qint64 result) {
         return;
     case kNoAnswer:
         abortPending(); // the radar may only have gone deaf
-        fail(QStringLiteral("！！！升级失败：雷达无应答！！！"));
+        fail(tr("！！！升级失败：雷达无应答！！！"));
         return;
     case kCancelledByReceiver:
         sendBuf.clear(); // nothing more for a radar that has given up
-        fail(QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
+        fail(tr("！！！升级失败：雷达取消了升级！！！"));
         return;
     case kTooManyNaks:
-        fail(QStringLiteral("！！！升级失败：数据块多次被拒收！！！"));
+        fail(tr("！！！升级失败：数据块多次被拒收！！！"));
         return;
     default:
         return; // completed
@@ -97,7 +97,7 @@ qint64 Ymodem::send(const QString& name, qint64 size, int nakLimit) {
         return answer;
 
     outcome.completed = true;
-    emit showText(QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
+    emit showText(tr("！！！设备烧录程序中，雷达请勿断电！！！"));
     emit UpgradeEnd();
     return sendTask.get_valid_sent_bytes();
 }

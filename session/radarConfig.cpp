@@ -3,6 +3,7 @@
 #include "configNumbers.h"
 #include "morvik_protocol.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -142,21 +143,23 @@ QStringList configFieldKeys(const RadarConfig& config) {
 }
 
 QString configFieldLabel(const QString& key) {
-    static const QList<QPair<QString, QString>> kLabels{
-        {QStringLiteral("report_times.targets"), QStringLiteral("目标上报时间")},
-        {QStringLiteral("report_times.statistics"), QStringLiteral("统计上报时间")},
-        {QStringLiteral("report_times.heartbeat"), QStringLiteral("雷达心跳时间")},
-        {QStringLiteral("sensitivity"), QStringLiteral("灵敏度")},
-        {QStringLiteral("rf.profile"), QStringLiteral("Rf_Profile")},
-        {QStringLiteral("rf.cfar"), QStringLiteral("Rf_Cfar")},
-        {QStringLiteral("rf.frame"), QStringLiteral("Rf_Frame")}};
+    static const QList<QPair<QString, const char*>> kLabels{
+        {QStringLiteral("report_times.targets"), QT_TRANSLATE_NOOP("RadarConfig", "目标上报时间")},
+        {QStringLiteral("report_times.statistics"),
+         QT_TRANSLATE_NOOP("RadarConfig", "统计上报时间")},
+        {QStringLiteral("report_times.heartbeat"),
+         QT_TRANSLATE_NOOP("RadarConfig", "雷达心跳时间")},
+        {QStringLiteral("sensitivity"), QT_TRANSLATE_NOOP("RadarConfig", "灵敏度")},
+        {QStringLiteral("rf.profile"), "Rf_Profile"},
+        {QStringLiteral("rf.cfar"), "Rf_Cfar"},
+        {QStringLiteral("rf.frame"), "Rf_Frame"}};
     for (const auto& [fieldKey, label] : kLabels) {
         if (fieldKey == key)
-            return label;
+            return QCoreApplication::translate("RadarConfig", label);
     }
     for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
         if (key == shapeKey(number))
-            return QStringLiteral("区域/触发线 %1").arg(number);
+            return QCoreApplication::translate("RadarConfig", "区域/触发线 %1").arg(number);
     }
     return key;
 }

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "YModemMorvik.h"
 #include "morvik_protocol.h"
+#include "shortcutHints.h"
 #include "ui_QW_DialogUpgrade.h"
 
 #include <QCloseEvent>
@@ -25,9 +26,8 @@ constexpr int kAbortWatchMs = 10;
 // more than this.
 constexpr int kAbortDeliveryMs = 1000;
 
-const QString& linkLostLine() {
-    static const QString line = QStringLiteral("！！！升级失败：连接已断开！！！");
-    return line;
+QString linkLostLine() {
+    return QmyDialogUpgrade::tr("！！！升级失败：连接已断开！！！");
 }
 
 } // namespace
@@ -42,7 +42,21 @@ QmyDialogUpgrade::QmyDialogUpgrade(QWidget* parent)
     connect(timer, &QTimer::timeout, this, &QmyDialogUpgrade::do_timerOut);
     abortWatch->setInterval(kAbortWatchMs);
     connect(abortWatch, &QTimer::timeout, this, &QmyDialogUpgrade::do_abortWatch);
+    showShortcuts();
     showProgress();
+}
+
+void QmyDialogUpgrade::showShortcuts() {
+    setShortcutShown(ui->Btn_OpenUpgradeFile, QKeySequence(QKeySequence::Open));
+}
+
+void QmyDialogUpgrade::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showShortcuts();
+        showProgress();
+    }
+    QDialog::changeEvent(event);
 }
 
 QmyDialogUpgrade::~QmyDialogUpgrade() {
@@ -79,8 +93,7 @@ void QmyDialogUpgrade::startAfresh() {
 }
 
 QString QmyDialogUpgrade::chooseUpgradeFile() {
-    QFileDialog chooser(this, QStringLiteral("选择升级文件"), QDir::currentPath(),
-                        QStringLiteral("二进制文件(*.bin)"));
+    QFileDialog chooser(this, tr("选择升级文件"), QDir::currentPath(), tr("二进制文件(*.bin)"));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     // Any typed name is taken, so that a missing file is told by the console's own box rather
     // than refused by the chooser in words of its own.
@@ -96,11 +109,11 @@ void QmyDialogUpgrade::on_Btn_OpenUpgradeFile_clicked() {
         return;
     QFile file(path);
     if (!file.exists()) {
-        MessageBoxes::critical(this, QStringLiteral("错误"), QStringLiteral("文件不存在"));
+        MessageBoxes::critical(this, tr("错误"), tr("文件不存在"));
         return;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        MessageBoxes::critical(this, QStringLiteral("错误"), QStringLiteral("文件打开失败"));
+        MessageBoxes::critical(this, tr("错误"), tr("文件打开失败"));
         return;
     }
     showUpgradeInfo(QStringLiteral("file name:%1").arg(QFileInfo(file).absoluteFilePath()));
@@ -110,7 +123,7 @@ void QmyDialogUpgrade::on_Btn_OpenUpgradeFile_clicked() {
 }
 
 void QmyDialogUpgrade::on_Btn_startUpgrade_clicked() {
-    if (!MessageBoxes::question(this, QStringLiteral("升级"), QStringLiteral("是否确定升级")))
+    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")))
         return;
     setButtonsEnabled(false);
     if (!radarAwaitsImage) {
@@ -132,7 +145,7 @@ void QmyDialogUpgrade::do_timerOut() {
     timer->stop(); // each start runs once
     emit upgradeMode(true);
     upgradeModeOn = true;
-    showUpgradeInfo(QStringLiteral("与雷达握手中，请等待..."));
+    showUpgradeInfo(tr("与雷达握手中，请等待..."));
     startSender();
 }
 
@@ -183,7 +196,7 @@ void QmyDialogUpgrade::do_transferFailed() {
 }
 
 void QmyDialogUpgrade::stopTransfer() {
-    if (interruptTransfer(QStringLiteral("！！！升级已取消！！！")))
+    if (interruptTransfer(tr("！！！升级已取消！！！")))
         windUp();
 }
 

@@ -70,6 +70,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void on_Btn_OpenUpgradeFile_clicked();
@@ -82,6 +83,7 @@ private slots:
 private:
     void startSender();
     void showProgress();
+    void showShortcuts();
     // Ends a start still waiting for the link, or stops a sender at work, with this line; true
     // when a transfer was under way and is now to wind up.
     bool interruptTransfer(const QString& line);

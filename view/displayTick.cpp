@@ -74,10 +74,10 @@ qint64 myMainWindow::showPacketCounters() {
     const qint64 statistics = decoder->staCnt.loadRelaxed();
     const qint64 heartbeats = decoder->endCnt.loadRelaxed();
     total = targets + statistics + heartbeats;
-    statusLabel[0]->showText(QStringLiteral("目标包:") + QString::number(targets));
-    statusLabel[1]->showText(QStringLiteral("统计包:") + QString::number(statistics));
-    statusLabel[2]->showText(QStringLiteral("心跳包:") + QString::number(heartbeats));
-    statusLabel[3]->showText(QStringLiteral("总包:") + QString::number(total));
+    statusLabel[0]->showText(tr("目标包:") + QString::number(targets));
+    statusLabel[1]->showText(tr("统计包:") + QString::number(statistics));
+    statusLabel[2]->showText(tr("心跳包:") + QString::number(heartbeats));
+    statusLabel[3]->showText(tr("总包:") + QString::number(total));
     return targets;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -22,6 +23,12 @@ QmyOption::QmyOption(QChartView* chartView, WallDict* wallDict, QWidget* parent)
 
 QmyOption::~QmyOption() {
     delete ui;
+}
+
+void QmyOption::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
 }
 
 void QmyOption::initUi() {

@@ -51,6 +51,9 @@ private slots:
     void on_pushButton_ClearArea_clicked();
     void on_pushButton_ClearAll_clicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void placeLabelsIfNumbersShown();
     void showOnChart(QAbstractSeries* series);

@@ -37,5 +37,5 @@ void myMainWindow::getRealTime() {
 void myMainWindow::do_upgradeDeltaTime(bool up) {
     freshDelta = up ? freshDelta + kDelayStepMs : std::max(freshDelta - kDelayStepMs, 0);
     if (_paramDialog)
-        _paramDialog->appendLog(QStringLiteral("延迟时间为：%1 ms").arg(freshDelta));
+        _paramDialog->appendLog(tr("延迟时间为：%1 ms").arg(freshDelta));
 }

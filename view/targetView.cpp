@@ -157,8 +157,7 @@ void myMainWindow::do_statics_updata(const StaticsRecord& record) {
         if (row.id >= labelList.size())
             continue;
         labelList[row.id]->setText(
-            row.type == kLineType
-                ? QStringLiteral("逆时针: %1 \n\r顺时针: %2").arg(row.cntIn).arg(row.cntOut)
-                : QString::number(row.cntIn));
+            row.type == kLineType ? tr("逆时针: %1 \n\r顺时针: %2").arg(row.cntIn).arg(row.cntOut)
+                                  : QString::number(row.cntIn));
     }
 }

@@ -17,8 +17,22 @@ namespace {
 constexpr quint8 kLineType = 1;
 constexpr quint8 kAreaType = 2;
 constexpr int kPointMarkerSize = 8;
+// The label's item data under this key: whether it names a trigger line (else an area).
+constexpr int kNamesLine = 0;
 
 } // namespace
+
+void myMainWindow::nameWall(QGraphicsSimpleTextItem& label, int number, bool line) {
+    label.setData(kNamesLine, line);
+    label.setText(line ? tr("线%1").arg(number) : tr("区域%1").arg(number));
+}
+
+void myMainWindow::nameWallsAgain() {
+    for (auto& numbers : wall_dict) {
+        for (auto entry = numbers.begin(); entry != numbers.end(); ++entry)
+            nameWall(*entry->label, entry.key(), entry->label->data(kNamesLine).toBool());
+    }
+}
 
 WallEntry* myMainWindow::wallEntry(const AreaLineKey& key) {
     const auto radar = wall_dict.find(key.address);
@@ -46,7 +60,8 @@ void myMainWindow::add_wall(const AreaLineKey& key) {
     addToChart(entry.points);
     connect(entry.outline, &QLineSeries::pressed, this, &myMainWindow::wallLinePressed);
     connect(entry.points, &QScatterSeries::pressed, this, &myMainWindow::wallScatterPressed);
-    entry.label = newChartLabel(QStringLiteral("区域%1").arg(key.number));
+    entry.label = newChartLabel(QString());
+    nameWall(*entry.label, key.number, false);
     entry.label->hide();
     wall_dict[key.address].insert(key.number, entry);
 }
@@ -69,8 +84,7 @@ void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
         entry->outline->replace(QVector<QPointF>{p[0], p[1]});
     }
     entry->label->setPos(chart->mapToPosition(p[0]));
-    entry->label->setText(record.type == kLineType ? QStringLiteral("线%1").arg(record.number)
-                                                   : QStringLiteral("区域%1").arg(record.number));
+    nameWall(*entry->label, record.number, record.type == kLineType);
     entry->label->show();
     do_changeWallLabelPos();
 }

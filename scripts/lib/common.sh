@@ -9,6 +9,7 @@ morvik_logs="$morvik_root/build-logs"
 morvik_packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev libqt5charts5-dev libqt5serialport5-dev qttranslations5-l10n
+    qttools5-dev qttools5-dev-tools
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
     socat lrzsz xvfb xauth fonts-noto-cjk locales
@@ -16,6 +17,7 @@ morvik_packages=(
     libkainjow-mustache-dev chromium
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
+    qt6-tools-dev qt6-l10n-tools
 )
 
 # morvik_stage TEXT: tells what the script does now.

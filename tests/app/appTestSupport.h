@@ -176,7 +176,9 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override { log << line; }
-    void setEnterButtonText(const QString& text) override { enterButtonText = text; }
+    void showSettingMode(bool entered) override {
+        enterButtonText = entered ? QStringLiteral("退出设置模式") : QStringLiteral("进入设置模式");
+    }
     void setAllTab(bool enabled) override { tabStates << enabled; }
     void readCurrentPage() override { ++pageReads; }
     void leavePlotMode() override;

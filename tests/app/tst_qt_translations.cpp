@@ -25,7 +25,7 @@ private slots:
 };
 
 void tst_qt_translations::initTestCase() {
-    QVERIFY(installQtChineseTranslations(*QCoreApplication::instance()));
+    QVERIFY(useQtTranslations(*QCoreApplication::instance(), Language::Chinese));
 }
 
 void tst_qt_translations::messageBoxButtons_data() {

@@ -3,6 +3,7 @@
 
 #include "MessageBoxes.h"
 #include "NetMode.h"
+#include "language.h"
 #include "myMainWindow.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ constexpr int kChartDepth = 11;
 struct ScreenshotOptions {
     quint16 port = 0;
     int seconds = 0;
+    Language language = Language::Chinese;
     QString output;
 };
 
@@ -45,7 +47,10 @@ std::optional<ScreenshotOptions> readOptions(const QCoreApplication& app) {
                                      QStringLiteral("Seconds of motion before the picture "
                                                     "(default 10)."),
                                      QStringLiteral("S"), QStringLiteral("10"));
-    parser.addOptions({port, seconds});
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("The console's language: zh (default) or en."),
+                                      QStringLiteral("LANG"), QStringLiteral("zh"));
+    parser.addOptions({port, seconds, language});
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG to write."));
     parser.process(app);
 
@@ -55,8 +60,11 @@ std::optional<ScreenshotOptions> readOptions(const QCoreApplication& app) {
     options.port = parser.value(port).toUShort(&portOk);
     options.seconds = parser.value(seconds).toInt(&secondsOk);
     const QStringList positional = parser.positionalArguments();
-    if (!portOk || options.port == 0 || !secondsOk || options.seconds < 0 || positional.size() != 1)
+    const std::optional<Language> chosen = languageNamed(parser.value(language));
+    if (!portOk || options.port == 0 || !secondsOk || options.seconds < 0 ||
+        positional.size() != 1 || !chosen)
         return std::nullopt;
+    options.language = *chosen;
     options.output = positional.first();
     return options;
 }
@@ -81,7 +89,7 @@ void connectInDialog(const ScreenshotOptions& options) {
 // Whether the network dialog's button now offers to close the link, that is the link is open.
 bool linkIsOpen(const myMainWindow& window) {
     const auto* button = child<QPushButton>(&window, "Btn_connect");
-    return button && button->text() == QStringLiteral("关闭");
+    return button && button->text() == QCoreApplication::translate("QmyNetPortDialog", "关闭");
 }
 
 void openNetworkLink(myMainWindow& window, const ScreenshotOptions& options) {
@@ -104,9 +112,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const std::optional<ScreenshotOptions> options = readOptions(app);
     if (!options) {
-        std::fprintf(stderr, "usage: morvik-screenshot --port PORT [--seconds S] OUTPUT.png\n");
+        std::fprintf(stderr,
+                     "usage: morvik-screenshot --port PORT [--seconds S] [--language zh|en] "
+                     "OUTPUT.png\n");
         return 2;
     }
+    applyLanguage(options->language);
     // Nobody is there to click a box away: it is printed and answered No.
     MessageBoxes::setPresenter(
         [](QWidget*, MessageBoxes::Kind, const QString& title, const QString& text) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The language of the console's texts. The texts are written in Chinese; English comes from the
+// embedded translation, and Qt's own texts (standard buttons, the file chooser) follow the same
+// choice.
+enum class Language { Chinese, English };
+
+// "zh" or "en", as --language takes it; nothing for any other name.
+std::optional<Language> languageNamed(const QString& name);
+QString nameOf(Language language);
+
+// The language chosen last time (remembered with QSettings), or else the system's: English for an
+// English locale, Chinese for any other.
+Language defaultLanguage();
+void rememberLanguage(Language language);
+
+// Puts every text of the application in `language`: every widget is sent a LanguageChange event.
+void applyLanguage(Language language);
+// The language applied last; Chinese until one is applied.
+Language currentLanguage();
