@@ -228,8 +228,8 @@ void tst_report::configFileTakesThePlaceOfTheRecordedOne() {
 }
 
 // A run recorded against the simulated radar: every area and line that reported has its plot
-// with its last counts, the run's span is that of its rows, and a run without a recorded
-// configuration, firmware, walk test or health says so.
+// with its last counts, the run's span is that of its rows, the firmware, configuration and link
+// health are those the run recorded, and the run without a walk test says so.
 void tst_report::runRecordedAgainstTheSimulator() {
     if (HeadlessChromium::executable().isEmpty())
         QSKIP("chromium is not installed");
@@ -263,22 +263,46 @@ void tst_report::runRecordedAgainstTheSimulator() {
                   "STATISTICS_LINE GROUP BY ADDRESS, ID)");
     for (const QString& counts : lastCounts)
         QVERIFY2(dom.contains(counts), qPrintable(counts));
-    const QStringList span = queryColumn(
-        database, "SELECT MIN(TIME) FROM (SELECT TIME FROM TARGET UNION ALL SELECT TIME FROM "
-                  "STATISTICS_AREA UNION ALL SELECT TIME FROM STATISTICS_LINE UNION ALL SELECT "
-                  "TIME FROM BREATH) UNION ALL SELECT MAX(TIME) FROM (SELECT TIME FROM TARGET "
-                  "UNION ALL SELECT TIME FROM STATISTICS_AREA UNION ALL SELECT TIME FROM "
-                  "STATISTICS_LINE UNION ALL SELECT TIME FROM BREATH)");
+    // The run's span covers every table's rows, the recorded configuration and health included.
+    const char* const everyTime =
+        "(SELECT TIME FROM TARGET UNION ALL SELECT TIME FROM STATISTICS_AREA UNION ALL SELECT TIME "
+        "FROM STATISTICS_LINE UNION ALL SELECT TIME FROM BREATH UNION ALL SELECT TIME FROM "
+        "RADAR_CONFIG UNION ALL SELECT TIME FROM LINK_HEALTH)";
+    const QByteArray spanSql = QByteArray("SELECT MIN(TIME) FROM ") + everyTime +
+                               " UNION ALL SELECT MAX(TIME) FROM " + everyTime;
+    const QStringList span = queryColumn(database, spanSql.constData());
     QCOMPARE(span.size(), 2);
     QVERIFY2(dom.contains(QStringLiteral("<th>开始</th><td>%1</td>").arg(span[0])),
              qPrintable(span[0]));
     QVERIFY2(dom.contains(QStringLiteral("<th>结束</th><td>%1</td>").arg(span[1])),
              qPrintable(span[1]));
-    QVERIFY(dom.contains(QStringLiteral("<td class=\"number\">1</td><td>未记录</td>")));
-    for (const char* section : {"配置", "计数验证", "链路状态"})
-        QVERIFY2(dom.contains(QRegularExpression(
-                     QStringLiteral("%1</h2>\\s*<p>未记录</p>").arg(QString::fromUtf8(section)))),
-                 section);
+
+    // The radar's firmware and configuration as the run's last RADAR_CONFIG row holds them (read
+    // whole at the start of record), and the figures of its last LINK_HEALTH row.
+    const auto lastRow = [&database](const char* table, const QByteArray& shown,
+                                     const QByteArray& condition = "1") {
+        const QByteArray sql = "SELECT " + shown + " FROM (SELECT * FROM " + table +
+                               " ORDER BY rowid DESC LIMIT 1) WHERE " + condition;
+        const QStringList row = queryColumn(database, sql.constData());
+        return row.value(0, QStringLiteral("no row: ") + QString::fromUtf8(sql));
+    };
+    const QStringList shown{
+        lastRow("RADAR_CONFIG",
+                "'<td class=\"number\">' || ADDRESS || '</td><td>' || "
+                "json_extract(CONFIG, '$.radar.firmware') || '</td>'",
+                "json_extract(CONFIG, '$.radar.unknown') IS NULL"),
+        lastRow("RADAR_CONFIG", "'<h3>雷达 ' || ADDRESS || ' 于 ' || TIME || ' 读取的配置</h3>'"),
+        lastRow("RADAR_CONFIG",
+                "'<th>灵敏度</th><td>' || json_extract(CONFIG, '$.sensitivity') || '</td>'"),
+        lastRow("LINK_HEALTH", "'<th>上报包数</th><td class=\"number\">' || REPORTS || '</td>'"),
+        lastRow("LINK_HEALTH",
+                "'<th>CRC 校验失败</th><td class=\"number\">' || CRC_FAILURES || '</td>'"),
+        lastRow("LINK_HEALTH",
+                "'<th>重新连接</th><td class=\"number\">' || RECONNECTIONS || '</td>'")};
+    for (const QString& text : shown)
+        QVERIFY2(dom.contains(text), qPrintable(text));
+    QVERIFY(!dom.contains(QStringLiteral("未记录</td>")));
+    QVERIFY(dom.contains(QRegularExpression(QStringLiteral("计数验证</h2>\\s*<p>未记录</p>"))));
 
     const QString png = path(QStringLiteral("sim.png"));
     QVERIFY(HeadlessChromium::screenshot(report, png, QSize(900, 1600)));
