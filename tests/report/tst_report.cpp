@@ -70,6 +70,7 @@ private slots:
     void exactRunShowsItsFigures();
     void pageLoadsNothingAndRendersOffline();
     void configFileTakesThePlaceOfTheRecordedOne();
+    void partialConfigShowsWhatIsNotRead();
     void runRecordedAgainstTheSimulator();
     void longRunStaysSmall();
     void badInputIsRefused_data();
@@ -225,6 +226,70 @@ void tst_report::configFileTakesThePlaceOfTheRecordedOne() {
     // The firmware is the run's radar's, not the file's.
     QVERIFY(dom.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co")));
     QVERIFY(!dom.contains(QStringLiteral("file firmware")));
+}
+
+// A configuration recorded before every field was read shows each unknown field as 未读取 rather
+// than its placeholder, says it is partial, and leaves the unknown number out of the picture; a
+// file given with --config in its place is shown whole.
+void tst_report::partialConfigShowsWhatIsNotRead() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    const QString database = path(QStringLiteral("partial.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(kLaterTables) + partialConfigRows()));
+    const QString recorded = path(QStringLiteral("partial.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), recorded});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(recorded));
+    QVERIFY2(!dom.isEmpty(), "chromium rendered nothing");
+    const QString notRead = QStringLiteral("未读取");
+    const QString firmware = QStringLiteral("<td class=\"number\">1</td><td>%1</td>");
+    const QStringList shown{
+        firmware.arg(notRead),
+        QStringLiteral("<p class=\"note\">部分参数未读取"),
+        QStringLiteral("<th>目标上报时间</th><td>100 ms</td>"),
+        QStringLiteral("<th>统计上报时间</th><td>未读取</td>"),
+        QStringLiteral("<th>雷达心跳时间</th><td>5 s</td>"),
+        QStringLiteral("<th>灵敏度</th><td>未读取</td>"),
+        QStringLiteral("<td class=\"number\">0</td><td>区域</td>"
+                       "<td>(-1.5, 2.0) (1.5, 2.0) (1.5, 4.0) (-1.5, 4.0)</td>"
+                       "<td class=\"number\">未读取</td>"),
+        QStringLiteral("<td class=\"number\">1</td><td>触发线</td><td>(-2.0, 3.0) (2.0, 3.0)</td>"
+                       "<td class=\"number\">7</td>"),
+        QStringLiteral("<td class=\"number\">2</td><td>未读取</td><td>未读取</td>"
+                       "<td class=\"number\">未读取</td>"),
+        QStringLiteral("<td class=\"number\">3</td><td>无</td><td></td><td class=\"number\"></td>"),
+        QStringLiteral(">区域0</text>"),
+        QStringLiteral(">线1</text>")};
+    for (const QString& text : shown)
+        QVERIFY2(dom.contains(text), qPrintable(text));
+    for (const char* placeholder :
+         {"<td>0 ms</td>", "<th>灵敏度</th><td>0</td>", "<td class=\"number\">0</td></tr>",
+          "<td>无</td><td></td><td class=\"number\">未读取</td>", "(0.0, 1.0) (1.0, 1.0)",
+          ">线2</text>", "未记录</td>"})
+        QVERIFY2(!dom.contains(QString::fromUtf8(placeholder)), placeholder);
+    // The known area and line are drawn, and nothing of number 2.
+    QCOMPARE(svgPoints(fileBytes(recorded), QStringLiteral("<polygon class=\"shape\"")).size(), 4);
+    QCOMPARE(dom.count(QStringLiteral("class=\"shape\"")), 2);
+
+    // A file given for the report knows every field; the firmware is still the run's.
+    const QString config = path(QStringLiteral("site.json"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(configText("file firmware", "{\"value\": 200, \"unit\": \"ms\"}", 4));
+    file.close();
+    const QString given = path(QStringLiteral("given.html"));
+    const CtlRun withFile = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), given,
+                                    QStringLiteral("--config"), config});
+    QVERIFY2(withFile.exitCode == 0, qPrintable(failureText(withFile)));
+    const QString fileDom = QString::fromUtf8(HeadlessChromium::renderedDom(given));
+    for (const QString& text :
+         {firmware.arg(notRead), QStringLiteral("<th>统计上报时间</th><td>1 s</td>"),
+          QStringLiteral("<th>灵敏度</th><td>4</td>"),
+          QStringLiteral("<td>(-1.5, 2.0) (1.5, 2.0) (1.5, 4.0) (-1.5, 4.0)</td>"
+                         "<td class=\"number\">5</td>")})
+        QVERIFY2(fileDom.contains(text), qPrintable(text));
+    QVERIFY(!fileDom.contains(QStringLiteral("部分参数未读取")));
+    QCOMPARE(fileDom.count(notRead), 1); // the firmware alone
 }
 
 // A run recorded against the simulated radar: every area and line that reported has its plot
