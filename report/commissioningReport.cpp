@@ -25,9 +25,16 @@ using Data = kainjow::mustache::data;
 using List = kainjow::mustache::list;
 
 const QString kNotRecorded = QStringLiteral("未记录");
+// A field of a configuration recorded during a run that no answer had told yet.
+const QString kNotRead = QStringLiteral("未读取");
 
 std::string text(const QString& value) {
     return value.toStdString();
+}
+
+// The field's text, or kNotRead when the configuration does not know it.
+QString knownText(const RadarConfig& config, const char* field, const QString& shown) {
+    return config.knows(QLatin1String(field)) ? shown : kNotRead;
 }
 
 QString reportTimeText(const ReportTime& time) {
@@ -56,6 +63,27 @@ QString pointsText(const ConfigShape& shape) {
     return points.join(QLatin1Char(' '));
 }
 
+// A number's row: its kind, points and width, each kNotRead while unknown.
+Data shapeRow(const RadarConfig& config, int number) {
+    const ConfigShape& shape = config.shapes[size_t(number)];
+    Data row;
+    row.set("number", std::to_string(number));
+    if (!knowsShape(config, number)) {
+        for (const char* field : {"kind", "points", "width"})
+            row.set(field, text(kNotRead));
+        return row;
+    }
+    row.set("kind", text(shapeKindText(shape.kind)));
+    row.set("points", text(pointsText(shape)));
+    QString width; // a number that holds nothing has none
+    if (shape.kind != ConfigShape::Kind::None)
+        width = config.knows(QStringLiteral("shapes[%1].width_dm").arg(number))
+                    ? QString::number(shape.widthDm)
+                    : kNotRead;
+    row.set("width", text(width));
+    return row;
+}
+
 Data configData(const ReportConfig& shown) {
     Data data;
     data.set("source", text(shown.source));
@@ -67,21 +95,18 @@ Data configData(const ReportConfig& shown) {
     }
     const RadarConfig& config = *shown.config;
     data.set("hasConfig", true);
-    data.set("targets", text(reportTimeText(config.targets)));
-    data.set("statistics", text(reportTimeText(config.statistics)));
-    data.set("heartbeat", text(reportTimeText(config.heartbeat)));
-    data.set("sensitivity", std::to_string(config.sensitivity));
+    data.set("partial", !config.unknown.isEmpty());
+    data.set("targets",
+             text(knownText(config, "report_times.targets", reportTimeText(config.targets))));
+    data.set("statistics",
+             text(knownText(config, "report_times.statistics", reportTimeText(config.statistics))));
+    data.set("heartbeat",
+             text(knownText(config, "report_times.heartbeat", reportTimeText(config.heartbeat))));
+    data.set("sensitivity",
+             text(knownText(config, "sensitivity", QString::number(config.sensitivity))));
     List shapes;
-    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
-        const ConfigShape& shape = config.shapes[size_t(number)];
-        const bool used = shape.kind != ConfigShape::Kind::None;
-        Data row;
-        row.set("number", std::to_string(number));
-        row.set("kind", text(shapeKindText(shape.kind)));
-        row.set("points", text(pointsText(shape)));
-        row.set("width", used ? std::to_string(shape.widthDm) : std::string());
-        shapes.push_back(row);
-    }
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
+        shapes.push_back(shapeRow(config, number));
     data.set("shapes", shapes);
     data.set("plan", text(shapePlanSvg(config)));
     return data;
@@ -161,6 +186,12 @@ QString startOf(const RunReport& report) {
                            : kNotRecorded;
 }
 
+QString firmwareText(const RunReport& report, int radar) {
+    if (report.firmwareUnknown.contains(report.addresses[radar]))
+        return kNotRead;
+    return report.firmware[radar].isEmpty() ? kNotRecorded : report.firmware[radar];
+}
+
 Data reportData(const RunReport& report) {
     Data data;
     data.set("fileName", text(report.fileName));
@@ -172,8 +203,7 @@ Data reportData(const RunReport& report) {
     for (int i = 0; i < report.addresses.size(); ++i) {
         Data radar;
         radar.set("address", std::to_string(report.addresses[i]));
-        radar.set("firmware",
-                  text(report.firmware[i].isEmpty() ? kNotRecorded : report.firmware[i]));
+        radar.set("firmware", text(firmwareText(report, i)));
         radars.push_back(radar);
     }
     data.set("hasRadars", !radars.empty());

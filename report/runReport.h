@@ -5,6 +5,7 @@
 #include "walkTest.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -42,10 +43,11 @@ struct RunReport {
     QString fileName; // the run database's name, without its directory
     QString start;    // times as the run stores them; empty when the run holds no row
     QString end;
-    QList<quint16> addresses;    // every radar the run heard of, ascending
-    QList<QString> firmware;     // per address, empty when the run did not record it
-    QList<ReportConfig> configs; // the file's, or the last recorded per radar
-    QVector<CountPlot> plots;    // by address, then number
+    QList<quint16> addresses;      // every radar the run heard of, ascending
+    QList<QString> firmware;       // per address, empty when the run did not record it
+    QSet<quint16> firmwareUnknown; // addresses whose recorded configuration does not know it
+    QList<ReportConfig> configs;   // the file's, or the last recorded per radar
+    QVector<CountPlot> plots;      // by address, then number
     QVector<WalkTestRecord> walkTests;
     std::optional<LinkHealthFigures> health;
 };

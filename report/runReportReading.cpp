@@ -146,6 +146,8 @@ QString ReportReading::readRecordedConfigs() {
         if (load.error.isEmpty()) {
             shown.config = load.config;
             report.firmware[report.addresses.indexOf(it.key())] = load.config.firmware;
+            if (!load.config.knows(QStringLiteral("firmware")))
+                report.firmwareUnknown.insert(it.key());
         } else {
             shown.error = load.error;
         }

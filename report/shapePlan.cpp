@@ -30,8 +30,10 @@ struct Extent {
 
 Extent extentOf(const RadarConfig& config) {
     double left = 0, right = 0, bottom = 0, top = 0; // the radar
-    for (const ConfigShape& shape : config.shapes) {
-        for (const QPointF& point : shape.pointsMetres()) {
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        if (!knowsShape(config, number))
+            continue;
+        for (const QPointF& point : config.shapes[size_t(number)].pointsMetres()) {
             left = std::min(left, point.x());
             right = std::max(right, point.x());
             bottom = std::min(bottom, point.y());
@@ -123,13 +125,20 @@ QString Plan::radar() const {
 
 } // namespace
 
+bool knowsShape(const RadarConfig& config, int number) {
+    // Not knows(): that also asks for the width, "shapes[N].width_dm".
+    return !config.unknown.contains(QStringLiteral("shapes[%1]").arg(number));
+}
+
 QString shapePlanSvg(const RadarConfig& config) {
     const Plan plan(extentOf(config));
     QString svg =
         QStringLiteral("<svg class=\"plan\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">")
             .arg(svgText::number(plan.width()), svgText::number(plan.height()));
     svg += plan.grid();
-    for (int number = 0; number < RadarConfig::kShapeCount; ++number)
-        svg += plan.shape(number, config.shapes[size_t(number)]);
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        if (knowsShape(config, number))
+            svg += plan.shape(number, config.shapes[size_t(number)]);
+    }
     return svg + plan.radar() + QStringLiteral("</svg>");
 }

@@ -373,8 +373,11 @@ void tst_ctl_export::nothingIsWrittenOverOrLeftHalf() {
     const QStringList exportInto{QStringLiteral("export"), run, QStringLiteral("--out"), out};
     QCOMPARE(runCtl(exportInto).exitCode, 0);
     const QByteArray first = readFile(target);
+    const QString health = QDir(out).filePath(QStringLiteral("LINK_HEALTH.csv"));
+    const QByteArray firstHealth = readFile(health);
+    QVERIFY(!firstHealth.isEmpty());
 
-    // Again into the same directory: refused before anything is written.
+    // Again into the same directory, with a row more: refused before anything is written.
     QVERIFY(execSql(run, "INSERT INTO LINK_HEALTH VALUES ('2026-07-01 12:00:01.000', 1, 0, 0, 0)"));
     const CtlRun again = runCtl(exportInto);
     QCOMPARE(again.exitCode, 2);
@@ -383,7 +386,7 @@ void tst_ctl_export::nothingIsWrittenOverOrLeftHalf() {
              QStringList{QStringLiteral("morvik-ctl: %1 exists: export writes no file over another")
                              .arg(target)});
     QCOMPARE(readFile(target), first);
-    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("LINK_HEALTH.csv"))).count('\n'), 2);
+    QCOMPARE(readFile(health), firstHealth);
 
     // A directory that cannot be made under a file.
     const QString underFile = target + QStringLiteral("/more");

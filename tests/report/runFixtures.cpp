@@ -71,6 +71,32 @@ QByteArray exactRows() {
            "COMMIT;";
 }
 
+QByteArray partialConfigRows() {
+    const QByteArray partial = R"({
+  "format": "morvik-radar-config",
+  "version": 1,
+  "radar": {"address": 1, "firmware": "", "unknown": ["firmware", "report_times.statistics", "sensitivity", "shapes[0].width_dm", "shapes[2]"]},
+  "report_times": {
+    "targets": {"value": 100, "unit": "ms"},
+    "statistics": {"value": 0, "unit": "ms"},
+    "heartbeat": {"value": 5, "unit": "s"}
+  },
+  "sensitivity": 0,
+  "shapes": [
+    {"number": 0, "kind": "area", "points": [[-1.5, 2.0], [1.5, 2.0], [1.5, 4.0], [-1.5, 4.0]]},
+    {"number": 1, "kind": "line", "points": [[-2.0, 3.0], [2.0, 3.0]], "width_dm": 7},
+    {"number": 2, "kind": "line", "points": [[0.0, 1.0], [1.0, 1.0]], "width_dm": 3},
+    {"number": 3, "kind": "none"},
+    {"number": 4, "kind": "none"},
+    {"number": 5, "kind": "none"}
+  ]
+}
+)";
+    return "INSERT INTO TARGET VALUES ('2026-03-05 14:07:00.000',1,1,4,0.5,2.5,0,0);"
+           "INSERT INTO RADAR_CONFIG VALUES ('2026-03-05 14:07:00.050',1,'" +
+           partial + "');";
+}
+
 bool runSql(const QString& file, const QByteArray& sql) {
     sqlite3* database = nullptr;
     bool done = sqlite3_open(file.toUtf8().constData(), &database) == SQLITE_OK &&

@@ -22,6 +22,13 @@ QByteArray configText(const QByteArray& firmware, const QByteArray& targets, int
 // failures, 3 resyncs, 2 reconnections; the run spans 14:07:00.000 to 14:07:05.500.
 QByteArray exactRows();
 
+// A run of radar 1 whose one RADAR_CONFIG row is partial, as recorded after the link opens: its
+// firmware, statistics period and sensitivity are unknown (placeholders "", 0 ms, 0), number 2
+// is unknown, area 0 is known but its width is not; the target period (100 ms), the heartbeat
+// (5 s) and line 1 (width 7) are known. Number 2's placeholder is a line (0.0, 1.0) (1.0, 1.0)
+// width 3, not the usual none: only the list tells that it is unknown.
+QByteArray partialConfigRows();
+
 bool runSql(const QString& file, const QByteArray& sql);
 // The first column of every row of a query.
 QStringList queryColumn(const QString& file, const char* sql);

@@ -70,6 +70,7 @@ private slots:
     void exactRunShowsItsFigures();
     void pageLoadsNothingAndRendersOffline();
     void configFileTakesThePlaceOfTheRecordedOne();
+    void partialConfigShowsWhatIsNotRead();
     void runRecordedAgainstTheSimulator();
     void longRunStaysSmall();
     void badInputIsRefused_data();
@@ -227,9 +228,73 @@ void tst_report::configFileTakesThePlaceOfTheRecordedOne() {
     QVERIFY(!dom.contains(QStringLiteral("file firmware")));
 }
 
+// A configuration recorded before every field was read shows each unknown field as 未读取 rather
+// than its placeholder, says it is partial, and leaves the unknown number out of the picture; a
+// file given with --config in its place is shown whole.
+void tst_report::partialConfigShowsWhatIsNotRead() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    const QString database = path(QStringLiteral("partial.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(kLaterTables) + partialConfigRows()));
+    const QString recorded = path(QStringLiteral("partial.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), recorded});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(recorded));
+    QVERIFY2(!dom.isEmpty(), "chromium rendered nothing");
+    const QString notRead = QStringLiteral("未读取");
+    const QString firmware = QStringLiteral("<td class=\"number\">1</td><td>%1</td>");
+    const QStringList shown{
+        firmware.arg(notRead),
+        QStringLiteral("<p class=\"note\">部分参数未读取"),
+        QStringLiteral("<th>目标上报时间</th><td>100 ms</td>"),
+        QStringLiteral("<th>统计上报时间</th><td>未读取</td>"),
+        QStringLiteral("<th>雷达心跳时间</th><td>5 s</td>"),
+        QStringLiteral("<th>灵敏度</th><td>未读取</td>"),
+        QStringLiteral("<td class=\"number\">0</td><td>区域</td>"
+                       "<td>(-1.5, 2.0) (1.5, 2.0) (1.5, 4.0) (-1.5, 4.0)</td>"
+                       "<td class=\"number\">未读取</td>"),
+        QStringLiteral("<td class=\"number\">1</td><td>触发线</td><td>(-2.0, 3.0) (2.0, 3.0)</td>"
+                       "<td class=\"number\">7</td>"),
+        QStringLiteral("<td class=\"number\">2</td><td>未读取</td><td>未读取</td>"
+                       "<td class=\"number\">未读取</td>"),
+        QStringLiteral("<td class=\"number\">3</td><td>无</td><td></td><td class=\"number\"></td>"),
+        QStringLiteral(">区域0</text>"),
+        QStringLiteral(">线1</text>")};
+    for (const QString& text : shown)
+        QVERIFY2(dom.contains(text), qPrintable(text));
+    for (const char* placeholder :
+         {"<td>0 ms</td>", "<th>灵敏度</th><td>0</td>", "<td class=\"number\">0</td></tr>",
+          "<td>无</td><td></td><td class=\"number\">未读取</td>", "(0.0, 1.0) (1.0, 1.0)",
+          ">线2</text>", "未记录</td>"})
+        QVERIFY2(!dom.contains(QString::fromUtf8(placeholder)), placeholder);
+    // The known area and line are drawn, and nothing of number 2.
+    QCOMPARE(svgPoints(fileBytes(recorded), QStringLiteral("<polygon class=\"shape\"")).size(), 4);
+    QCOMPARE(dom.count(QStringLiteral("class=\"shape\"")), 2);
+
+    // A file given for the report knows every field; the firmware is still the run's.
+    const QString config = path(QStringLiteral("site.json"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(configText("file firmware", "{\"value\": 200, \"unit\": \"ms\"}", 4));
+    file.close();
+    const QString given = path(QStringLiteral("given.html"));
+    const CtlRun withFile = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), given,
+                                    QStringLiteral("--config"), config});
+    QVERIFY2(withFile.exitCode == 0, qPrintable(failureText(withFile)));
+    const QString fileDom = QString::fromUtf8(HeadlessChromium::renderedDom(given));
+    for (const QString& text :
+         {firmware.arg(notRead), QStringLiteral("<th>统计上报时间</th><td>1 s</td>"),
+          QStringLiteral("<th>灵敏度</th><td>4</td>"),
+          QStringLiteral("<td>(-1.5, 2.0) (1.5, 2.0) (1.5, 4.0) (-1.5, 4.0)</td>"
+                         "<td class=\"number\">5</td>")})
+        QVERIFY2(fileDom.contains(text), qPrintable(text));
+    QVERIFY(!fileDom.contains(QStringLiteral("部分参数未读取")));
+    QCOMPARE(fileDom.count(notRead), 1); // the firmware alone
+}
+
 // A run recorded against the simulated radar: every area and line that reported has its plot
-// with its last counts, the run's span is that of its rows, and a run without a recorded
-// configuration, firmware, walk test or health says so.
+// with its last counts, the run's span is that of its rows, the firmware, configuration and link
+// health are those the run recorded, and the run without a walk test says so.
 void tst_report::runRecordedAgainstTheSimulator() {
     if (HeadlessChromium::executable().isEmpty())
         QSKIP("chromium is not installed");
@@ -263,22 +328,46 @@ void tst_report::runRecordedAgainstTheSimulator() {
                   "STATISTICS_LINE GROUP BY ADDRESS, ID)");
     for (const QString& counts : lastCounts)
         QVERIFY2(dom.contains(counts), qPrintable(counts));
-    const QStringList span = queryColumn(
-        database, "SELECT MIN(TIME) FROM (SELECT TIME FROM TARGET UNION ALL SELECT TIME FROM "
-                  "STATISTICS_AREA UNION ALL SELECT TIME FROM STATISTICS_LINE UNION ALL SELECT "
-                  "TIME FROM BREATH) UNION ALL SELECT MAX(TIME) FROM (SELECT TIME FROM TARGET "
-                  "UNION ALL SELECT TIME FROM STATISTICS_AREA UNION ALL SELECT TIME FROM "
-                  "STATISTICS_LINE UNION ALL SELECT TIME FROM BREATH)");
+    // The run's span covers every table's rows, the recorded configuration and health included.
+    const char* const everyTime =
+        "(SELECT TIME FROM TARGET UNION ALL SELECT TIME FROM STATISTICS_AREA UNION ALL SELECT TIME "
+        "FROM STATISTICS_LINE UNION ALL SELECT TIME FROM BREATH UNION ALL SELECT TIME FROM "
+        "RADAR_CONFIG UNION ALL SELECT TIME FROM LINK_HEALTH)";
+    const QByteArray spanSql = QByteArray("SELECT MIN(TIME) FROM ") + everyTime +
+                               " UNION ALL SELECT MAX(TIME) FROM " + everyTime;
+    const QStringList span = queryColumn(database, spanSql.constData());
     QCOMPARE(span.size(), 2);
     QVERIFY2(dom.contains(QStringLiteral("<th>开始</th><td>%1</td>").arg(span[0])),
              qPrintable(span[0]));
     QVERIFY2(dom.contains(QStringLiteral("<th>结束</th><td>%1</td>").arg(span[1])),
              qPrintable(span[1]));
-    QVERIFY(dom.contains(QStringLiteral("<td class=\"number\">1</td><td>未记录</td>")));
-    for (const char* section : {"配置", "计数验证", "链路状态"})
-        QVERIFY2(dom.contains(QRegularExpression(
-                     QStringLiteral("%1</h2>\\s*<p>未记录</p>").arg(QString::fromUtf8(section)))),
-                 section);
+
+    // The radar's firmware and configuration as the run's last RADAR_CONFIG row holds them (read
+    // whole at the start of record), and the figures of its last LINK_HEALTH row.
+    const auto lastRow = [&database](const char* table, const QByteArray& shown,
+                                     const QByteArray& condition = "1") {
+        const QByteArray sql = "SELECT " + shown + " FROM (SELECT * FROM " + table +
+                               " ORDER BY rowid DESC LIMIT 1) WHERE " + condition;
+        const QStringList row = queryColumn(database, sql.constData());
+        return row.value(0, QStringLiteral("no row: ") + QString::fromUtf8(sql));
+    };
+    const QStringList shown{
+        lastRow("RADAR_CONFIG",
+                "'<td class=\"number\">' || ADDRESS || '</td><td>' || "
+                "json_extract(CONFIG, '$.radar.firmware') || '</td>'",
+                "json_extract(CONFIG, '$.radar.unknown') IS NULL"),
+        lastRow("RADAR_CONFIG", "'<h3>雷达 ' || ADDRESS || ' 于 ' || TIME || ' 读取的配置</h3>'"),
+        lastRow("RADAR_CONFIG",
+                "'<th>灵敏度</th><td>' || json_extract(CONFIG, '$.sensitivity') || '</td>'"),
+        lastRow("LINK_HEALTH", "'<th>上报包数</th><td class=\"number\">' || REPORTS || '</td>'"),
+        lastRow("LINK_HEALTH",
+                "'<th>CRC 校验失败</th><td class=\"number\">' || CRC_FAILURES || '</td>'"),
+        lastRow("LINK_HEALTH",
+                "'<th>重新连接</th><td class=\"number\">' || RECONNECTIONS || '</td>'")};
+    for (const QString& text : shown)
+        QVERIFY2(dom.contains(text), qPrintable(text));
+    QVERIFY(!dom.contains(QStringLiteral("未记录</td>")));
+    QVERIFY(dom.contains(QRegularExpression(QStringLiteral("计数验证</h2>\\s*<p>未记录</p>"))));
 
     const QString png = path(QStringLiteral("sim.png"));
     QVERIFY(HeadlessChromium::screenshot(report, png, QSize(900, 1600)));
