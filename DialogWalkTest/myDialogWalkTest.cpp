@@ -2,6 +2,7 @@
 
 #include "ui_QW_DialogWalkTest.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QShortcut>
 #include <QTableWidgetItem>
@@ -46,6 +47,20 @@ myDialogWalkTest::myDialogWalkTest(QWidget* parent)
 
 myDialogWalkTest::~myDialogWalkTest() {
     delete ui;
+}
+
+void myDialogWalkTest::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setCodeTexts();
+    }
+    QDialog::changeEvent(event);
+}
+
+void myDialogWalkTest::setCodeTexts() {
+    nameZones();
+    showDirections();
+    showRadarCounts();
 }
 
 void myDialogWalkTest::offerZones(const QVector<WalkZone>& offered) {
@@ -106,26 +121,30 @@ void myDialogWalkTest::on_comboBox_zone_currentIndexChanged(int /*index*/) {
 }
 
 void myDialogWalkTest::showZone() {
+    showDirections();
+    ui->pushButton_start->setEnabled(!testedZone && chosenZone());
+    showRadarCounts();
+}
+
+void myDialogWalkTest::showDirections() {
     const WalkTestRecord::Kind kind =
         chosenZone() ? chosenZone()->kind : WalkTestRecord::Kind::Line;
     ui->pushButton_in->setText(walkInText(kind));
     ui->pushButton_out->setText(walkOutText(kind));
     ui->tableWidget_result->setVerticalHeaderLabels({walkInText(kind), walkOutText(kind)});
-    ui->pushButton_start->setEnabled(!testedZone && chosenZone());
-    showRadarCounts();
 }
 
 void myDialogWalkTest::showRadarCounts() {
     const int index = ui->comboBox_zone->currentIndex();
     if (index < 0 || !zones[index].latest) {
-        ui->label_radarCounts->setText(QStringLiteral("雷达计数：—"));
+        ui->label_radarCounts->setText(tr("雷达计数：—"));
         return;
     }
     const ZoneCounts& counts = *zones[index].latest;
     ui->label_radarCounts->setText(
         zones[index].zone.kind == WalkTestRecord::Kind::Line
-            ? QStringLiteral("雷达计数：逆时针 %1，顺时针 %2").arg(counts.in).arg(counts.out)
-            : QStringLiteral("雷达计数：区域人数 %1").arg(counts.in));
+            ? tr("雷达计数：逆时针 %1，顺时针 %2").arg(counts.in).arg(counts.out)
+            : tr("雷达计数：区域人数 %1").arg(counts.in));
 }
 
 void myDialogWalkTest::on_pushButton_start_clicked() {

@@ -35,6 +35,9 @@ public slots:
 signals:
     void walkTestFinished(const WalkTestRecord& record);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void on_comboBox_zone_currentIndexChanged(int index);
     void on_pushButton_start_clicked();
@@ -52,7 +55,11 @@ private:
     void nameZones();
     int indexOf(const WalkZone& zone) const;
     std::optional<WalkZone> chosenZone() const;
+    // The texts set here rather than in the form, again when the language changes.
+    void setCodeTexts();
     void showZone();
+    // The chosen zone's two directions on the buttons and the result's rows.
+    void showDirections();
     void showRadarCounts();
     void setRunning(bool running);
     void showResult(const WalkTestRecord& record);

@@ -17,7 +17,7 @@ struct WalkZone {
     }
 };
 
-// "线1" or "区域0", preceded by "雷达N " when several radars report.
+// "线1" or "区域0", preceded by "雷达N " when several radars report, in the current language.
 QString walkZoneName(const WalkZone& zone, bool withAddress);
 // The two directions: "逆时针" and "顺时针" on a line, "进入" and "离开" in an area.
 QString walkInText(WalkTestRecord::Kind kind);

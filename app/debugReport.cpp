@@ -16,14 +16,14 @@
 #include <memory>
 
 void myMainWindow::on_act_DebugReport_triggered() {
-    const QString path =
-        MessageBoxes::saveFileName(this, QStringLiteral("生成调试报告"),
-                                   QDir::current().filePath(QStringLiteral("调试报告.html")),
-                                   QStringLiteral("调试报告(*.html)"));
+    const QString path = MessageBoxes::saveFileName(this, tr("生成调试报告"),
+                                                    QDir::current().filePath(tr("调试报告.html")),
+                                                    tr("调试报告(*.html)"));
     if (path.isEmpty())
         return;
     const QString database = committedRunFile();
     const std::optional<RadarConfig> config = configReview->lastRead();
+    // Said in the report, a document for the customer, which stays Chinese in either language.
     const QString source =
         config ? QStringLiteral("控制台最后读取的雷达 %1 配置").arg(config->address) : QString();
     auto written = std::make_shared<ReportWriting>();
@@ -39,10 +39,9 @@ void myMainWindow::on_act_DebugReport_triggered() {
         reportJob = nullptr;
         ui->act_DebugReport->setEnabled(true);
         if (written->outcome == ReportWriting::Outcome::Written)
-            MessageBoxes::information(this, QStringLiteral("生成调试报告"),
-                                      QStringLiteral("调试报告已保存：") + path);
+            MessageBoxes::information(this, tr("生成调试报告"), tr("调试报告已保存：") + path);
         else
-            MessageBoxes::critical(this, QStringLiteral("调试报告生成失败"), written->error);
+            MessageBoxes::critical(this, tr("调试报告生成失败"), written->error);
     });
     reportJob->start();
 }

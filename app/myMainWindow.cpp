@@ -146,7 +146,9 @@ void myMainWindow::setShortcuts() {
         {ui->act_Net, QKeySequence(Qt::CTRL | Qt::Key_2)},
         {ui->act_SetParm, QKeySequence(Qt::CTRL | Qt::Key_3)},
         {ui->act_Plot, QKeySequence(Qt::CTRL | Qt::Key_4)},
-        {ui->act_Upgrade, QKeySequence(Qt::CTRL | Qt::Key_U)}};
+        {ui->act_Upgrade, QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {ui->act_CountsPanel, QKeySequence(Qt::CTRL | Qt::Key_5)},
+        {ui->act_WalkTest, QKeySequence(Qt::CTRL | Qt::Key_6)}};
     for (const auto& [action, shortcut] : shortcuts)
         setShortcutShown(action, shortcut);
 }

@@ -37,8 +37,7 @@ void RunExporter::exportCurrentRun() {
     QMetaObject::invokeMethod(recorder, &mySqlite::commitForReader, Qt::BlockingQueuedConnection,
                               &runFile);
     if (runFile.isEmpty()) {
-        MessageBoxes::critical(window, QStringLiteral("导出失败"),
-                               QStringLiteral("没有正在记录的文件"));
+        MessageBoxes::critical(window, tr("导出失败"), tr("没有正在记录的文件"));
         emit finished();
         return;
     }
@@ -57,7 +56,7 @@ void RunExporter::exportCurrentRun() {
 }
 
 QString RunExporter::chooseDirectory() {
-    QFileDialog chooser(window, QStringLiteral("导出记录"), QDir::currentPath());
+    QFileDialog chooser(window, tr("导出记录"), QDir::currentPath());
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     if (chooser.exec() != QDialog::Accepted)
@@ -71,11 +70,11 @@ void RunExporter::showOutcome(const RunExport& outcome, const QString& directory
         for (const QString& file : outcome.files)
             names << QFileInfo(file).fileName();
         MessageBoxes::information(
-            window, QStringLiteral("导出完成"),
-            QStringLiteral("已导出到 %1：\n%2")
+            window, tr("导出完成"),
+            tr("已导出到 %1：\n%2")
                 .arg(QDir::toNativeSeparators(directory), names.join(QLatin1Char('\n'))));
     } else {
-        MessageBoxes::critical(window, QStringLiteral("导出失败"), failureText(outcome));
+        MessageBoxes::critical(window, tr("导出失败"), failureText(outcome));
     }
     emit finished();
 }
@@ -86,13 +85,13 @@ QString RunExporter::failureText(const RunExport& outcome) {
     case RunExport::Failure::None:
         break;
     case RunExport::Failure::BadDatabase:
-        return QStringLiteral("无法读取记录文件：%1").arg(outcome.reason);
+        return tr("无法读取记录文件：%1").arg(outcome.reason);
     case RunExport::Failure::UnusableDirectory:
-        return QStringLiteral("无法写入目录 %1：%2").arg(subject, outcome.reason);
+        return tr("无法写入目录 %1：%2").arg(subject, outcome.reason);
     case RunExport::Failure::FileExists:
-        return QStringLiteral("%1 已存在，未覆盖").arg(subject);
+        return tr("%1 已存在，未覆盖").arg(subject);
     case RunExport::Failure::WriteFailed:
-        return QStringLiteral("写入 %1 失败：%2").arg(subject, outcome.reason);
+        return tr("写入 %1 失败：%2").arg(subject, outcome.reason);
     }
     return QString();
 }

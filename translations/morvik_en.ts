@@ -184,6 +184,51 @@
     </message>
 </context>
 <context>
+    <name>CountsChartView</name>
+    <message>
+        <source>%1
+时间：%2
+计数：%3</source>
+        <translation>%1
+Time: %2
+Count: %3</translation>
+    </message>
+</context>
+<context>
+    <name>CountsModel</name>
+    <message>
+        <source>区域%1</source>
+        <translation>Area %1</translation>
+    </message>
+    <message>
+        <source>线%1 逆时针</source>
+        <translation>Line %1 anticlockwise</translation>
+    </message>
+    <message>
+        <source>线%1 顺时针</source>
+        <translation>Line %1 clockwise</translation>
+    </message>
+    <message>
+        <source>雷达%1 %2</source>
+        <translation>Radar %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>CountsPanel</name>
+    <message>
+        <source>计数曲线</source>
+        <translation>Count curves</translation>
+    </message>
+    <message>
+        <source>跟随最近10分钟</source>
+        <translation>Follow the last 10 minutes</translation>
+    </message>
+    <message>
+        <source>滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟</source>
+        <translation>Wheel zooms the time axis, dragging pans; double-click the curves or press this button to return to the last 10 minutes</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>网口</source>
@@ -468,6 +513,57 @@
     </message>
 </context>
 <context>
+    <name>DialogWalkTest</name>
+    <message>
+        <source>计数验证</source>
+        <translation>Walk test</translation>
+    </message>
+    <message>
+        <source>计数对象</source>
+        <translation>Counted line or area</translation>
+    </message>
+    <message>
+        <source>雷达计数：—</source>
+        <translation>Radar counts: —</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>手动计数（按钮或键盘 ← / →）</source>
+        <translation>Manual count (buttons or keys ← / →)</translation>
+    </message>
+    <message>
+        <source>逆时针</source>
+        <translation>Anticlockwise</translation>
+    </message>
+    <message>
+        <source>顺时针</source>
+        <translation>Clockwise</translation>
+    </message>
+    <message>
+        <source>手动</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>雷达</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>差值</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>准确率</source>
+        <translation>Accuracy</translation>
+    </message>
+</context>
+<context>
     <name>LinkHealth</name>
     <message>
         <source>链路状态，每秒更新；“清空”或打开新的链路时归零。
@@ -551,6 +647,22 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>关于</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>计数曲线</source>
+        <translation>Count curves</translation>
+    </message>
+    <message>
+        <source>计数验证</source>
+        <translation>Walk test</translation>
+    </message>
+    <message>
+        <source>生成调试报告…</source>
+        <translation>Debug report…</translation>
+    </message>
+    <message>
+        <source>导出记录…</source>
+        <translation>Export run…</translation>
     </message>
 </context>
 <context>
@@ -819,6 +931,47 @@ Reconnections: TCP client only, times the connection was made again after it bro
     </message>
 </context>
 <context>
+    <name>RunExporter</name>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>没有正在记录的文件</source>
+        <translation>No run is being recorded</translation>
+    </message>
+    <message>
+        <source>导出记录</source>
+        <translation>Export run</translation>
+    </message>
+    <message>
+        <source>导出完成</source>
+        <translation>Export done</translation>
+    </message>
+    <message>
+        <source>已导出到 %1：
+%2</source>
+        <translation>Exported to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>无法读取记录文件：%1</source>
+        <translation>Cannot read the run file: %1</translation>
+    </message>
+    <message>
+        <source>无法写入目录 %1：%2</source>
+        <translation>Cannot write to the directory %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 已存在，未覆盖</source>
+        <translation>%1 already exists and was not overwritten</translation>
+    </message>
+    <message>
+        <source>写入 %1 失败：%2</source>
+        <translation>Writing %1 failed: %2</translation>
+    </message>
+</context>
+<context>
     <name>SerialLink</name>
     <message>
         <source>串口:</source>
@@ -871,6 +1024,37 @@ Reconnections: TCP client only, times the connection was made again after it bro
     </message>
 </context>
 <context>
+    <name>WalkZone</name>
+    <message>
+        <source>线%1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>区域%1</source>
+        <translation>Area %1</translation>
+    </message>
+    <message>
+        <source>雷达%1 %2</source>
+        <translation>Radar %1 %2</translation>
+    </message>
+    <message>
+        <source>逆时针</source>
+        <translation>Anticlockwise</translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation>Entering</translation>
+    </message>
+    <message>
+        <source>顺时针</source>
+        <translation>Clockwise</translation>
+    </message>
+    <message>
+        <source>离开</source>
+        <translation>Leaving</translation>
+    </message>
+</context>
+<context>
     <name>Ymodem</name>
     <message>
         <source>错误:文件不存在</source>
@@ -895,6 +1079,21 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>！！！设备烧录程序中，雷达请勿断电！！！</source>
         <translation>!!! The radar is writing the firmware: keep its power on !!!</translation>
+    </message>
+</context>
+<context>
+    <name>myDialogWalkTest</name>
+    <message>
+        <source>雷达计数：—</source>
+        <translation>Radar counts: —</translation>
+    </message>
+    <message>
+        <source>雷达计数：逆时针 %1，顺时针 %2</source>
+        <translation>Radar counts: anticlockwise %1, clockwise %2</translation>
+    </message>
+    <message>
+        <source>雷达计数：区域人数 %1</source>
+        <translation>Radar counts: people in the area %1</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1330,26 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <source>失败</source>
         <comment>after a command&apos;s name</comment>
         <translation> failed</translation>
+    </message>
+    <message>
+        <source>生成调试报告</source>
+        <translation>Debug report</translation>
+    </message>
+    <message>
+        <source>调试报告.html</source>
+        <translation>debug-report.html</translation>
+    </message>
+    <message>
+        <source>调试报告(*.html)</source>
+        <translation>Debug report (*.html)</translation>
+    </message>
+    <message>
+        <source>调试报告已保存：</source>
+        <translation>Debug report saved: </translation>
+    </message>
+    <message>
+        <source>调试报告生成失败</source>
+        <translation>Debug report failed</translation>
     </message>
 </context>
 </TS>

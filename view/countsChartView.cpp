@@ -181,7 +181,7 @@ QString CountsChartView::hoverText(QPoint position) const {
             if (distance > nearest)
                 continue;
             nearest = distance;
-            text = QStringLiteral("%1\n时间：%2\n计数：%3")
+            text = tr("%1\n时间：%2\n计数：%3")
                        .arg(series->name(), QDateTime::fromMSecsSinceEpoch(qint64(candidate->x()))
                                                 .toString(QStringLiteral("hh:mm:ss")))
                        .arg(qint64(candidate->y()));

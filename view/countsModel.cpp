@@ -37,10 +37,10 @@ CountsModel::CountsModel(QObject* parent)
     : QObject(parent) {}
 
 QString CountsModel::name(const Key& key) const {
-    QString shape = key.type == kAreaType            ? QStringLiteral("区域%1").arg(key.id)
-                    : key.direction == Direction::In ? QStringLiteral("线%1 逆时针").arg(key.id)
-                                                     : QStringLiteral("线%1 顺时针").arg(key.id);
-    return addressCount() > 1 ? QStringLiteral("雷达%1 ").arg(key.address) + shape : shape;
+    const QString shape = key.type == kAreaType            ? tr("区域%1").arg(key.id)
+                          : key.direction == Direction::In ? tr("线%1 逆时针").arg(key.id)
+                                                           : tr("线%1 顺时针").arg(key.id);
+    return addressCount() > 1 ? tr("雷达%1 %2").arg(QString::number(key.address), shape) : shape;
 }
 
 int CountsModel::pointCount() const {

@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QEvent>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,16 +27,15 @@ QPen seriesPen(const CountsModel::Key& key, int radarIndex) {
 } // namespace
 
 CountsPanel::CountsPanel(CountsModel* model, QWidget* parent)
-    : QDockWidget(QStringLiteral("计数曲线"), parent)
+    : QDockWidget(parent)
     , model_(model)
     , view_(new CountsChartView(CountsModel::kWindowMs, this))
-    , followButton_(new QPushButton(QStringLiteral("跟随最近10分钟"), this)) {
+    , followButton_(new QPushButton(this)) {
     setObjectName(QStringLiteral("countsPanel"));
     followButton_->setObjectName(QStringLiteral("followButton"));
     followButton_->setCheckable(true);
     followButton_->setChecked(true);
-    followButton_->setToolTip(
-        QStringLiteral("滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟"));
+    setTexts();
     connect(followButton_, &QPushButton::clicked, view_, &CountsChartView::follow);
     connect(view_, &CountsChartView::followingChanged, followButton_, &QPushButton::setChecked);
 
@@ -57,6 +57,22 @@ CountsPanel::CountsPanel(CountsModel* model, QWidget* parent)
 void CountsPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     refresh();
+}
+
+void CountsPanel::setTexts() {
+    setWindowTitle(tr("计数曲线"));
+    followButton_->setText(tr("跟随最近10分钟"));
+    followButton_->setToolTip(tr("滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟"));
+}
+
+void CountsPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setTexts();
+        // The series are named in the new language: they no longer match the model's names.
+        if (isVisible())
+            refresh();
+    }
+    QDockWidget::changeEvent(event);
 }
 
 void CountsPanel::noteModelChange() {

@@ -12,7 +12,8 @@ class QPushButton;
 
 // The dock "计数曲线": the counts of its model plotted against time. It takes the model's changes
 // to its chart at most every kRefreshMs, and only while it is shown: hidden, it costs nothing
-// but the model's own bookkeeping, and it catches up when it is shown again.
+// but the model's own bookkeeping, and it catches up when it is shown again. A change of language
+// names the series again at once while it is shown, else when it is shown.
 class CountsPanel : public QDockWidget {
     Q_OBJECT
 public:
@@ -29,8 +30,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The title and the follow button's texts, again when the language changes.
+    void setTexts();
     void noteModelChange();
     void refresh();
     // Makes one line series per series of the model, named and coloured for it.

@@ -3,10 +3,12 @@
 #include "DialogUpgrade2.h"
 #include "appTestSupport.h"
 #include "myDialogConfigDiff.h"
+#include "myDialogWalkTest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -17,6 +19,21 @@ void triggerClosingTheModalDialog(TestWindow& window, const char* action) {
             dialog->reject();
     });
     window.action(action)->trigger();
+}
+
+// Radar 1's line 1 tested: one crossing pressed, and the radar's counts before and after.
+void showWalkTestResult(QWidget* window) {
+    constexpr quint8 kLine = 1;
+    auto statistics = [](quint32 anticlockwise) {
+        return StaticsRecord{
+            1, QStringLiteral("2024-03-05 14:07:09.123456"), {{1, kLine, 1, anticlockwise, 0}}};
+    };
+    auto* walkTest = new myDialogWalkTest(window);
+    walkTest->takeStatistics(statistics(10));
+    walkTest->findChild<QPushButton*>(QStringLiteral("pushButton_start"))->click();
+    walkTest->findChild<QPushButton*>(QStringLiteral("pushButton_in"))->click();
+    walkTest->takeStatistics(statistics(11));
+    walkTest->findChild<QPushButton*>(QStringLiteral("pushButton_stop"))->click();
 }
 
 } // namespace
@@ -34,4 +51,6 @@ void openEveryWindow(TestWindow& window) {
     auto* differences = new QmyDialogConfigDiff(&window);
     differences->setFileName(QStringLiteral("/radar.json"));
     differences->setRows({});
+    window.action("act_CountsPanel")->trigger();
+    showWalkTestResult(&window);
 }

@@ -3,24 +3,45 @@
 // line.
 
 #include "appTestSupport.h"
+#include "countsChartView.h"
+#include "countsModel.h"
+#include "countsPanel.h"
 #include "everyWindow.h"
 #include "language.h"
 #include "languageMenu.h"
 #include "myDialogParm.h"
+#include "myDialogWalkTest.h"
 #include "visibleTexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractSeries>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QComboBox>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
 
 constexpr int kTimeoutMs = 5000;
+
+QStringList seriesNames(const CountsPanel& panel) {
+    QStringList names;
+    for (const auto* series : panel.chartView()->chart()->series())
+        names << series->name();
+    return names;
+}
+
+// The result's two rows, named for the directions, and the accuracy of the first.
+QStringList walkTestResult(const myDialogWalkTest& walkTest) {
+    const auto* result = walkTest.findChild<QTableWidget*>(QStringLiteral("tableWidget_result"));
+    return {result->verticalHeaderItem(0)->text(), result->verticalHeaderItem(1)->text(),
+            result->item(0, 3)->text()};
+}
 
 } // namespace
 
@@ -71,6 +92,15 @@ void tst_language_switch::switchingRetranslatesOpenWindows() {
                            window->wall_dict[1][2].label->text()};
     };
     QCOMPARE(chartLabels(), (QStringList{"线1", "区域2"}));
+    // Radar 1's line 1 counted on the counts panel, shown with its window.
+    window->findChild<CountsModel*>()->add(
+        {1, QStringLiteral("2024-03-05 14:07:09.123456"), {{1, 1, 1, 3, 4}}});
+    window->show();
+    const auto* counts = window->findChild<CountsPanel*>();
+    QTRY_COMPARE_WITH_TIMEOUT(seriesNames(*counts), (QStringList{"线1 逆时针", "线1 顺时针"}),
+                              kTimeoutMs);
+    const auto* walkTest = window->findChild<myDialogWalkTest*>();
+    QCOMPARE(walkTestResult(*walkTest), (QStringList{"逆时针", "顺时针", "100.0%"}));
     const VisibleTexts chinese = consoleTexts(*window);
 
     choose(Language::English);
@@ -89,12 +119,19 @@ void tst_language_switch::switchingRetranslatesOpenWindows() {
     QCOMPARE(defaultLanguage(), Language::English);
     QVERIFY(window->findChild<LanguageMenu*>()->actionFor(Language::English)->isChecked());
     QCOMPARE(chartLabels(), (QStringList{"Line 1", "Area 2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(seriesNames(*counts),
+                              (QStringList{"Line 1 anticlockwise", "Line 1 clockwise"}),
+                              kTimeoutMs);
+    QCOMPARE(walkTestResult(*walkTest), (QStringList{"Anticlockwise", "Clockwise", "100.0%"}));
 
     choose(Language::Chinese);
     QTRY_COMPARE_WITH_TIMEOUT(parameters->windowTitle(), QStringLiteral("雷达参数设置"),
                               kTimeoutMs);
     QCOMPARE(consoleTexts(*window), chinese);
     QCOMPARE(chartLabels(), (QStringList{"线1", "区域2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(seriesNames(*counts), (QStringList{"线1 逆时针", "线1 顺时针"}),
+                              kTimeoutMs);
+    QCOMPARE(walkTestResult(*walkTest), (QStringList{"逆时针", "顺时针", "100.0%"}));
     QCOMPARE(defaultLanguage(), Language::Chinese);
 }
 
@@ -108,6 +145,8 @@ void tst_language_switch::shortcutsTriggerTheirActions_data() {
     QTest::newRow("参数") << main << "act_SetParm" << QKeySequence(Qt::CTRL | Qt::Key_3);
     QTest::newRow("可视化选项") << main << "act_Plot" << QKeySequence(Qt::CTRL | Qt::Key_4);
     QTest::newRow("升级") << main << "act_Upgrade" << QKeySequence(Qt::CTRL | Qt::Key_U);
+    QTest::newRow("计数曲线") << main << "act_CountsPanel" << QKeySequence(Qt::CTRL | Qt::Key_5);
+    QTest::newRow("计数验证") << main << "act_WalkTest" << QKeySequence(Qt::CTRL | Qt::Key_6);
     QTest::newRow("清空") << main << "BtnClear" << QKeySequence(Qt::CTRL | Qt::Key_L);
     QTest::newRow("网口 打开") << "Dialog"
                                << "Btn_connect" << QKeySequence(Qt::CTRL | Qt::Key_O);
