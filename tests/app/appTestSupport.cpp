@@ -16,9 +16,9 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
