@@ -20,9 +20,9 @@ morvik_packages=(
     qt6-tools-dev qt6-l10n-tools
 )
 
-# morvik_stage TEXT: tells what the script does now.
+# morvik_stage TEXT: tells what the script does now, after how many seconds of the script's run.
 morvik_stage() {
-    echo "== $*"
+    echo "== [${SECONDS} s] $*"
 }
 
 # morvik_logged NAME COMMAND...: runs COMMAND with its output in build-logs/NAME.log; when it
@@ -63,16 +63,25 @@ morvik_install_missing() {
 }
 
 # morvik_build DIR [cmake options...]: configures DIR unless it is configured already (the build
-# itself reruns CMake when a CMakeLists.txt changed) and builds everything in it.
+# itself reruns CMake when a CMakeLists.txt changed) and builds everything in it. The compiler runs
+# through ccache where it is installed, so that a second run of the scripts rebuilds little.
 morvik_build() {
     local dir=$1
     shift
-    local name
+    local name launcher=()
     name=$(basename "$dir")
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         morvik_stage "Configuring $dir (log: build-logs/$name-configure.log)"
-        morvik_logged "$name-configure" cmake -S "$morvik_root" -B "$dir" -G Ninja -DMORVIK_WERROR=ON "$@"
+        morvik_logged "$name-configure" cmake -S "$morvik_root" -B "$dir" -G Ninja -DMORVIK_WERROR=ON \
+            "${launcher[@]}" "$@"
     fi
     morvik_stage "Building $dir (log: build-logs/$name-build.log)"
     morvik_logged "$name-build" cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# morvik_run_suite DIR: runs DIR's tests, as many at a time as the machine has cores (the tests
+# take free ports, pseudo-terminals and temporary folders of their own, so they run side by side).
+morvik_run_suite() {
+    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 900
 }
