@@ -6,6 +6,7 @@
 #include "simProcess.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,11 +328,17 @@ void tst_ctl_watch::brokerRestartIsSurvivedAndItsGapCounted() {
     before.reset();
 
     broker.stop();
-    // An outage long enough for ten target reports to come while it lasts.
-    QTest::qWait(1000);
+    // An outage of several seconds, as a broker's restart takes: a back-off that had grown
+    // meanwhile would keep the tool away for seconds more after the broker is back.
+    QTest::qWait(6000);
     QVERIFY(broker.start());
+    QElapsedTimer sinceReturn;
+    sinceReturn.start();
     Subscriber after(broker);
-    // libmosquitto tries again after 1, 2, 4 ... s.
+    QTRY_VERIFY_WITH_TIMEOUT(!after.payloadsOf("1/targets").isEmpty(), kArrivalTimeoutMs);
+    // The tool tries again every second, so it is back within about one; the bound leaves room
+    // for a loaded machine.
+    QVERIFY2(sinceReturn.elapsed() < 5000, qPrintable(QString::number(sinceReturn.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(after.payloadsOf("1/targets").size() >= 5, kArrivalTimeoutMs);
     QVERIFY(after.payloadsOf("status").contains("online"));
 
