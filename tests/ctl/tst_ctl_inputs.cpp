@@ -56,7 +56,7 @@ private slots:
     void badInputsAreRefusedWithOneLine_data();
     void badInputsAreRefusedWithOneLine();
     void everyCommandHelpsWithItsOptionsAndAnExample();
-    void globalOptionsAfterTheCommand();
+    void globalOptionsAfterTheCommandAndAHostName();
     void commandsWithoutDataSaySoInOneLine();
     void shapeWritesOneAreaOrLine_data();
     void shapeWritesOneAreaOrLine();
@@ -200,11 +200,13 @@ void tst_ctl_inputs::everyCommandHelpsWithItsOptionsAndAnExample() {
         QVERIFY2(shape.contains(option), qPrintable(shape));
 }
 
-void tst_ctl_inputs::globalOptionsAfterTheCommand() {
+void tst_ctl_inputs::globalOptionsAfterTheCommandAndAHostName() {
     const QString url = startRadar();
     QVERIFY(!url.isEmpty());
+    // A host name is looked up: localhost is the loopback address the simulator listens on.
+    const QString byName = QString(url).replace("127.0.0.1", "localhost");
     const CtlRun run =
-        runCtl({"info", "--json", "--address", "1", "--timeout=5", "--connect", url});
+        runCtl({"info", "--json", "--address", "1", "--timeout=5", "--connect", byName});
     QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("address").toInt(), 1);
 }
