@@ -192,6 +192,7 @@ private slots:
     void anEmptyRoomGivesTargetRecordsWithoutRows();
     void publishesInOrderAndIsOfflineOnceKilled();
     void brokerRestartIsSurvivedAndItsGapCounted();
+    void aWatchWithoutGapSaysAllWasPublished();
     void badOptionsAndAnUnreachableBroker_data();
     void badOptionsAndAnUnreachableBroker();
 
@@ -354,6 +355,28 @@ void tst_ctl_watch::brokerRestartIsSurvivedAndItsGapCounted() {
     QVERIFY(match.captured(1).toInt() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(after.payloadsOf("status").last(), QByteArray("offline"),
                               kArrivalTimeoutMs);
+}
+
+void tst_ctl_watch::aWatchWithoutGapSaysAllWasPublished() {
+    const QString url = startRadars({"--address", "1", "--people", "2"});
+    QVERIFY(!url.isEmpty());
+    Broker broker;
+    QVERIFY(broker.start());
+    Subscriber subscriber(broker);
+    Child ctl;
+    ctl.start(ctlExecutable(),
+              {"--connect", url, "watch", "--seconds", "2", "--mqtt", broker.url()});
+    QVERIFY(ctl.waitForFinished(kProcessTimeoutMs));
+    QCOMPARE(ctl.exitCode(), 0);
+    QVERIFY(ctl.readAllStandardOutput().isEmpty());
+    const QString errors = QString::fromUtf8(ctl.readAllStandardError());
+    const QRegularExpressionMatch match =
+        QRegularExpression(
+            QStringLiteral("^all (\\d+) messages were published to the MQTT broker\n$"))
+            .match(errors);
+    QVERIFY2(match.hasMatch(), qPrintable(errors));
+    // The status messages and at least the reports of the two seconds.
+    QVERIFY(match.captured(1).toInt() > 10);
 }
 
 void tst_ctl_watch::badOptionsAndAnUnreachableBroker_data() {
