@@ -362,7 +362,6 @@ void tst_ctl_watch::aWatchWithoutGapSaysAllWasPublished() {
     QVERIFY(!url.isEmpty());
     Broker broker;
     QVERIFY(broker.start());
-    Subscriber subscriber(broker);
     Child ctl;
     ctl.start(ctlExecutable(),
               {"--connect", url, "watch", "--seconds", "2", "--mqtt", broker.url()});
