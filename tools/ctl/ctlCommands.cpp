@@ -87,9 +87,10 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
              return std::make_unique<ReleaseCommand>();
          }},
         {QStringLiteral("config"),
-         QStringLiteral("config save FILE [--rf] | diff FILE | apply FILE [--persist] [--rf] "
-                        "[--dry-run]: the radar's configuration to a file, compared with one, or "
-                        "written from one and verified"),
+         QStringLiteral(
+             "config save FILE [--rf] [--force] | diff FILE | apply FILE [--persist] [--rf] "
+             "[--dry-run]: the radar's configuration to a file, compared with one, or "
+             "written from one and verified"),
          [] {
              return std::make_unique<ConfigCommand>();
          }},

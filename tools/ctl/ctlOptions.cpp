@@ -13,7 +13,8 @@ constexpr int kMaxTimeoutSeconds = 3600;
 
 QString helpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    text += QStringLiteral("\nCommands (morvik-ctl COMMAND --help tells more):\n");
+    text += QStringLiteral("\n--connect, --address and --timeout may also follow the command.\n"
+                           "\nCommands (morvik-ctl COMMAND --help tells more):\n");
     for (const CtlCommandEntry& entry : ctlCommands())
         text += QStringLiteral("  ") + entry.usage + QLatin1Char('\n');
     text += QStringLiteral(
