@@ -5,13 +5,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
-#include <QSerialPortInfo>
 #include <QTimer>
-
-#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#else
+#include <QSerialPortInfo>
+
+#include <algorithm>
 #endif
 
 namespace {
@@ -26,7 +27,8 @@ std::optional<Setting> lookUp(const QHash<QString, Setting>& table, const QStrin
 
 bool deviceIsPresent(const QString& portName) {
 #ifdef Q_OS_UNIX
-    // A device path of one's own (a pseudo-terminal's link) is never among the listed ports.
+    // The device file tells: a path of one's own, such as a pseudo-terminal's link, is never
+    // among the listed ports.
     return QFileInfo::exists(
         portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName);
 #else
