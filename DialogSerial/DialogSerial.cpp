@@ -9,6 +9,7 @@
 #include "ui_QW_DialogSerial.h"
 
 #include <QEvent>
+#include <QFormLayout>
 #include <QLabel>
 
 QmyDialogSerial::QmyDialogSerial(QWidget* parent)
@@ -21,7 +22,8 @@ QmyDialogSerial::QmyDialogSerial(QWidget* parent)
     deviceAwayLabel->setStyleSheet(QStringLiteral("color: red"));
     deviceAwayLabel->setFont(ui->Btn_Connect->font());
     deviceAwayLabel->hide();
-    ui->formLayout->addRow(deviceAwayLabel);
+    // Under the button, in its column.
+    ui->formLayout->setWidget(ui->formLayout->rowCount(), QFormLayout::FieldRole, deviceAwayLabel);
     setCodeTexts();
 }
 
