@@ -12,7 +12,9 @@
 #include "linkHealth.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
+#include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
+#include "windowInterfaces.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -33,6 +35,24 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     showDevice([] { return tr("串口:   波特率:   地址:   "); });
     clearLiveViewBehindPendingReports();
+}
+
+void myMainWindow::connectSerialDeviceLoss() {
+    connect(serialLink, &SerialLink::connectionLost, this, [this] {
+        warnings->showSerialDeviceAway(true);
+        // A transfer does not wait for a radar whose device is gone.
+        if (_upgradeDialog)
+            _upgradeDialog->linkLost();
+    });
+    connect(serialLink, &SerialLink::reconnected, this, [this](const QDateTime& at) {
+        warnings->showSerialDeviceAway(false);
+        linkHealth->countReconnection(at);
+        runFacts->health().countReconnection();
+        // The radar may have been restarted with the device: it is read as a new link is.
+        getRadarInfo();
+    });
+    connect(serialLink, &SerialLink::closed, warnings,
+            [this] { warnings->showSerialDeviceAway(false); });
 }
 
 void myMainWindow::showNetLinkOpened(const QString& description) {

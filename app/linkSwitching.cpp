@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
+#include "SerialLink.h"
 #include "configReview.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
@@ -16,7 +17,8 @@ void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
     morvik_Protocol* current = registry.curProtocol;
     session->switchLink(registry.lastProtocol, current);
-    linkHealth->watch(current, netThread->assistant()->reconnects(current));
+    linkHealth->watch(current, netThread->assistant()->reconnects(current) ||
+                                   current == serialLink->protocol());
     runFacts->health().watch(current);
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);

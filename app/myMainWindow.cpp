@@ -215,6 +215,7 @@ void myMainWindow::connectWorkers() {
     runFacts = new RunFactsRecording(*session, recorder, this);
     connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
             &RunHealth::countReconnection);
+    connectSerialDeviceLoss();
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);

@@ -266,6 +266,8 @@ private slots:
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened();
     void showSerialLinkClosed();
+    // The open serial link's device went away and came back.
+    void connectSerialDeviceLoss();
     void showNetLinkOpened(const QString& description);
     void showNetLinkClosed();
     void setLinkActionsEnabled(bool enabled);

@@ -570,12 +570,12 @@ Count: %3</translation>
 报告/秒：最近一秒解出的目标、统计和心跳报告数。
 CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。
 重同步：跳过不属于任何帧的字节后才找到下一帧的次数。
-重连：仅TCP客户端，连接断开后自动重新连接的次数，括号内为最近一次的时间。</source>
+重连：TCP客户端的连接或串口设备断开后自动重新连接的次数，括号内为最近一次的时间。</source>
         <translation>Link health, updated every second; back to zero with &quot;Clear&quot; or a new link.
 Reports/s: target, statistics and heartbeat reports decoded in the last second.
 CRC errors: frames dropped after their header for a bad checksum (or a damaged length field).
 Resyncs: times the next frame was found only after skipping bytes that belonged to no frame.
-Reconnections: TCP client only, times the connection was made again after it broke; in brackets the time of the last one.</translation>
+Reconnections: times a TCP client connection or a serial device was reconnected by itself after it broke; in brackets the time of the last one.</translation>
     </message>
     <message>
         <source>报告/秒:%1  CRC错误:%2  重同步:%3</source>
@@ -752,6 +752,10 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>串口打开失败，请检查串口是否存在、是否被占用</source>
         <translation>The serial port did not open: check that it exists and that no other program uses it</translation>
+    </message>
+    <message>
+        <source>串口已断开</source>
+        <translation>Serial device disconnected</translation>
     </message>
 </context>
 <context>
@@ -991,6 +995,10 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>工作目录所在磁盘的可用空间不足 4 GiB，目标包与统计包未被记录</source>
         <translation>The disk of the working directory has less than 4 GiB free: target and statistics reports are not recorded</translation>
+    </message>
+    <message>
+        <source>串口已断开</source>
+        <translation>Serial device disconnected</translation>
     </message>
 </context>
 <context>

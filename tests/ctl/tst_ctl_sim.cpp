@@ -5,6 +5,7 @@
 #include "netTestSupport.h"
 #include "simProcess.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +66,7 @@ private slots:
     void usageErrorsExitWithTwo();
     void unreachableLinksExitWithThree_data();
     void unreachableLinksExitWithThree();
+    void radarThatLeavesEndsTheCommand_data();
     void radarThatLeavesEndsTheCommand();
     void helpListsEveryCommand();
 
@@ -422,27 +424,46 @@ void tst_ctl_sim::unreachableLinksExitWithThree() {
              qPrintable(line));
 }
 
-// A radar that connected to the tool's TCP server and goes away ends the command with 3.
+void tst_ctl_sim::radarThatLeavesEndsTheCommand_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("client of the tool's TCP server")
+        << false << R"(^morvik-ctl: the radar at 127\.0\.0\.1:\d+ has gone$)";
+    QTest::newRow("serial device") << true << "^morvik-ctl: the serial device went away$";
+}
+
+// A radar that goes away, a TCP-server client or the device of a serial port, ends the command
+// with 3 at once.
 void tst_ctl_sim::radarThatLeavesEndsTheCommand() {
+    QFETCH(bool, serial);
+    QFETCH(QString, line);
+    constexpr int kEndedMs = 10000; // the tool ends within 2 s; a loaded machine gets more
     const quint16 port = unusedTcpPort();
+    const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
+    if (serial)
+        QVERIFY(radar->start({QStringLiteral("--pty"), path}));
     QObject owner;
-    QProcess* ctl =
-        startCtl({QStringLiteral("--connect"), QStringLiteral("tcp-server://") + loopbackText(port),
-                  QStringLiteral("record"), QStringLiteral("--db"),
-                  workingDirectory->filePath(QStringLiteral("run.db"))},
-                 &owner);
+    QProcess* ctl = startCtl({QStringLiteral("--connect"),
+                              serial ? QStringLiteral("serial:") + path
+                                     : QStringLiteral("tcp-server://") + loopbackText(port),
+                              QStringLiteral("record"), QStringLiteral("--db"),
+                              workingDirectory->filePath(QStringLiteral("run.db"))},
+                             &owner);
     QVERIFY(ctl->waitForStarted());
-    QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
+    if (!serial)
+        QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
     QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(QStringLiteral("0188 01")), 10000);
+    QSignalSpy finished(ctl, &QProcess::finished);
+    QElapsedTimer sinceKill;
     QVERIFY(radar->kill());
+    sinceKill.start();
+    QVERIFY2(finished.wait(kEndedMs), "the tool did not end after its radar went away");
+    qInfo("ended %lld ms after the radar went away", sinceKill.elapsed());
     const CtlRun run = finishCtl(ctl);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral(R"(^morvik-ctl: the radar at 127\.0\.0\.1:\d+ has gone$)"))
-                 .match(run.errorLines[0])
-                 .hasMatch(),
+    QVERIFY2(QRegularExpression(line).match(run.errorLines[0]).hasMatch(),
              qPrintable(run.errorLines[0]));
 }
 

@@ -384,14 +384,14 @@ void tst_upgrade_real_peers::theRadarCancellingMidFile() {
 void tst_upgrade_real_peers::theRadarLostMidTransfer_data() {
     QTest::addColumn<bool>("serial");
     QTest::newRow("TCP: its connection closes") << false;
-    QTest::newRow("serial: it falls silent") << true;
+    QTest::newRow("serial: its device goes away") << true;
 }
 
 void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     QFETCH(bool, serial);
     constexpr int kFailureShownMs = 12000; // the answer time-out of 10 s, and then some
+    const QString path = directory->filePath(QStringLiteral("radar-pty"));
     if (serial) {
-        const QString path = directory->filePath(QStringLiteral("radar-pty"));
         QVERIFY(radar->start(QStringList{QStringLiteral("--pty"), path} + slowRadar()));
         QVERIFY(openSerialLink(*window, path, kRadarAddress));
     } else {
@@ -407,19 +407,20 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     QVERIFY(radar->kill());
     QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级失败")),
                              kFailureShownMs);
-    QCOMPARE(lines(dialog).last(), serial ? QStringLiteral("！！！升级失败：雷达无应答！！！")
-                                          : QStringLiteral("！！！升级失败：连接已断开！！！"));
+    // At once, not after the answer time-out ("雷达无应答").
+    QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
     QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
-    if (serial)
-        return;
 
-    // The TCP client's own recovery runs as it does outside an upgrade: a radar back on the
-    // same port is reached again by itself, and its reports are shown.
+    // The link's own recovery runs as it does outside an upgrade: a radar back on the same port
+    // or device path is reached again by itself, and its reports are shown.
     SimProcess back;
-    QVERIFY(back.start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:%1").arg(port)}));
-    QTRY_VERIFY_WITH_TIMEOUT(back.logLinesWith(QStringLiteral("console connected from")) == 1,
-                             kTimeoutMs);
+    QVERIFY(back.start(serial ? QStringList{QStringLiteral("--pty"), path}
+                              : QStringList{QStringLiteral("--tcp-listen"),
+                                            QStringLiteral("127.0.0.1:%1").arg(port)}));
+    if (!serial)
+        QTRY_VERIFY_WITH_TIMEOUT(back.logLinesWith(QStringLiteral("console connected from")) == 1,
+                                 kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
 }
 
