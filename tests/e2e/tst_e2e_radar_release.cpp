@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = 10000;
 constexpr int kRadarAddress = 1;
 
 const QString kEnter = QStringLiteral("进入设置模式");
