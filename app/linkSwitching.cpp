@@ -32,7 +32,9 @@ void myMainWindow::do_portTypeChange() {
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
     showRadarEndpoint();
-    getRadarInfo();
+    // Leaving plot mode reads the radar's settings itself.
+    if (!startOutsideSettingMode())
+        getRadarInfo();
     configReview->linkOpened();
     // The counts panel starts afresh with the new link, after what the previous one still had
     // on its way.

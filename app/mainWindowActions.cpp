@@ -41,6 +41,7 @@ void myMainWindow::createNetDialog() {
     _NetDialog->NetPort = worker;
     connect(worker, &NetAssistant::opened, this,
             [this](NetMode, const QString& description) { showNetLinkOpened(description); });
+    connect(worker, &NetAssistant::aboutToClose, this, &myMainWindow::releaseRadarOutput);
     connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);

@@ -340,6 +340,14 @@ private:
     void showUpgradeCommandSent();
     void showSettingModeEntered();
     void showSettingModeLeft();
+    // The parameter dialog shows the radar outside setting mode; true when that left plot mode,
+    // which reads the radar's settings again.
+    bool showOutsideSettingMode();
+    // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
+    bool startOutsideSettingMode();
+    // The link closes or the console ends: a radar whose output the console stopped is told to
+    // start it again first.
+    void releaseRadarOutput();
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);

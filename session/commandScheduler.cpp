@@ -87,6 +87,7 @@ bool CommandScheduler::resendOrGiveUp() {
     retry = 0;
     replyToF = true;
     emit commandGivenUp(lastValue);
+    classifySettingModeFailure();
     return false;
 }
 
@@ -101,6 +102,7 @@ void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
     timeStamp = msCnt;
     retry = 0;
     maxTime = replyTimeoutMs(lastCommand);
+    noteOutputCommand();
     emit readySend(*frame);
     if (protocol->frame_buf.isEmpty() && burstEndRestartsOutput(protocol))
         emit bufEmpty();
@@ -132,12 +134,34 @@ void CommandScheduler::do_timer_out() {
     timer->stop();
 }
 
+void CommandScheduler::noteOutputCommand() {
+    if (lastCommand != commandCodes::output)
+        return;
+    // Upgrade mode (EE) keeps the output off as a stop does.
+    radarOutputStopped = lastValue != commandCodes::startOutput;
+}
+
+void CommandScheduler::startNewLink() {
+    InOptionSettingMode = false;
+    radarOutputStopped = false;
+}
+
+void CommandScheduler::restartOutputNow() {
+    if (!radarOutputStopped || !link.isOpen())
+        return;
+    radarOutputStopped = false;
+    timer->stop();
+    emit readySend(morvik_Protocol::frame_startOutput(link.address()));
+}
+
 void CommandScheduler::do_setReplyToF(bool success) {
     // Any answer ends the wait; lastCommand and lastValue keep naming the frame answered.
     replyToF = true;
     emit commandAnswered(lastValue, success);
-    if (!success)
+    if (!success) {
+        classifySettingModeFailure();
         return;
+    }
     if (lastValue == commandCodes::enterUpgrade)
         classifyUpgradeAnswer();
     classifySettingModeAnswer();
@@ -163,4 +187,11 @@ void CommandScheduler::classifySettingModeAnswer() {
         InOptionSettingMode = false;
         emit settingModeLeft();
     }
+}
+
+void CommandScheduler::classifySettingModeFailure() {
+    // Only a radar that confirmed the stop is in setting mode; without that the output must not
+    // stay off after the next burst.
+    if (lastValue == commandCodes::stopOutput && link.keepsOutputStopped() && !InOptionSettingMode)
+        emit settingModeNotEntered();
 }

@@ -493,7 +493,9 @@ void tst_command_scheduler::settingModeFollowsTheRadarsConfirmation() {
     queue({"stop", "stop"});
     runTicks(1);
     window->do_setReplyToF(false);
-    QCOMPARE(parameterWindow.enterButtonText, QString()); // refused: still entering
+    QCOMPARE(parameterWindow.enterButtonText, QString());
+    QVERIFY(!parameterWindow.settingMode); // refused: the request is dropped
+    parameterWindow.settingMode = true;    // the user asks again
     runTicks(1);
     window->do_setReplyToF(true);
     QCOMPARE(parameterWindow.enterButtonText, QStringLiteral("退出设置模式"));
