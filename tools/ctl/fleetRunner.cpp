@@ -140,6 +140,7 @@ QString FleetRunner::prepare(const CtlOptions& options, const CtlCommandEntry& e
         words.append(QStringLiteral("--json"));
 
     QStringList wanted = options.only;
+    wanted.removeDuplicates();
     // The turns of each link, the links in the order the site first names them.
     std::map<QString, std::vector<FleetLink::Turn>> turns;
     QStringList linkOrder;
