@@ -5,6 +5,7 @@
 #include "ctlRun.h"
 #include "simProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -207,10 +208,16 @@ void tst_ctl_site::refusedBeforeAnythingIsSent() {
     QCOMPARE(radarB->logLinesWith("connected from"), 0);
 }
 
-// Each radar answers for itself: its address, and a sensitivity set on radar a2 alone.
+// Each radar answers for itself: its address, and a sensitivity set on radar a2 alone; none is
+// left silent.
 void tst_ctl_site::infoFromEveryRadar() {
     QCOMPARE(runCtl({"--connect", urlA, "--address", "2", "sensitivity", "4"}).exitCode, 0);
     const QString site = writeSite();
+    const auto restarts = [this] {
+        return std::make_pair(lineA->logLinesWith("radar 1 <- 0188 01"),
+                              lineA->logLinesWith("radar 2 <- 0188 01"));
+    };
+    const auto restartsBefore = restarts();
     const CtlRun run = runCtl({"--site", site, "info", "--json"});
     QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
     const QHash<QString, QJsonObject> rows = rowsByName(run.out);
@@ -226,12 +233,14 @@ void tst_ctl_site::infoFromEveryRadar() {
         QCOMPARE(info.value("address").toInt(), address);
         QCOMPARE(info.value("sensitivity").toInt(), sensitivity);
     }
+    // Each radar of the shared line was asked once to report again, after its turn.
+    QCOMPARE(restarts(), std::make_pair(restartsBefore.first + 1, restartsBefore.second + 1));
     // The two radars of one line shared one connection.
     QCOMPARE(lineA->logLinesWith("connected from"), 2); // the setter's and the site's
 }
 
 // Without FILE each radar gets its own file; what the radars then answer is what their files
-// hold, and a diff afterwards finds nothing.
+// hold, a diff afterwards finds nothing, and a save into a folder brings the files back.
 void tst_ctl_site::configApplyWritesEachRadarsOwnFile() {
     QVERIFY(!writeFile("a1.json", configText(0, 2)).isEmpty());
     QVERIFY(!writeFile("a2.json", configText(3, 4)).isEmpty());
@@ -253,6 +262,15 @@ void tst_ctl_site::configApplyWritesEachRadarsOwnFile() {
     const CtlRun diff = runCtl({"--site", site, "config", "diff", "--json"});
     QVERIFY2(diff.exitCode == 0, qPrintable(failureText(diff) + diff.out));
     QCOMPARE(rowsByName(diff.out).size(), 3);
+
+    // A folder given to save gets one file per radar, named after it.
+    const QString saved = directory->filePath("saved");
+    const CtlRun save = runCtl({"--site", site, "--only", "a2,b1", "config", "save", saved});
+    QVERIFY2(save.exitCode == 0, qPrintable(failureText(save)));
+    QCOMPARE(QDir(saved).entryList(QDir::Files), (QStringList{"a2.json", "b1.json"}));
+    QFile a2(saved + "/a2.json");
+    QVERIFY(a2.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(a2.readAll()).object().value("sensitivity").toInt(), 3);
 }
 
 // b2 on a port where nothing listens, a3 an address nobody answers on line A.
