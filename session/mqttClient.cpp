@@ -22,8 +22,9 @@ void useMosquittoLibrary() {
 
 constexpr int kQos = 1;
 constexpr int kKeepAliveSeconds = 10;
-constexpr unsigned kFirstReconnectDelaySeconds = 1;
-constexpr unsigned kLongestReconnectDelaySeconds = 30;
+// A broker that went away is tried again every second, never less often: publishing then
+// resumes within about a second of its return, and a refused attempt costs the broker little.
+constexpr unsigned kReconnectDelaySeconds = 1;
 
 } // namespace
 
@@ -37,8 +38,7 @@ MqttClient::MqttClient(QObject* parent)
     mosquitto_connect_callback_set(handle, &MqttClient::onConnect);
     mosquitto_disconnect_callback_set(handle, &MqttClient::onDisconnect);
     mosquitto_publish_callback_set(handle, &MqttClient::onPublish);
-    mosquitto_reconnect_delay_set(handle, kFirstReconnectDelaySeconds,
-                                  kLongestReconnectDelaySeconds, true);
+    mosquitto_reconnect_delay_set(handle, kReconnectDelaySeconds, kReconnectDelaySeconds, false);
 }
 
 MqttClient::~MqttClient() {

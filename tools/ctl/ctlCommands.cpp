@@ -6,9 +6,11 @@
 #include "infoCommand.h"
 #include "morvik_protocol.h"
 #include "recordCommand.h"
+#include "releaseCommand.h"
 #include "reportCommand.h"
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
+#include "shapeCommand.h"
 #include "siteCommand.h"
 #include "upgradeCommand.h"
 #include "watchCommand.h"
@@ -74,10 +76,22 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
          [] {
              return std::make_unique<SensitivityCommand>();
          }},
+        {QStringLiteral("shape"),
+         QStringLiteral("shape N area|line|none [--points X,Y ...] [--width DM]: writes area or "
+                        "line N (0 to 5) in metres, or clears it, and reads it back"),
+         [] {
+             return std::make_unique<ShapeCommand>();
+         }},
+        {QStringLiteral("release"),
+         QStringLiteral("release: starts the radar's report output, for a radar left silent"),
+         [] {
+             return std::make_unique<ReleaseCommand>();
+         }},
         {QStringLiteral("config"),
-         QStringLiteral("config save FILE [--rf] | diff FILE | apply FILE [--persist] [--rf] "
-                        "[--dry-run]: the radar's configuration to a file, compared with one, or "
-                        "written from one and verified"),
+         QStringLiteral(
+             "config save FILE [--rf] [--force] | diff FILE | apply FILE [--persist] [--rf] "
+             "[--dry-run]: the radar's configuration to a file, compared with one, or "
+             "written from one and verified"),
          [] {
              return std::make_unique<ConfigCommand>();
          }},

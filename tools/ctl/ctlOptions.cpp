@@ -13,7 +13,9 @@ constexpr int kMaxTimeoutSeconds = 3600;
 
 QString helpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    text += QStringLiteral("\nCommands (morvik-ctl COMMAND --help tells more):\n");
+    text += QStringLiteral(
+        "\n--connect, --address, --timeout, --site and --only may also follow the command.\n"
+        "\nCommands (morvik-ctl COMMAND --help tells more):\n");
     for (const CtlCommandEntry& entry : ctlCommands())
         text += QStringLiteral("  ") + entry.usage + QLatin1Char('\n');
     text += QStringLiteral(
@@ -23,6 +25,36 @@ QString helpText(const QCommandLineParser& parser) {
         "\nExit codes: 0 done, 1 the radar refused or the transfer failed, 2 usage error or bad\n"
         "input file, 3 the link could not be opened or the radar did not answer.\n");
     return text;
+}
+
+// Scripts put the global options after the command too (info --timeout 10): those that take a
+// value are moved before the command wherever they stand, with their value, so that the
+// command's own words are left to it. "--" ends the moving.
+QStringList globalOptionsFirst(const QStringList& arguments,
+                               const QList<QCommandLineOption>& globals) {
+    QStringList valueNames;
+    for (const QCommandLineOption& option : globals) {
+        if (!option.valueName().isEmpty())
+            valueNames << option.names();
+    }
+    QStringList moved;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == QLatin1String("--")) {
+            rest << arguments.mid(i);
+            break;
+        }
+        const QString name = word.mid(2).section(QLatin1Char('='), 0, 0);
+        if (i == 0 || !word.startsWith(QLatin1String("--")) || !valueNames.contains(name)) {
+            rest << word;
+            continue;
+        }
+        moved << word;
+        if (!word.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+            moved << arguments[++i];
+    }
+    return rest.mid(0, 1) + moved + rest.mid(1);
 }
 
 } // namespace
@@ -53,12 +85,13 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Shows the version."));
-    parser.addOptions({connect, address, timeout, site, only, help, version});
+    const QList<QCommandLineOption> globals{connect, address, timeout, site, only, help, version};
+    parser.addOptions(globals);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (below)."),
                                  QStringLiteral("COMMAND [ARGS]"));
 
     CtlOptionsReading reading;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(globalOptionsFirst(arguments, globals))) {
         reading.error = parser.errorText();
         return reading;
     }

@@ -2,6 +2,7 @@
 
 #include "ctlCommands.h"
 #include "ctlExit.h"
+#include "ctlHelp.h"
 #include "ctlOptions.h"
 #include "ctlOutput.h"
 #include "ctlSession.h"
@@ -62,12 +63,8 @@ int CtlRunner::begin(const QStringList& arguments) {
         return ctlExit::Usage;
     }
     if (asksForHelp(options.commandArguments)) {
-        const QString linkOptions =
-            entry->create()->needsLink()
-                ? QStringLiteral("--connect URL [--address N] [--timeout S] ")
-                : QString();
         ctlOutput::printData(
-            (QStringLiteral("Usage: morvik-ctl ") + linkOptions + entry->usage).toUtf8());
+            ctlCommandHelp(*entry, entry->create()->needsLink()).trimmed().toUtf8());
         return ctlExit::Done;
     }
     if (!options.site.isEmpty()) {
