@@ -48,8 +48,9 @@ void myMainWindow::connectSerialDeviceLoss() {
         warnings->showSerialDeviceAway(false);
         linkHealth->countReconnection(at);
         runFacts->health().countReconnection();
-        // The radar may have been restarted with the device: it is read as a new link is.
-        getRadarInfo();
+        // The radar may have been restarted with the device, and knows nothing of a setting mode
+        // from before: it is read as on a new link.
+        readRadarAfresh();
     });
     connect(serialLink, &SerialLink::closed, warnings,
             [this] { warnings->showSerialDeviceAway(false); });

@@ -345,6 +345,9 @@ private:
     bool showOutsideSettingMode();
     // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
     bool startOutsideSettingMode();
+    // A radar is new on the link (a new link, or a device back on its own): it starts outside
+    // setting mode and its basic settings are read, a burst that ends with the start of output.
+    void readRadarAfresh();
     // The link closes or the console ends: a radar whose output the console stopped is told to
     // start it again first.
     void releaseRadarOutput();
