@@ -5,6 +5,7 @@
 #include "NetMode.h"
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
+#include "busReports.h"
 #include "chartClasses.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
@@ -406,10 +407,7 @@ void tst_e2e_console_sim::radarsOnOneLineKeepTheirReportsApart() {
     QTRY_COMPARE_WITH_TIMEOUT(
         queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM TARGET")).toLongLong(),
         decoder->tarCnt.loadAcquire(), kTimeoutMs);
-    QCOMPARE(queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM TARGET "
-                                                "GROUP BY ADDRESS, STREAMNUM HAVING COUNT(*) > 32 "
-                                                "OR COUNT(DISTINCT ID) < COUNT(*))")),
-             QStringLiteral("0"));
+    QCOMPARE(joinedReports(file), 0);
     const QStringList recorded =
         queryDatabase(file, QStringLiteral("SELECT ADDRESS || '/' || STREAMNUM, "
                                            "GROUP_CONCAT(ID, ' ') FROM (SELECT * FROM TARGET "
@@ -422,14 +420,7 @@ void tst_e2e_console_sim::radarsOnOneLineKeepTheirReportsApart() {
         QCOMPARE(fields.value(1), shownIds.value(fields.value(0)).join(QLatin1Char(' ')));
     }
     // The radars did send the same numbers: most numbers came from all three.
-    const int sharedNumbers =
-        queryDatabase(file,
-                      QStringLiteral("SELECT COUNT(*) FROM (SELECT STREAMNUM FROM TARGET GROUP BY "
-                                     "STREAMNUM HAVING COUNT(DISTINCT ADDRESS) = %1)")
-                          .arg(kRadars))
-            .toInt();
-    QVERIFY2(sharedNumbers >= kReportsToWatch / kRadars / 2,
-             qPrintable(QString::number(sharedNumbers)));
+    QVERIFY(numbersOfEveryRadar(file, kRadars) >= kReportsToWatch / kRadars / 2);
 }
 
 void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts_data() {
