@@ -33,6 +33,7 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     showDevice([] { return tr("串口:   波特率:   地址:   "); });
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::showNetLinkOpened(const QString& description) {
@@ -49,6 +50,7 @@ void myMainWindow::showNetLinkClosed() {
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {
