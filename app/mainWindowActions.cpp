@@ -56,13 +56,12 @@ void myMainWindow::createNetDialog() {
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
-            &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
-            &myMainWindow::showRadarEndpoint);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this, &myMainWindow::getRadarInfo);
-    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_portTypeChange);
+    // Another peer or client is another radar: a new current link.
+    for (const auto changed :
+         {&QmyNetPortDialog::udp_client_change, &QmyNetPortDialog::client_change}) {
+        connect(_NetDialog, changed, this, &myMainWindow::do_main_clearWall);
+        connect(_NetDialog, changed, this, &myMainWindow::do_portTypeChange);
+    }
     _NetDialog->initUI();
 }
 
