@@ -160,11 +160,14 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!queueAfterStopOutput(tr("升级"), tr("是否确定升级"),
-                              &morvik_Protocol::frame_RetoreOrUpGrade))
+    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) || !requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
+    // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
+    // lets the radar go, and the start asks the radar again.
+    if (!_upgradeDialog->isAborting())
+        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
 }
