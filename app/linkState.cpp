@@ -35,6 +35,7 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     showDevice([] { return tr("串口:   波特率:   地址:   "); });
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::connectSerialDeviceLoss() {
@@ -70,6 +71,7 @@ void myMainWindow::showNetLinkClosed() {
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {

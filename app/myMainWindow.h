@@ -293,6 +293,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    // A walk test needs the radar's counts: it ends with its link.
+    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;

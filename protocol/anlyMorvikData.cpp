@@ -207,10 +207,12 @@ void processMorvikData::decodeTargets(const FrameFields& in) {
         QMutexLocker locker(&tableLock);
         QVector<TargetRow>& rows = Target[address];
         QVector<quint8>& ids = curTarId[address];
-        if (streamNum != tarStreamNum) {
+        // Radars on one bus may send the same number back to back: each has its own report.
+        const auto lastStream = tarStreamNum.constFind(address);
+        if (lastStream == tarStreamNum.cend() || *lastStream != streamNum) {
             rows.clear();
             ids.clear();
-            tarStreamNum = streamNum;
+            tarStreamNum.insert(address, streamNum);
         }
         for (int i = 0; i < announcedRows; ++i) {
             const int offset = kRowsOffset + i * kTargetRowSize;

@@ -88,8 +88,11 @@ void QmyDialogUpgrade::startAfresh() {
     showProgress();
     fileName.clear();
     ui->Btn_startUpgrade->setEnabled(false);
-    ui->Btn_OpenUpgradeFile->setEnabled(true);
-    radarAwaitsImage = true;
+    // An abort of the last upgrade still leaving has not asked the radar again (see the upgrade
+    // action); its end gives the buttons back, and a start then asks the radar.
+    ui->Btn_OpenUpgradeFile->setEnabled(!isAborting());
+    if (!isAborting())
+        radarAwaitsImage = true;
 }
 
 QString QmyDialogUpgrade::chooseUpgradeFile() {

@@ -39,6 +39,8 @@ public:
     void setCommandsPending(std::function<bool()> pending);
     // A new upgrade, as the upgrade action begins it after telling the radar to wait for an
     // image: an empty log, a reset progress bar, no file chosen and the file button enabled.
+    // Begun while the last upgrade's abort still leaves, the radar has not been told: the file
+    // button waits for the abort's end, and the start tells the radar.
     void startAfresh();
     // Stops a sender that is still at work, as closing the dialog does.
     void stopTransfer();

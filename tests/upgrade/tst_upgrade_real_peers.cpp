@@ -94,6 +94,7 @@ private slots:
     void theRadarCancellingMidFile();
     void theRadarLostMidTransfer_data();
     void theRadarLostMidTransfer();
+    void reopenedWhileTheLastAbortLeaves();
 
 private:
     bool connectToSimulatedRadar(const QStringList& options);
@@ -422,6 +423,36 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
         QTRY_VERIFY_WITH_TIMEOUT(back.logLinesWith(QStringLiteral("console connected from")) == 1,
                                  kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
+}
+
+// The upgrade action again at once after a cancelled transfer, while its two CANs still wait to
+// leave: the abort leaves, and the new upgrade tells the radar to wait for an image and runs.
+void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
+    QVERIFY(connectToSimulatedRadar(slowRadar()));
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("big.bin"), imageOf(200 * 1024))));
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 2, kLongTransferTimeoutMs);
+    dialog->close();
+    QVERIFY(dialog->isAborting());
+    QCOMPARE(triggerUpgradeAction(), dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1,
+                              kTimeoutMs);
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->isEnabled(),
+        kTimeoutMs);
+    QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("small.bin"), imageOf(3 * 1024))));
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级结束")) ||
+                                 lines(dialog).last().contains(QStringLiteral("升级失败")),
+                             kLongTransferTimeoutMs);
+    QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"));
+    QVERIFY(boxes->allShown());
+    QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee -> 0000")), 2);
 }
 
 QTEST_MAIN(tst_upgrade_real_peers)
