@@ -164,6 +164,7 @@ void myMainWindow::on_act_Upgrade_triggered() {
     if (!queueAfterStopOutput(tr("升级"), tr("是否确定升级"),
                               &morvik_Protocol::frame_RetoreOrUpGrade))
         return;
+    globalVarManeger::instance().curProtocol->expectUpgrade();
     if (!_upgradeDialog)
         createUpgradeDialog();
     _upgradeDialog->startAfresh();
@@ -186,8 +187,10 @@ void myMainWindow::createUpgradeDialog() {
                 morvik_Protocol::frame_startOutput(currentAddress()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (linkIsOpen())
-            queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        if (!linkIsOpen())
+            return;
+        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        globalVarManeger::instance().curProtocol->expectUpgrade();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);
