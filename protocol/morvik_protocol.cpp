@@ -341,10 +341,11 @@ void morvik_Protocol::setUpgradeFlag(bool on) {
     }
     upgradeExpected = false;
     reset_all();
-    if (!switching)
+    const QList<QByteArray> frames = std::exchange(framesDuringUpgrade, {});
+    // An upgrade wound up as failed has cleared startUpgrade: what its radar said is past.
+    if (!switching || !startUpgrade)
         return;
     // Not before reset_all: a receiver of a frame may reset the parser.
-    const QList<QByteArray> frames = std::exchange(framesDuringUpgrade, {});
     for (const QByteArray& frame : frames)
         emitFrame(frame);
 }
@@ -459,12 +460,11 @@ void morvik_Protocol::awaitAnnouncement() {
 void morvik_Protocol::forwardControlBytes() {
     const int from = rawPos;
     for (; rawPos < rawdata.size(); ++rawPos) {
+        // Other bytes are dropped without emptying rcvBuf: the radar's last ACK, with the frame
+        // by which it announces its new firmware right behind it, must reach the sender.
         const char byte = rawdata.at(rawPos);
-        // The sender sees only the control bytes after the last byte outside the set.
         if (isYmodemControlByte(byte))
             rcvBuf.put(byte);
-        else
-            rcvBuf.clear();
     }
     // A radar that is done with the image restarts and announces itself by a frame, perhaps
     // before the sender has seen the transfer end: the frame waits for the end of upgrade mode.

@@ -94,8 +94,9 @@ public slots:
     // event loop has run.
     void on_ready();
     // Switching on empties rcvBuf: only what the radar sends from then on counts. Switching off
-    // emits the frames the radar sent after its announcement (a radar that restarts with the new
-    // firmware announces it at once, maybe before the transfer's end has been seen here).
+    // emits the frames the radar sent after its announcement, unless the upgrade was wound up
+    // (startUpgrade cleared): a radar that restarts with the new firmware announces it at once,
+    // maybe before the transfer's end has been seen here.
     void setUpgradeFlag(bool on);
     void reset_all();
 

@@ -1,6 +1,7 @@
 // morvik-ctl upgrade, run as a process, against the simulated radar over TCP and against rb from
 // lrzsz over a socat pseudo-terminal pair.
 
+#include "bootLoaderRadar.h"
 #include "simProcess.h"
 #include "upgradeTestFiles.h"
 
@@ -145,6 +146,7 @@ private slots:
 
     void toTheSimulatedRadar();
     void toRbOverAPseudoTerminal();
+    void toRbRightBehindTheAnswerToTheUpgradeCommand();
     void aReceiverKilledMidTransfer();
     void interruptedMidTransfer();
     void endsWithoutCompleting_data();
@@ -225,6 +227,24 @@ void tst_ctl_upgrade::toRbOverAPseudoTerminal() {
 
     QTRY_VERIFY_WITH_TIMEOUT(ctl.hasEnded(), kTransferTimeoutMs);
     QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.errorLines().join('\n')));
+    QVERIFY(readFile(receivedDirectory() + QStringLiteral("/fw.bin")) == image);
+}
+
+void tst_ctl_upgrade::toRbRightBehindTheAnswerToTheUpgradeCommand() {
+    PtyPair pair(*directory);
+    QVERIFY(pair.open());
+    BootLoaderRadar radarEnd(pair.radarEnd, receivedDirectory());
+    QVERIFY(radarEnd.open());
+    const QByteArray image = imageOf(10 * 1024 + 100);
+    CtlProcess ctl;
+    ctl.run(pair.url(), {QStringLiteral("upgrade"), writeImage(image)});
+
+    // Had the radar's first request been lost, the sender would give up before rb asks again.
+    QTRY_VERIFY2_WITH_TIMEOUT(ctl.hasEnded(), "morvik-ctl upgrade to end", kTimeoutMs);
+    QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.errorLines().join('\n')));
+    QCOMPARE(radarEnd.commands, (QStringList{"018800", "0188ee"}));
+    QTRY_VERIFY2_WITH_TIMEOUT(radarEnd.rb.state() == QProcess::NotRunning, "rb to end", kTimeoutMs);
+    QVERIFY(radarEnd.rb.readAllStandardError().contains("rb exit code 0"));
     QVERIFY(readFile(receivedDirectory() + QStringLiteral("/fw.bin")) == image);
 }
 

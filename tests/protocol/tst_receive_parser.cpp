@@ -485,9 +485,10 @@ private slots:
         QTest::newRow("announcement spread over notifications")
             << QList<QByteArray>{"C", "C", "C", "\x06"} << QList<int>{0, 0, 0, 1} << hex("06")
             << true;
-        QTest::newRow("byte outside the set empties the queue, the rest is forwarded")
-            << QList<QByteArray>{"CCC", "\x06\x41\x15", "C"} << QList<int>{0, 1, 2} << hex("15 43")
-            << true;
+        // The radar's last ACK may come with a frame right behind it.
+        QTest::newRow("bytes outside the set are dropped, the queue kept")
+            << QList<QByteArray>{"CCC", "\x06\x41\x15", "C"} << QList<int>{0, 2, 3}
+            << hex("06 15 43") << true;
         QTest::newRow("every control byte is forwarded")
             << QList<QByteArray>{"CCC", hex("01 02 04 06 15 18 43")} << QList<int>{0, 7}
             << hex("01 02 04 06 15 18 43") << true;
@@ -553,6 +554,13 @@ private slots:
         // Switching off again, or a later upgrade, repeats nothing.
         protocol.setUpgradeFlag(false);
         protocol.setUpgradeFlag(true);
+        protocol.setUpgradeFlag(false);
+        QCOMPARE(frames.count(), 2);
+
+        // An upgrade wound up as failed hands nothing on.
+        protocol.setUpgradeFlag(true);
+        link.deliver("CCC" + kStartOutput);
+        protocol.startUpgrade = false;
         protocol.setUpgradeFlag(false);
         QCOMPARE(frames.count(), 2);
     }
