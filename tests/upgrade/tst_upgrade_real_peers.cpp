@@ -279,15 +279,17 @@ void tst_upgrade_real_peers::toRbRightBehindTheAnswerToTheUpgradeCommand() {
     QVERIFY(dialog);
     const QByteArray image = imageOf(10 * 1024 + 100);
     QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), image)));
-    QTRY_VERIFY2_WITH_TIMEOUT(radar.rb.state() == QProcess::NotRunning, "rb to end",
-                              kTransferTimeoutMs);
+    // A lost request would fail the transfer long before rb gives up.
+    QTRY_VERIFY2_WITH_TIMEOUT(radar.rb.state() == QProcess::NotRunning ||
+                                  lines(dialog).last().contains(QStringLiteral("升级失败")),
+                              "rb or the transfer to end", kTransferTimeoutMs);
+    QCOMPARE(lines(dialog).filter(QStringLiteral("升级失败")), QStringList());
     const QByteArray rbLog = radar.rb.readAllStandardError();
     QVERIFY2(rbLog.contains("rb exit code 0"), rbLog.constData());
     QVERIFY(readFile(received + QStringLiteral("/fw.bin")) == image);
     // The radar announced its new firmware right behind rb's last ACK.
     QTRY_VERIFY2_WITH_TIMEOUT(lines(dialog).last() == QStringLiteral("！！！升级结束！！！"),
                               qPrintable(lines(dialog).join('\n')), kTimeoutMs);
-    QCOMPARE(lines(dialog).filter(QStringLiteral("升级失败")), QStringList());
     socat.terminate();
     socat.waitForFinished(kTimeoutMs);
 }
