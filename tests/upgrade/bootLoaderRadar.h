@@ -54,7 +54,8 @@ public:
 
     // The 0000 frame of address 1.
     static QByteArray acknowledgement() {
-        return QByteArray::fromHex("ffff5aa5010002000000") + crc16Modbus(QByteArray(2, '\0'));
+        return QByteArray::fromHex("ffff5aa5010002000000"
+                                   "01b0");
     }
 
 private:
@@ -103,17 +104,6 @@ private:
         for (const char byte : bytes)
             text += '\\' + QByteArray::number(uchar(byte), 8);
         return text;
-    }
-
-    static QByteArray crc16Modbus(const QByteArray& data) {
-        quint16 crc = 0xFFFF;
-        for (const char byte : data) {
-            crc ^= uchar(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-        }
-        const char bytes[] = {char(crc & 0xFF), char(crc >> 8)};
-        return QByteArray(bytes, int(sizeof bytes));
     }
 
     const QString radarEnd;

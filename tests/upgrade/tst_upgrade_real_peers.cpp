@@ -78,6 +78,41 @@ public:
     QList<QByteArray> frames;
 };
 
+// Two connected pseudo-terminals made by socat, the console's end and the radar's. The radar's end
+// is held open throughout: socat ends when the last holder of a pseudo-terminal lets go of it,
+// and the radar's side hands its end over to rb.
+class PtyPair {
+public:
+    explicit PtyPair(const QTemporaryDir& directory)
+        : consoleEnd(directory.filePath(QStringLiteral("console")))
+        , radarEnd(directory.filePath(QStringLiteral("radar"))) {
+        socat.start(QStringLiteral("socat"),
+                    {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
+                     QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
+    }
+    ~PtyPair() {
+        if (holder >= 0)
+            ::close(holder);
+        socat.terminate();
+        socat.waitForFinished(kTimeoutMs);
+    }
+    bool open() {
+        if (!QTest::qWaitFor(
+                [this] { return QFile::exists(consoleEnd) && QFile::exists(radarEnd); },
+                kTimeoutMs))
+            return false;
+        holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
+        return holder >= 0;
+    }
+
+    const QString consoleEnd;
+    const QString radarEnd;
+
+private:
+    QProcess socat;
+    int holder = -1;
+};
+
 } // namespace
 
 class tst_upgrade_real_peers : public SimWindowTest {
@@ -206,17 +241,10 @@ bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QStr
 }
 
 void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
-    const QString consoleEnd = directory->filePath(QStringLiteral("console"));
-    const QString radarEnd = directory->filePath(QStringLiteral("radar"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
-                                          QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(consoleEnd) && QFile::exists(radarEnd), kTimeoutMs);
-    // Holds the radar's end open while the acknowledging radar hands it over to rb: socat
-    // ends when the last holder of a pseudo-terminal lets go of it.
-    const int holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
-    QVERIFY(holder >= 0);
-    const auto closeHolder = qScopeGuard([holder] { ::close(holder); });
+    PtyPair pair(*directory);
+    QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
+    const QString& consoleEnd = pair.consoleEnd;
+    const QString& radarEnd = pair.radarEnd;
 
     PtyRadar acknowledger(radarEnd);
     QVERIFY(acknowledger.open());
@@ -250,22 +278,13 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
     QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
     QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
-    socat.terminate();
-    socat.waitForFinished(kTimeoutMs);
 }
 
 void tst_upgrade_real_peers::toRbRightBehindTheAnswerToTheUpgradeCommand() {
-    const QString consoleEnd = directory->filePath(QStringLiteral("console"));
-    const QString radarEnd = directory->filePath(QStringLiteral("radar"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
-                                          QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
-    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(consoleEnd) && QFile::exists(radarEnd),
-                              "socat to make the pseudo-terminals", kTimeoutMs);
-    // Keeps socat running while the radar hands its end over to rb.
-    const int holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
-    QVERIFY(holder >= 0);
-    const auto closeHolder = qScopeGuard([holder] { ::close(holder); });
+    PtyPair pair(*directory);
+    QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
+    const QString& consoleEnd = pair.consoleEnd;
+    const QString& radarEnd = pair.radarEnd;
     const QString received = directory->filePath(QStringLiteral("received"));
     QVERIFY(QDir().mkpath(received));
     BootLoaderRadar radar(radarEnd, received);
@@ -290,8 +309,6 @@ void tst_upgrade_real_peers::toRbRightBehindTheAnswerToTheUpgradeCommand() {
     // The radar announced its new firmware right behind rb's last ACK.
     QTRY_VERIFY2_WITH_TIMEOUT(lines(dialog).last() == QStringLiteral("！！！升级结束！！！"),
                               qPrintable(lines(dialog).join('\n')), kTimeoutMs);
-    socat.terminate();
-    socat.waitForFinished(kTimeoutMs);
 }
 
 void tst_upgrade_real_peers::toTheSimulatedRadar_data() {
