@@ -9,6 +9,7 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
+#include "ptyPair.h"
 #include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 #include "upgradeTestFiles.h"
@@ -76,41 +77,6 @@ public:
     QSerialPort port;
     QByteArray pending;
     QList<QByteArray> frames;
-};
-
-// Two connected pseudo-terminals made by socat, the console's end and the radar's. The radar's end
-// is held open throughout: socat ends when the last holder of a pseudo-terminal lets go of it,
-// and the radar's side hands its end over to rb.
-class PtyPair {
-public:
-    explicit PtyPair(const QTemporaryDir& directory)
-        : consoleEnd(directory.filePath(QStringLiteral("console")))
-        , radarEnd(directory.filePath(QStringLiteral("radar"))) {
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
-                     QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
-    }
-    ~PtyPair() {
-        if (holder >= 0)
-            ::close(holder);
-        socat.terminate();
-        socat.waitForFinished(kTimeoutMs);
-    }
-    bool open() {
-        if (!QTest::qWaitFor(
-                [this] { return QFile::exists(consoleEnd) && QFile::exists(radarEnd); },
-                kTimeoutMs))
-            return false;
-        holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
-        return holder >= 0;
-    }
-
-    const QString consoleEnd;
-    const QString radarEnd;
-
-private:
-    QProcess socat;
-    int holder = -1;
 };
 
 } // namespace
@@ -243,7 +209,7 @@ bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QStr
 void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
     PtyPair pair(*directory);
     QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
-    const QString& consoleEnd = pair.consoleEnd;
+    const QString& consoleEnd = pair.toolEnd;
     const QString& radarEnd = pair.radarEnd;
 
     PtyRadar acknowledger(radarEnd);
@@ -283,7 +249,7 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
 void tst_upgrade_real_peers::toRbRightBehindTheAnswerToTheUpgradeCommand() {
     PtyPair pair(*directory);
     QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
-    const QString& consoleEnd = pair.consoleEnd;
+    const QString& consoleEnd = pair.toolEnd;
     const QString& radarEnd = pair.radarEnd;
     const QString received = directory->filePath(QStringLiteral("received"));
     QVERIFY(QDir().mkpath(received));
