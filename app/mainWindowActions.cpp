@@ -171,8 +171,10 @@ void myMainWindow::on_act_Upgrade_triggered() {
         createUpgradeDialog();
     // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
     // lets the radar go, and the start asks the radar again.
-    if (!_upgradeDialog->isAborting())
+    if (!_upgradeDialog->isAborting()) {
+        globalVarManeger::instance().curProtocol->expectUpgrade();
         queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+    }
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
 }
@@ -193,8 +195,10 @@ void myMainWindow::createUpgradeDialog() {
                 morvik_Protocol::frame_startOutput(currentAddress()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (linkIsOpen())
-            queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        if (!linkIsOpen())
+            return;
+        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        globalVarManeger::instance().curProtocol->expectUpgrade();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);

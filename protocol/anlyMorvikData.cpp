@@ -1,6 +1,7 @@
 #include "anlyMorvikData.h"
 
 #include "diagnostic.h"
+#include "morvik_protocol.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -302,18 +303,8 @@ void processMorvikData::decodeHeartbeat(const FrameFields& in) {
 }
 
 void processMorvikData::emitReplyOutcome(quint16 code) {
-    switch (code) {
-    case 0x0200:
-        emit replyTorF(false);
-        break;
-    case 0x9200: // reports answer no command
-    case 0x9300:
-    case 0x1080:
-        break;
-    default:
-        emit replyTorF(true);
-        break;
-    }
+    if (const std::optional<bool> success = morvik_Protocol::answerOutcome(code))
+        emit replyTorF(*success);
 }
 
 thread_Morvik::thread_Morvik(QObject* parent)

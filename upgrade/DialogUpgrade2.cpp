@@ -162,8 +162,7 @@ void QmyDialogUpgrade::startSender() {
             &QmyDialogUpgrade::do_transferFailed);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
     connect(ythread.get(), &YmodemThread::packetQueued, this, &QmyDialogUpgrade::packetQueued);
-    // Only what the radar sends from now on answers this sender.
-    protocol->rcvBuf.clear();
+    // Upgrade mode may have begun with the radar's answer: what it sent since answers this sender.
     progress.start(QFileInfo(fileName).size());
     clock.start();
     showProgress();
