@@ -35,6 +35,9 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     const QCommandLineOption connect(QStringLiteral("connect"),
                                      QStringLiteral("The link to the radar (below)."),
                                      QStringLiteral("URL"));
+    const QCommandLineOption site(QStringLiteral("site"),
+                                  QStringLiteral("The site file naming the radars of a building."),
+                                  QStringLiteral("FILE"));
     const QCommandLineOption address(QStringLiteral("address"),
                                      QStringLiteral("The radar's address, 0 to 65535."),
                                      QStringLiteral("N"), QStringLiteral("1"));
@@ -46,7 +49,7 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Shows the version."));
-    parser.addOptions({connect, address, timeout, help, version});
+    parser.addOptions({connect, site, address, timeout, help, version});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (below)."),
                                  QStringLiteral("COMMAND [ARGS]"));
 
@@ -66,6 +69,7 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     }
     CtlOptions& options = reading.options;
     options.connect = parser.value(connect);
+    options.site = parser.value(site);
     const QString addressText = parser.value(address);
     const QString timeoutText = parser.value(timeout);
     const auto addressValue = ctlArguments::boundedInteger(addressText, 0, kMaxAddress);

@@ -6,6 +6,7 @@
 // morvik-ctl's global options and the command they pick, as read from the command line.
 struct CtlOptions {
     QString connect;        // --connect URL
+    QString site;           // --site FILE
     int address = 1;        // --address N
     int timeoutSeconds = 5; // --timeout S
     QString command;        // the first positional word

@@ -9,6 +9,7 @@
 #include "interruptSignals.h"
 #include "linkUrl.h"
 #include "radarSession.h"
+#include "siteFile.h"
 #include "urlLink.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,10 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         ctlOutput::printError(entry.name + QStringLiteral(": ") + usageError);
         return ctlExit::Usage;
     }
+    if (const QString siteError = useSite(options); !siteError.isEmpty()) {
+        ctlOutput::printError(siteError);
+        return ctlExit::Usage;
+    }
     connect(command.get(), &CtlCommand::finished, this, &CtlRunner::windUp);
     if (!command->needsLink()) {
         context =
@@ -88,6 +93,20 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         return -1;
     }
     return openLink(options);
+}
+
+QString CtlRunner::useSite(const CtlOptions& options) {
+    if (!command->needsSite())
+        return options.site.isEmpty()
+                   ? QString()
+                   : QStringLiteral("--site does not go with ") + options.command;
+    if (options.site.isEmpty())
+        return options.command + QStringLiteral(" needs --site SITE.json");
+    const SiteLoad load = loadSiteFile(options.site);
+    if (!load.error.isEmpty())
+        return options.site + QStringLiteral(": ") + load.error;
+    const QString error = command->useSite(load.site);
+    return error.isEmpty() ? QString() : options.command + QStringLiteral(": ") + error;
 }
 
 int CtlRunner::openLink(const CtlOptions& options) {
