@@ -369,7 +369,7 @@ void tst_ctl_gateway::brokerRestartIsSurvivedAndItsGapCounted() {
     QCOMPARE(after.last("b2/status"), QByteArray("online"));
     // The gap, per radar.
     const QRegularExpression gap(
-        QStringLiteral("^morvik-ctl: (entrance|stairs): (\\d+) messages were not published while "
+        QStringLiteral("^(entrance|stairs): (\\d+) messages were not published while "
                        "the broker was unreachable$"));
     QSet<QString> counted;
     QTRY_VERIFY_WITH_TIMEOUT(
