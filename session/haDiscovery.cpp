@@ -24,8 +24,7 @@ QString statusTopic(const Site& site) {
 }
 
 QString radarTopic(const Site& site, const QString& radarName, const char* kind) {
-    return site.topicPrefix + QLatin1Char('/') + radarName + QLatin1Char('/') +
-           QLatin1String(kind);
+    return site.topicPrefix + QLatin1Char('/') + radarName + QLatin1Char('/') + QLatin1String(kind);
 }
 
 QByteArray configTopic(const Site& site, const char* component, const QString& objectId) {
@@ -104,10 +103,10 @@ void appendArea(QList<Message>& messages, const RadarEntities& entities, int zon
         messages << entities.removal(count) << entities.removal(occupancy);
         return;
     }
-    messages << entities.config(count, {{QStringLiteral("state_class"),
-                                         QStringLiteral("measurement")}})
-             << entities.config(occupancy, {{QStringLiteral("device_class"),
-                                             QStringLiteral("occupancy")}});
+    messages << entities.config(count,
+                                {{QStringLiteral("state_class"), QStringLiteral("measurement")}})
+             << entities.config(occupancy,
+                                {{QStringLiteral("device_class"), QStringLiteral("occupancy")}});
 }
 
 // The line's two directions, with their configs or their removals.
@@ -119,8 +118,8 @@ void appendLine(QList<Message>& messages, const RadarEntities& entities, int zon
                                QStringLiteral("Line %1 %2").arg(zone).arg(direction), "counts",
                                countsTemplate(lineKey(zone, clockwise))};
         if (present)
-            messages << entities.config(crossings, {{QStringLiteral("state_class"),
-                                                     QStringLiteral("total_increasing")}});
+            messages << entities.config(
+                crossings, {{QStringLiteral("state_class"), QStringLiteral("total_increasing")}});
         else
             messages << entities.removal(crossings);
     }
@@ -148,12 +147,12 @@ QString lineKey(int zone, bool clockwise) {
 
 Message gatewayMessage(const Site& site) {
     const QString id = gatewayId(site);
-    const QJsonObject device{{QStringLiteral("identifiers"), QJsonArray{id}},
-                             {QStringLiteral("name"), QStringLiteral("Morvik gateway ") +
-                                                          site.siteName},
-                             {QStringLiteral("manufacturer"), kManufacturer},
-                             {QStringLiteral("model"), QStringLiteral("morvik-ctl gateway")},
-                             {QStringLiteral("sw_version"), site.version}};
+    const QJsonObject device{
+        {QStringLiteral("identifiers"), QJsonArray{id}},
+        {QStringLiteral("name"), QStringLiteral("Morvik gateway ") + site.siteName},
+        {QStringLiteral("manufacturer"), kManufacturer},
+        {QStringLiteral("model"), QStringLiteral("morvik-ctl gateway")},
+        {QStringLiteral("sw_version"), site.version}};
     const QJsonObject config{{QStringLiteral("unique_id"), id},
                              {QStringLiteral("object_id"), id},
                              {QStringLiteral("name"), QStringLiteral("Gateway")},
@@ -173,12 +172,12 @@ QList<Message> radarMessages(const Site& site, const RadarDescription& radar) {
     messages << entities.config({"sensor", QStringLiteral("people"), QStringLiteral("People"),
                                  "counts", countsTemplate(QStringLiteral("people"))},
                                 {{QStringLiteral("state_class"), QStringLiteral("measurement")}});
-    messages << entities.config(
-        {"sensor", QStringLiteral("reports_per_second"), QStringLiteral("Reports per second"),
-         "diagnostics", QStringLiteral("{{ value_json.reports_per_second }}")},
-        {{QStringLiteral("state_class"), QStringLiteral("measurement")},
-         {QStringLiteral("entity_category"), QStringLiteral("diagnostic")},
-         {QStringLiteral("unit_of_measurement"), QStringLiteral("1/s")}});
+    messages << entities.config({"sensor", QStringLiteral("reports_per_second"),
+                                 QStringLiteral("Reports per second"), "diagnostics",
+                                 QStringLiteral("{{ value_json.reports_per_second }}")},
+                                {{QStringLiteral("state_class"), QStringLiteral("measurement")},
+                                 {QStringLiteral("entity_category"), QStringLiteral("diagnostic")},
+                                 {QStringLiteral("unit_of_measurement"), QStringLiteral("1/s")}});
     for (int zone = 0; zone < kZoneCount; ++zone) {
         appendArea(messages, entities, zone, radar.areas.contains(zone));
         appendLine(messages, entities, zone, radar.lines.contains(zone));

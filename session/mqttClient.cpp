@@ -67,8 +67,8 @@ QString MqttClient::useTls(const QString& caFile) {
     if (caFile.isEmpty())
         result = mosquitto_int_option(handle, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     else
-        result = mosquitto_tls_set(handle, QFile::encodeName(caFile).constData(), nullptr,
-                                   nullptr, nullptr, nullptr);
+        result = mosquitto_tls_set(handle, QFile::encodeName(caFile).constData(), nullptr, nullptr,
+                                   nullptr, nullptr);
     return result == MOSQ_ERR_SUCCESS ? QString() : QString::fromUtf8(mosquitto_strerror(result));
 }
 

@@ -31,7 +31,8 @@ MqttGateway::MqttGateway(const Settings& settings, QObject* parent)
     for (const QString& name : settings.radarNames) {
         Radar radar;
         radar.name = name;
-        radar.topicStart = (settings.url.prefix + QLatin1Char('/') + name + QLatin1Char('/')).toUtf8();
+        radar.topicStart =
+            (settings.url.prefix + QLatin1Char('/') + name + QLatin1Char('/')).toUtf8();
         radar.description.name = name;
         radars.append(radar);
     }
@@ -97,7 +98,8 @@ void MqttGateway::publishDiscovery() {
 }
 
 void MqttGateway::publishDescription(const Radar& radar) {
-    const QList<haDiscovery::Message> messages = haDiscovery::radarMessages(site, radar.description);
+    const QList<haDiscovery::Message> messages =
+        haDiscovery::radarMessages(site, radar.description);
     for (const haDiscovery::Message& message : messages)
         publisher->publishTo(message.topic, message.payload, true);
 }

@@ -23,8 +23,8 @@ class MqttGateway : public QObject {
 public:
     struct Settings {
         MqttUrl url;
-        QString password; // with url.user
-        QString caFile;   // for mqtts; empty: the system's certificates
+        QString password;        // with url.user
+        QString caFile;          // for mqtts; empty: the system's certificates
         QString discoveryPrefix; // empty: no Home Assistant discovery
         QString siteName;
         QStringList radarNames;

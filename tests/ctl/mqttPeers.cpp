@@ -53,8 +53,7 @@ bool MqttBroker::writeConfig() {
         config += "allow_anonymous true\n";
     } else {
         const QString passwords = directory.filePath("passwords");
-        if (!runTool("mosquitto_passwd",
-                     {"-b", "-c", passwords, security.user, security.password}))
+        if (!runTool("mosquitto_passwd", {"-b", "-c", passwords, security.user, security.password}))
             return false;
         config += "allow_anonymous false\npassword_file " + passwords.toUtf8() + '\n';
     }
@@ -70,10 +69,10 @@ bool MqttBroker::writeConfig() {
 
 // A self-signed certificate for 127.0.0.1, its own authority.
 bool MqttBroker::makeCertificate() {
-    return runTool("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                               "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                               "-keyout", directory.filePath("broker.key"), "-out",
-                               certificateFile()});
+    return runTool("openssl",
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                    directory.filePath("broker.key"), "-out", certificateFile()});
 }
 
 bool MqttBroker::start() {
@@ -139,6 +138,6 @@ QByteArray MqttSubscriber::last(const QString& topic) {
 }
 
 bool mqttPublish(const MqttBroker& broker, const QString& topic, const QByteArray& payload) {
-    return runTool("mosquitto_pub", broker.clientOptions() + QStringList{"-q", "1", "-t", topic,
-                                                                          "-m", payload});
+    return runTool("mosquitto_pub",
+                   broker.clientOptions() + QStringList{"-q", "1", "-t", topic, "-m", payload});
 }

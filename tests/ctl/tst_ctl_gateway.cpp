@@ -185,9 +185,9 @@ void tst_ctl_gateway::publishesEachRadarAsAHomeAssistantDevice() {
         startSim(twoRadars, {"--address", "1-2", "--people", "20", "--max-rows-per-frame", "8"});
     const QString oneLink = startSim(oneRadar, {"--people", "3"});
     QVERIFY(!twoLink.isEmpty() && !oneLink.isEmpty());
-    const QString site = writeSite("Hall B, floor 2", {{"entrance", twoLink, 1},
-                                                        {"stairs", twoLink, 2},
-                                                        {"hall", oneLink, 1}});
+    const QString site =
+        writeSite("Hall B, floor 2",
+                  {{"entrance", twoLink, 1}, {"stairs", twoLink, 2}, {"hall", oneLink, 1}});
     MqttBroker broker;
     QVERIFY(broker.start());
     MqttSubscriber subscriber(broker, "#");
@@ -227,8 +227,9 @@ void tst_ctl_gateway::publishesEachRadarAsAHomeAssistantDevice() {
                                    {"binary_sensor", "area_0_occupancy", ""},
                                    {"sensor", "line_1_anticlockwise", "total_increasing"},
                                    {"sensor", "line_1_clockwise", "total_increasing"}};
-    const QSet<QString> requiredKeys{"unique_id", "name", "state_topic", "value_template",
-                                     "device", "availability", "availability_mode"};
+    const QSet<QString> requiredKeys{"unique_id",        "name",   "state_topic",
+                                     "value_template",   "device", "availability",
+                                     "availability_mode"};
     QSet<QString> uniqueIds;
     for (const QString& name : names) {
         for (const Expected& expected : entities) {
@@ -252,8 +253,8 @@ void tst_ctl_gateway::publishesEachRadarAsAHomeAssistantDevice() {
             QCOMPARE(config.value("availability_mode").toString(), QString("all"));
             // The state topic carries what the template reads.
             const QString stateTopic = config.value("state_topic").toString();
-            QTRY_VERIFY_WITH_TIMEOUT(json(subscriber.last(stateTopic)).contains(templateKey(config)),
-                                     kArrivalTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                json(subscriber.last(stateTopic)).contains(templateKey(config)), kArrivalTimeoutMs);
         }
         QCOMPARE(subscriber.payloadsOf(configTopic("sensor", name, "area_1_count")),
                  QList<QByteArray>{""});
@@ -345,8 +346,7 @@ void tst_ctl_gateway::brokerRestartIsSurvivedAndItsGapCounted() {
     SimProcess sim;
     const QString link = startSim(sim, {"--address", "1-2", "--people", "3"});
     QVERIFY(!link.isEmpty());
-    const QString site =
-        writeSite("Hall B, floor 2", {{"entrance", link, 1}, {"stairs", link, 2}});
+    const QString site = writeSite("Hall B, floor 2", {{"entrance", link, 1}, {"stairs", link, 2}});
     MqttBroker broker;
     QVERIFY(broker.start());
     auto before = std::make_unique<MqttSubscriber>(broker, "b2/#");
@@ -407,8 +407,10 @@ void tst_ctl_gateway::twoGatewaysShareOneBroker() {
     // said "online" once more.
     QCOMPARE(subscriber.payloadsOf("a/status"), QList<QByteArray>{"online"});
     QCOMPARE(subscriber.payloadsOf("b/status"), QList<QByteArray>{"online"});
-    QVERIFY(!subscriber.last(kDiscovery + "/sensor/morvik_hall_a_entrance_people/config").isEmpty());
-    QVERIFY(!subscriber.last(kDiscovery + "/sensor/morvik_hall_b_entrance_people/config").isEmpty());
+    QVERIFY(
+        !subscriber.last(kDiscovery + "/sensor/morvik_hall_a_entrance_people/config").isEmpty());
+    QVERIFY(
+        !subscriber.last(kDiscovery + "/sensor/morvik_hall_b_entrance_people/config").isEmpty());
     a.terminate();
     b.terminate();
     QVERIFY(a.endedWith(0) && b.endedWith(0));
@@ -421,8 +423,7 @@ void tst_ctl_gateway::tlsAndALogin_data() {
     QTest::addColumn<QString>("refusal"); // empty: it publishes
     QTest::newRow("trusted, password from a file") << true << "s3cret" << true << "";
     QTest::newRow("trusted, password from the environment") << true << "s3cret" << false << "";
-    QTest::newRow("a wrong password")
-        << true << "wrong" << true << "refused the connection";
+    QTest::newRow("a wrong password") << true << "wrong" << true << "refused the connection";
     QTest::newRow("an untrusted broker") << false << "s3cret" << true << "did not accept";
 }
 
@@ -456,8 +457,8 @@ void tst_ctl_gateway::tlsAndALogin() {
     }
     startGateway(gateway, site, options);
     if (refusal.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(subscriber.last("b2/entrance/availability"),
-                                  QByteArray("online"), kArrivalTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.last("b2/entrance/availability"), QByteArray("online"),
+                                  kArrivalTimeoutMs);
         QCOMPARE(subscriber.last("b2/status"), QByteArray("online"));
         gateway.terminate();
         QVERIFY(gateway.endedWith(0));

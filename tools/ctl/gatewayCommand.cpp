@@ -82,7 +82,8 @@ QString GatewayCommand::readPassword(const QString& passwordFile) {
     } else {
         settings.password = qEnvironmentVariable(kPasswordVariable);
     }
-    const bool hasPassword = !passwordFile.isEmpty() || qEnvironmentVariableIsSet(kPasswordVariable);
+    const bool hasPassword =
+        !passwordFile.isEmpty() || qEnvironmentVariableIsSet(kPasswordVariable);
     if (hasPassword && settings.url.user.isEmpty())
         return QStringLiteral("a password needs a user: mqtt://USER@HOST/PREFIX");
     if (!hasPassword && !settings.url.user.isEmpty())

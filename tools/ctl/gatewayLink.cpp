@@ -32,9 +32,8 @@ constexpr int kDiagnosticsMs = 10000;
 
 } // namespace
 
-GatewayLink::GatewayLink(const LinkUrl& url, const QString& urlText,
-                         const QVector<Member>& members, MqttGateway& gateway, int openTimeoutMs,
-                         QObject* parent)
+GatewayLink::GatewayLink(const LinkUrl& url, const QString& urlText, const QVector<Member>& members,
+                         MqttGateway& gateway, int openTimeoutMs, QObject* parent)
     : QObject(parent)
     , url(url)
     , urlText(urlText)
@@ -139,8 +138,8 @@ void GatewayLink::check() {
         const bool reporting =
             open_ && radar.sinceReport.isValid() && radar.sinceReport.elapsed() < kSilenceMs;
         setOnline(radar, reporting);
-        anyHeard = anyHeard || (radar.sinceReport.isValid() &&
-                                radar.sinceReport.elapsed() < kDeadLinkMs);
+        anyHeard =
+            anyHeard || (radar.sinceReport.isValid() && radar.sinceReport.elapsed() < kDeadLinkMs);
         if (open_ && !reporting && !reading && checks % kAskSilentEveryChecks == 0)
             session->queue(morvik_Protocol::frame_startOutput(radar.member.address));
     }
