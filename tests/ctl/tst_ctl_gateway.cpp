@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -267,16 +268,15 @@ void tst_ctl_gateway::publishesEachRadarAsAHomeAssistantDevice() {
                  .toString(),
              QString("occupancy"));
 
-    // The people of whole reports, gathered over their frames of 8 rows.
-    int mostPeople = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const QByteArray& counts : subscriber.payloadsOf("b2/entrance/counts"))
-                mostPeople = qMax(mostPeople, json(counts).value("people").toInt());
-            return mostPeople > 8;
-        }(),
-        kArrivalTimeoutMs);
-    QVERIFY2(mostPeople <= 20, qPrintable(QString::number(mostPeople)));
+    // The people of whole reports of about 20, gathered over their frames of 8 rows: never the
+    // rows of one frame.
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.payloadsOf("b2/entrance/counts").size() >= 3,
+                             kArrivalTimeoutMs);
+    QList<int> people;
+    for (const QByteArray& counts : subscriber.payloadsOf("b2/entrance/counts"))
+        people.append(json(counts).value("people").toInt());
+    QVERIFY2(std::all_of(people.begin(), people.end(), [](int n) { return n > 8 && n <= 20; }),
+             qPrintable(QString::fromUtf8(subscriber.payloadsOf("b2/entrance/counts").join(' '))));
 
     // Home Assistant started again asks for its devices.
     const QString peopleTopic = configTopic("sensor", "hall", "people");
