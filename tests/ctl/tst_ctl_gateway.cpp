@@ -161,6 +161,10 @@ void tst_ctl_gateway::badCommandLines_data() {
     QTest::newRow("a discovery prefix with a wildcard")
         << QStringList{"--site", site, "gateway", "--mqtt", mqtt, "--ha-discovery=ha/#"}
         << "morvik-ctl: gateway: --ha-discovery=PREFIX needs a prefix without + or #";
+    QTest::newRow("TLS for watch")
+        << QStringList{"--connect", "tcp://127.0.0.1:9", "watch", "--mqtt", "mqtts://127.0.0.1/b2"}
+        << "morvik-ctl: watch: --mqtt: watch publishes to mqtt://HOST:PORT/PREFIX, without TLS or "
+           "a user";
     QTest::newRow("a site for a one-radar command")
         << QStringList{"--site", site, "--connect", "tcp://127.0.0.1:9", "info"}
         << "morvik-ctl: --site does not go with info";
