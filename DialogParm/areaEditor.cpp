@@ -19,7 +19,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -35,11 +34,6 @@ QVector<QPointF> closed(QVector<QPointF> vertices) {
     if (!vertices.isEmpty())
         vertices.append(vertices.first());
     return vertices;
-}
-
-bool fitsOnTheWire(int decimetres) {
-    return decimetres >= std::numeric_limits<qint16>::min() &&
-           decimetres <= std::numeric_limits<qint16>::max();
 }
 
 void refuse(QWidget* parent, const QString& text) {
@@ -402,8 +396,7 @@ void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<Q
     for (int i = 0; i < vertices.size(); ++i) {
         const QPoint wire(morvik_Protocol::metresToDecimetres(vertices.at(i).x()),
                           morvik_Protocol::metresToDecimetres(vertices.at(i).y()));
-        // A wrapped coordinate would put the shape somewhere else on the radar's floor.
-        if (!fitsOnTheWire(wire.x()) || !fitsOnTheWire(wire.y())) {
+        if (!shapeGeometry::fitsOnTheWire(wire.x()) || !shapeGeometry::fitsOnTheWire(wire.y())) {
             refuse(this,
                    tr("点%1超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制").arg(i + 1));
             return;

@@ -1,4 +1,5 @@
 #include "language.h"
+#include "layoutMemory.h"
 #include "linkUrl.h"
 #include "myMainWindow.h"
 #include "radarConfig.h"
@@ -33,6 +34,9 @@ void describeOptions(QCommandLineParser& parser) {
                       QStringLiteral("The language of the windows: zh (Chinese) or en (English); "
                                      "by default the one chosen last, or else the system's."),
                       QStringLiteral("LANG")});
+    parser.addOption({QStringLiteral("reset-layout"),
+                      QStringLiteral("Forgets the window's size and place, the panels and the "
+                                     "plot options kept from earlier runs.")});
 }
 
 // The language named by --language, else the default one; nothing for a name that is no language.
@@ -87,6 +91,8 @@ bool asksForInformationOnly(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The settings live in ~/.config/morvik/morvik-console.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("morvik-console"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVIK_VERSION));
     QCommandLineParser parser;
@@ -117,8 +123,10 @@ int main(int argc, char* argv[]) {
                      qPrintable(config->error));
         return 2;
     }
+    if (parser.isSet(QStringLiteral("reset-layout")))
+        LayoutMemory::forget();
     myMainWindow window;
-    window.show();
+    (new LayoutMemory(window))->restoreAndShow();
     if (config)
         window.reviewConfigWhenConnected(config->config, configPath);
     connectAtStartup(parser, window);

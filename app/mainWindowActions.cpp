@@ -92,9 +92,13 @@ void myMainWindow::createSerialDialog() {
 }
 
 void myMainWindow::on_act_Plot_triggered() {
+    plotOptionsWindow().widget()->show();
+}
+
+PlotOptionsWindow& myMainWindow::plotOptionsWindow() {
     if (!_optionDialog)
         createOptionWindow();
-    _optionDialog->widget()->show();
+    return *_optionDialog;
 }
 
 void myMainWindow::createOptionWindow() {

@@ -123,6 +123,9 @@ public:
     // Opens "配置差异" for the file once the link given at start-up is open.
     void reviewConfigWhenConnected(const RadarConfig& file, const QString& path);
 
+    // The plot options window, created hidden on first use.
+    PlotOptionsWindow& plotOptionsWindow();
+
     // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
     void adjust_point(QPointF& point, const WallEntry& entry) const;
 

@@ -4,6 +4,7 @@
 // the plot options window and the upgrade dialog implement these. The main window holds each
 // as a null pointer until the window is created and reads it only while it exists.
 
+#include "plotOptions.h"
 #include "wallDict.h"
 
 #include <QMetaObject>
@@ -25,6 +26,9 @@ public:
     // The two mirror boxes, which decide on which vertex the area labels sit.
     virtual bool isXMirrored() const = 0;
     virtual bool isYMirrored() const = 0;
+    // Every choice of the window at once, to remember between runs and to restore.
+    virtual PlotOptions options() const = 0;
+    virtual void apply(const PlotOptions& options) = 0;
 };
 
 class ParameterWindow {

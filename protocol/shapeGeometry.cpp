@@ -1,6 +1,7 @@
 #include "shapeGeometry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace shapeGeometry {
 
@@ -20,6 +21,11 @@ int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3, co
 
 bool isSimpleQuadrilateral(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
     return !line_corss_check(a, b, c, d) && !line_corss_check(a, d, b, c);
+}
+
+bool fitsOnTheWire(int decimetres) {
+    return decimetres >= std::numeric_limits<qint16>::min() &&
+           decimetres <= std::numeric_limits<qint16>::max();
 }
 
 } // namespace shapeGeometry

@@ -12,5 +12,8 @@ int line_corss_check(const QPointF& p1, const QPointF& p2, const QPointF& p3, co
 // Whether the quadrilateral a-b-c-d neither crosses nor touches itself: neither pair of its
 // opposite sides meets.
 bool isSimpleQuadrilateral(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d);
+// Whether a coordinate in decimetres fits the radar's signed 16 bits: a wrapped one would put the
+// shape somewhere else on the radar's floor.
+bool fitsOnTheWire(int decimetres);
 
 } // namespace shapeGeometry

@@ -1,7 +1,14 @@
 #include "linkUrl.h"
 
+#include "NetAddressCheck.h"
+
 #include <QHash>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -9,15 +16,36 @@ LinkUrlReading refuse(const QString& why) {
     return {LinkUrl{}, why};
 }
 
-// "HOST:PORT" after the scheme; the port is checked by the network dialog's own rules later.
+// The network link takes dotted IPv4 addresses only: a name such as localhost is looked up here,
+// once, and its first IPv4 address taken.
+std::optional<QString> dottedAddressOf(const QString& host) {
+    if (isDottedAddress(host))
+        return host;
+    const QList<QHostAddress> addresses = QHostInfo::fromName(host).addresses();
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address.toString();
+    }
+    return std::nullopt;
+}
+
+// "HOST:PORT" after the scheme, with the port as the network dialog accepts it.
 LinkUrlReading readNetwork(LinkUrl::Kind kind, const QString& hostAndPort) {
     const int colon = hostAndPort.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0 || colon == hostAndPort.size() - 1)
         return refuse(QStringLiteral("expected HOST:PORT after the scheme"));
     LinkUrl url;
     url.kind = kind;
-    url.host = hostAndPort.left(colon);
     url.port = hostAndPort.mid(colon + 1);
+    if (!netAddressCheck::portNumber(url.port))
+        return refuse(QStringLiteral("port \"") + url.port +
+                      QStringLiteral("\" is no port number from 1 to 65535"));
+    const QString host = hostAndPort.left(colon);
+    const std::optional<QString> address = dottedAddressOf(host);
+    if (!address)
+        return refuse(QStringLiteral("host \"") + host +
+                      QStringLiteral("\" is no IPv4 address and no name that resolves to one"));
+    url.host = *address;
     return {url, QString()};
 }
 
@@ -81,6 +109,12 @@ LinkUrlReading readSerial(const QString& rest) {
 }
 
 } // namespace
+
+bool isDottedAddress(const QString& text) {
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(netAddressCheck::addressPattern()));
+    return address.match(text).hasMatch();
+}
 
 LinkUrlReading readLinkUrl(const QString& text) {
     const QString serialScheme = QStringLiteral("serial:");

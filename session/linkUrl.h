@@ -3,7 +3,7 @@
 #include <QString>
 
 // A link named on the command line, in the form of a URL:
-//   tcp://HOST:PORT          TCP client reaching the radar at HOST:PORT
+//   tcp://HOST:PORT          TCP client reaching the radar at HOST:PORT (a name is looked up)
 //   tcp-server://HOST:PORT   TCP server listening on HOST:PORT
 //   udp://HOST:PORT          UDP bound to the local HOST:PORT
 //   serial:DEVICE?baud=115200&data=8&parity=none&stop=1   (every query item optional)
@@ -28,3 +28,5 @@ struct LinkUrlReading {
 };
 
 LinkUrlReading readLinkUrl(const QString& text);
+// Whether the text is a dotted IPv4 address, the only host the network link opens with.
+bool isDottedAddress(const QString& text);

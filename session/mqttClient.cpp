@@ -24,8 +24,9 @@ void useMosquittoLibrary() {
 
 constexpr int kQos = 1;
 constexpr int kKeepAliveSeconds = 10;
-constexpr unsigned kFirstReconnectDelaySeconds = 1;
-constexpr unsigned kLongestReconnectDelaySeconds = 30;
+// A broker that went away is tried again every second, never less often: publishing then
+// resumes within about a second of its return, and a refused attempt costs the broker little.
+constexpr unsigned kReconnectDelaySeconds = 1;
 
 } // namespace
 
@@ -43,8 +44,7 @@ void MqttClient::setCallbacks() {
     mosquitto_disconnect_callback_set(handle, &MqttClient::onDisconnect);
     mosquitto_publish_callback_set(handle, &MqttClient::onPublish);
     mosquitto_message_callback_set(handle, &MqttClient::onMessage);
-    mosquitto_reconnect_delay_set(handle, kFirstReconnectDelaySeconds,
-                                  kLongestReconnectDelaySeconds, true);
+    mosquitto_reconnect_delay_set(handle, kReconnectDelaySeconds, kReconnectDelaySeconds, false);
 }
 
 bool MqttClient::setClientId(const QByteArray& id) {

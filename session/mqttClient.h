@@ -9,7 +9,7 @@ struct mosquitto;
 // One libmosquitto client handle with its network thread, owned for its whole life: the library
 // is set up before the first client and cleaned up at exit, the handle is destroyed and the
 // thread joined with the object. libmosquitto reconnects by itself after a lost connection,
-// waiting 1 s, then twice as long each time up to 30 s.
+// trying again every second.
 //
 // The signals come from libmosquitto's thread: connect to them queued.
 class MqttClient : public QObject {

@@ -35,6 +35,8 @@ public:
 
     // The messages that did not reach the broker.
     qint64 unpublished() const { return notHandedOver + (handedOver - acknowledgedCount); }
+    // The messages the broker has acknowledged, the status messages among them.
+    qint64 published() const { return acknowledgedCount; }
 
 signals:
     void ready();

@@ -10,7 +10,10 @@ MqttUrl MqttUrl::parse(const QString& text, QString* error) {
     parsed.tls = url.scheme() == QLatin1String("mqtts");
     parsed.user = url.userName();
     parsed.host = url.host();
-    parsed.prefix = url.path();
+    // A # would make the rest a URL fragment and ? a query; both belong to the topic here, and
+    // # is a wildcard that is then refused, not dropped.
+    parsed.prefix = url.path() + (url.hasQuery() ? QLatin1Char('?') + url.query() : QString()) +
+                    (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
     while (parsed.prefix.startsWith(QLatin1Char('/')))
         parsed.prefix.remove(0, 1);
     while (parsed.prefix.endsWith(QLatin1Char('/')))

@@ -10,7 +10,6 @@
 #include "commandScheduler.h"
 #include "radarSession.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -28,12 +27,6 @@ NetMode netModeOf(LinkUrl::Kind kind) {
     default:
         return NetMode::TcpClient;
     }
-}
-
-bool isDottedAddress(const QString& text) {
-    static const QRegularExpression address(
-        QRegularExpression::anchoredPattern(netAddressCheck::addressPattern()));
-    return address.match(text).hasMatch();
 }
 
 } // namespace

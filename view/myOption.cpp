@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
@@ -59,6 +60,35 @@ bool QmyOption::isXMirrored() const {
 
 bool QmyOption::isYMirrored() const {
     return ui->checkBox_Yreverse->isChecked();
+}
+
+PlotOptions QmyOption::options() const {
+    PlotOptions options;
+    options.xRange = ui->spinBox_X->value();
+    options.yRange = ui->spinBox_Y->value();
+    options.xMirrored = isXMirrored();
+    options.yMirrored = isYMirrored();
+    options.showAreas = ui->checkBox_ShowArea->isChecked();
+    options.showAreaNumbers = ui->checkBox_showAreaNum->isChecked();
+    options.showMoreInfo = showsMoreInfo();
+    return options;
+}
+
+// Sets each control as the user would, so that the chart follows through the same handlers.
+void QmyOption::apply(const PlotOptions& options) {
+    ui->spinBox_X->setValue(options.xRange);
+    ui->spinBox_Y->setValue(options.yRange);
+    const std::pair<QCheckBox*, bool> boxes[] = {
+        {ui->checkBox_Xreverse, options.xMirrored},
+        {ui->checkBox_Yreverse, options.yMirrored},
+        {ui->checkBox_ShowArea, options.showAreas},
+        {ui->checkBox_showAreaNum, options.showAreaNumbers},
+        {ui->checkBox_showMore, options.showMoreInfo},
+    };
+    for (const auto& [box, checked] : boxes) {
+        if (box->isChecked() != checked)
+            box->click();
+    }
 }
 
 int QmyOption::returnAddress() const {

@@ -2,6 +2,7 @@
 
 #include "chartClasses.h"
 #include "morvik_protocol.h"
+#include "plotOptions.h"
 #include "wallDict.h"
 #include "windowInterfaces.h"
 
@@ -33,6 +34,8 @@ public:
     bool showsMoreInfo() const override;
     bool isXMirrored() const override;
     bool isYMirrored() const override;
+    PlotOptions options() const override;
+    void apply(const PlotOptions& options) override;
 
     int returnAddress() const;
     int returnAreaNum() const;

@@ -213,8 +213,11 @@ public:
     bool showsMoreInfo() const override { return false; }
     bool isXMirrored() const override { return false; }
     bool isYMirrored() const override { return false; }
+    PlotOptions options() const override { return applied; }
+    void apply(const PlotOptions& options) override { applied = options; }
 
     QWidget window;
+    PlotOptions applied;
     morvik_Protocol* protocol = nullptr;
     QSpinBox* addressUi = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "simProcess.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,6 +192,7 @@ private slots:
     void anEmptyRoomGivesTargetRecordsWithoutRows();
     void publishesInOrderAndIsOfflineOnceKilled();
     void brokerRestartIsSurvivedAndItsGapCounted();
+    void aWatchWithoutGapSaysAllWasPublished();
     void badOptionsAndAnUnreachableBroker_data();
     void badOptionsAndAnUnreachableBroker();
 
@@ -327,11 +329,17 @@ void tst_ctl_watch::brokerRestartIsSurvivedAndItsGapCounted() {
     before.reset();
 
     broker.stop();
-    // An outage long enough for ten target reports to come while it lasts.
-    QTest::qWait(1000);
+    // An outage of several seconds, as a broker's restart takes: a back-off that had grown
+    // meanwhile would keep the tool away for seconds more after the broker is back.
+    QTest::qWait(6000);
     QVERIFY(broker.start());
+    QElapsedTimer sinceReturn;
+    sinceReturn.start();
     Subscriber after(broker);
-    // libmosquitto tries again after 1, 2, 4 ... s.
+    QTRY_VERIFY_WITH_TIMEOUT(!after.payloadsOf("1/targets").isEmpty(), kArrivalTimeoutMs);
+    // The tool tries again every second, so it is back within about one; the bound leaves room
+    // for a loaded machine.
+    QVERIFY2(sinceReturn.elapsed() < 5000, qPrintable(QString::number(sinceReturn.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(after.payloadsOf("1/targets").size() >= 5, kArrivalTimeoutMs);
     QVERIFY(after.payloadsOf("status").contains("online"));
 
@@ -347,6 +355,27 @@ void tst_ctl_watch::brokerRestartIsSurvivedAndItsGapCounted() {
     QVERIFY(match.captured(1).toInt() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(after.payloadsOf("status").last(), QByteArray("offline"),
                               kArrivalTimeoutMs);
+}
+
+void tst_ctl_watch::aWatchWithoutGapSaysAllWasPublished() {
+    const QString url = startRadars({"--address", "1", "--people", "2"});
+    QVERIFY(!url.isEmpty());
+    Broker broker;
+    QVERIFY(broker.start());
+    Child ctl;
+    ctl.start(ctlExecutable(),
+              {"--connect", url, "watch", "--seconds", "2", "--mqtt", broker.url()});
+    QVERIFY(ctl.waitForFinished(kProcessTimeoutMs));
+    QCOMPARE(ctl.exitCode(), 0);
+    QVERIFY(ctl.readAllStandardOutput().isEmpty());
+    const QString errors = QString::fromUtf8(ctl.readAllStandardError());
+    const QRegularExpressionMatch match =
+        QRegularExpression(
+            QStringLiteral("^all (\\d+) messages were published to the MQTT broker\n$"))
+            .match(errors);
+    QVERIFY2(match.hasMatch(), qPrintable(errors));
+    // The status messages and at least the reports of the two seconds.
+    QVERIFY(match.captured(1).toInt() > 10);
 }
 
 void tst_ctl_watch::badOptionsAndAnUnreachableBroker_data() {

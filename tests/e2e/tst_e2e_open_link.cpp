@@ -126,10 +126,12 @@ void tst_e2e_open_link::startupUrlTheDialogWouldRefuseLeavesTheWindowUnconnected
                                        "tcp-server://, udp:// or serial:)";
     QTest::newRow("no port") << "tcp://127.0.0.1" << 1 << "expected HOST:PORT after the scheme";
     QTest::newRow("empty port") << "udp://127.0.0.1:" << 1 << "expected HOST:PORT after the scheme";
-    QTest::newRow("host name") << "tcp://localhost:4080" << 1
-                               << "host \"localhost\" is no dotted IPv4 address";
+    QTest::newRow("host name that resolves to nothing")
+        << "tcp://no-such-radar.invalid:4080" << 1
+        << "host \"no-such-radar.invalid\" is no IPv4 address and no name that resolves to one";
     QTest::newRow("address with trailing text")
-        << "tcp://127.0.0.1x:4080" << 1 << "host \"127.0.0.1x\" is no dotted IPv4 address";
+        << "tcp://127.0.0.1x:4080" << 1
+        << "host \"127.0.0.1x\" is no IPv4 address and no name that resolves to one";
     QTest::newRow("port zero") << "tcp-server://127.0.0.1:0" << 1
                                << "port \"0\" is no port number from 1 to 65535";
     QTest::newRow("port too large")

@@ -2,42 +2,23 @@
 
 #include "ctlArguments.h"
 #include "ctlExit.h"
+#include "ctlOutput.h"
 #include "radarConfigReading.h"
 #include "radarConfigurator.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace {
 
 const QString kName = QStringLiteral("config");
-
-// Rows of words as columns padded to their widest word, two blanks apart.
-QByteArray tableText(const QList<QStringList>& rows) {
-    QList<int> widths;
-    for (const QStringList& row : rows) {
-        for (int column = 0; column < row.size(); ++column) {
-            if (widths.size() <= column)
-                widths.append(0);
-            widths[column] = std::max(widths[column], int(row[column].size()));
-        }
-    }
-    QStringList lines;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (int column = 0; column < row.size(); ++column)
-            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2)
-                                            : row[column];
-        lines.append(line);
-    }
-    return lines.join(QLatin1Char('\n')).toUtf8();
-}
 
 QByteArray differenceTable(const QList<ConfigDifference>& differences) {
     QList<QStringList> rows{
         {QStringLiteral("field"), QStringLiteral("radar"), QStringLiteral("file")}};
     for (const ConfigDifference& difference : differences)
         rows.append({difference.key, difference.radarText, difference.fileText});
-    return tableText(rows);
+    return ctlOutput::tableText(rows);
 }
 
 } // namespace
@@ -47,7 +28,8 @@ QString ConfigCommand::parse(const QStringList& arguments) {
     const QCommandLineOption rfOption(QStringLiteral("rf"));
     const QCommandLineOption persistOption(QStringLiteral("persist"));
     const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
-    parser.addOptions({rfOption, persistOption, dryRunOption});
+    const QCommandLineOption forceOption(QStringLiteral("force"));
+    parser.addOptions({rfOption, persistOption, dryRunOption, forceOption});
     if (const QString error = ctlArguments::parseWords(parser, arguments); !error.isEmpty())
         return error;
     const QStringList words = parser.positionalArguments();
@@ -62,14 +44,21 @@ QString ConfigCommand::parse(const QStringList& arguments) {
     dryRun = parser.isSet(dryRunOption);
     if ((persist || dryRun) && action != Action::Apply)
         return QStringLiteral("--persist and --dry-run go with apply only");
+    if (parser.isSet(forceOption) && action != Action::Save)
+        return QStringLiteral("--force goes with save only");
     if (withRf && action == Action::Diff)
         return QStringLiteral("diff compares the RF tables when the file holds them; it takes no "
                               "--rf");
+    // As record and export, save makes a new file unless told otherwise; checked before the link
+    // opens, so that nothing is read for nothing.
+    if (action == Action::Save && !parser.isSet(forceOption) && QFileInfo::exists(path))
+        return path + QStringLiteral(" exists: config save writes no file over another (--force "
+                                     "does)");
     if (action == Action::Save)
         return QString();
     const ConfigLoad load = loadConfigFile(path);
     if (!load.error.isEmpty())
-        return path + QStringLiteral(": ") + load.error;
+        return configFileFault(path, load.error);
     file = load.config;
     if (action == Action::Diff)
         withRf = file.rf.has_value();
@@ -109,9 +98,15 @@ void ConfigCommand::save(CtlContext& context, const RadarConfig& radar) {
 
 void ConfigCommand::diff(CtlContext& context, const RadarConfig& radar) {
     const QList<ConfigDifference> differences = diffConfigs(radar, file);
-    if (!differences.isEmpty())
-        context.printData(differenceTable(differences));
-    emit finished(differences.isEmpty() ? ctlExit::Done : ctlExit::Refused);
+    if (differences.isEmpty()) {
+        context.printProgress(QStringLiteral("radar %1 holds the configuration of %2")
+                                  .arg(context.address)
+                                  .arg(path));
+        emit finished(ctlExit::Done);
+        return;
+    }
+    context.printData(differenceTable(differences));
+    emit finished(ctlExit::Refused);
 }
 
 void ConfigCommand::apply(CtlContext& context, const RadarConfig& radar) {
@@ -150,6 +145,13 @@ void ConfigCommand::reportApplied(CtlContext& context,
         }
         rows.append(row);
     }
-    context.printData(tableText(rows));
-    emit finished(RadarConfigurator::allVerified(results) ? ctlExit::Done : ctlExit::Refused);
+    context.printData(ctlOutput::tableText(rows));
+    if (!RadarConfigurator::allVerified(results)) {
+        emit finished(ctlExit::Refused);
+        return;
+    }
+    context.printProgress(persist ? QStringLiteral("configuration applied and saved in the radar")
+                                  : QStringLiteral("configuration applied; not saved in the radar "
+                                                   "(--persist saves it)"));
+    emit finished(ctlExit::Done);
 }

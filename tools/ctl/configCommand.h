@@ -4,7 +4,8 @@
 #include "radarConfig.h"
 #include "radarConfigurator.h"
 
-// config save FILE [--rf]: the radar's configuration into a file.
+// config save FILE [--rf] [--force]: the radar's configuration into a new file, or over one with
+// --force.
 // config diff FILE: the fields in which the radar differs from the file, as a table; exit 1 when
 // there are any.
 // config apply FILE [--persist] [--rf] [--dry-run]: writes the fields that differ, reads back and

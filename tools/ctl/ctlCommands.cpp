@@ -7,9 +7,12 @@
 #include "infoCommand.h"
 #include "morvik_protocol.h"
 #include "recordCommand.h"
+#include "releaseCommand.h"
 #include "reportCommand.h"
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
+#include "shapeCommand.h"
+#include "siteCommand.h"
 #include "upgradeCommand.h"
 #include "watchCommand.h"
 
@@ -82,10 +85,22 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
          [] {
              return std::make_unique<SensitivityCommand>();
          }},
+        {QStringLiteral("shape"),
+         QStringLiteral("shape N area|line|none [--points X,Y ...] [--width DM]: writes area or "
+                        "line N (0 to 5) in metres, or clears it, and reads it back"),
+         [] {
+             return std::make_unique<ShapeCommand>();
+         }},
+        {QStringLiteral("release"),
+         QStringLiteral("release: starts the radar's report output, for a radar left silent"),
+         [] {
+             return std::make_unique<ReleaseCommand>();
+         }},
         {QStringLiteral("config"),
-         QStringLiteral("config save FILE [--rf] | diff FILE | apply FILE [--persist] [--rf] "
-                        "[--dry-run]: the radar's configuration to a file, compared with one, or "
-                        "written from one and verified"),
+         QStringLiteral(
+             "config save FILE [--rf] [--force] | diff FILE | apply FILE [--persist] [--rf] "
+             "[--dry-run]: the radar's configuration to a file, compared with one, or "
+             "written from one and verified"),
          [] {
              return std::make_unique<ConfigCommand>();
          }},
@@ -94,6 +109,12 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "of a recorded run as one self-contained HTML file (needs no --connect)"),
          [] {
              return std::make_unique<ReportCommand>();
+         }},
+        {QStringLiteral("site"),
+         QStringLiteral("site check SITE.json: checks a site file whole, as --site does (no "
+                        "--connect)"),
+         [] {
+             return std::make_unique<SiteCommand>();
          }},
         {QStringLiteral("upgrade"),
          QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),

@@ -13,7 +13,9 @@ constexpr int kMaxTimeoutSeconds = 3600;
 
 QString helpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    text += QStringLiteral("\nCommands (morvik-ctl COMMAND --help tells more):\n");
+    text += QStringLiteral(
+        "\n--connect, --address, --timeout, --site and --only may also follow the command.\n"
+        "\nCommands (morvik-ctl COMMAND --help tells more):\n");
     for (const CtlCommandEntry& entry : ctlCommands())
         text += QStringLiteral("  ") + entry.usage + QLatin1Char('\n');
     text += QStringLiteral(
@@ -23,6 +25,36 @@ QString helpText(const QCommandLineParser& parser) {
         "\nExit codes: 0 done, 1 the radar refused or the transfer failed, 2 usage error or bad\n"
         "input file, 3 the link could not be opened or the radar did not answer.\n");
     return text;
+}
+
+// Scripts put the global options after the command too (info --timeout 10): those that take a
+// value are moved before the command wherever they stand, with their value, so that the
+// command's own words are left to it. "--" ends the moving.
+QStringList globalOptionsFirst(const QStringList& arguments,
+                               const QList<QCommandLineOption>& globals) {
+    QStringList valueNames;
+    for (const QCommandLineOption& option : globals) {
+        if (!option.valueName().isEmpty())
+            valueNames << option.names();
+    }
+    QStringList moved;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == QLatin1String("--")) {
+            rest << arguments.mid(i);
+            break;
+        }
+        const QString name = word.mid(2).section(QLatin1Char('='), 0, 0);
+        if (i == 0 || !word.startsWith(QLatin1String("--")) || !valueNames.contains(name)) {
+            rest << word;
+            continue;
+        }
+        moved << word;
+        if (!word.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+            moved << arguments[++i];
+    }
+    return rest.mid(0, 1) + moved + rest.mid(1);
 }
 
 } // namespace
@@ -35,9 +67,6 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     const QCommandLineOption connect(QStringLiteral("connect"),
                                      QStringLiteral("The link to the radar (below)."),
                                      QStringLiteral("URL"));
-    const QCommandLineOption site(QStringLiteral("site"),
-                                  QStringLiteral("The site file naming the radars of a building."),
-                                  QStringLiteral("FILE"));
     const QCommandLineOption address(QStringLiteral("address"),
                                      QStringLiteral("The radar's address, 0 to 65535."),
                                      QStringLiteral("N"), QStringLiteral("1"));
@@ -45,16 +74,24 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
         QStringLiteral("timeout"),
         QStringLiteral("Seconds to wait for the link to open and the radar to appear."),
         QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption site(
+        QStringLiteral("site"),
+        QStringLiteral("Runs the command on every radar of a site file, instead of --connect."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("With --site: these radars only."),
+                                  QStringLiteral("NAME,..."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Shows the version."));
-    parser.addOptions({connect, site, address, timeout, help, version});
+    const QList<QCommandLineOption> globals{connect, address, timeout, site, only, help, version};
+    parser.addOptions(globals);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (below)."),
                                  QStringLiteral("COMMAND [ARGS]"));
 
     CtlOptionsReading reading;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(globalOptionsFirst(arguments, globals))) {
         reading.error = parser.errorText();
         return reading;
     }
@@ -69,7 +106,6 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     }
     CtlOptions& options = reading.options;
     options.connect = parser.value(connect);
-    options.site = parser.value(site);
     const QString addressText = parser.value(address);
     const QString timeoutText = parser.value(timeout);
     const auto addressValue = ctlArguments::boundedInteger(addressText, 0, kMaxAddress);
@@ -82,6 +118,19 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     if (!timeoutValue) {
         reading.error = ctlArguments::outOfRange(QStringLiteral("--timeout"), timeoutText, 1,
                                                  kMaxTimeoutSeconds);
+        return reading;
+    }
+    options.site = parser.value(site);
+    if (parser.isSet(only)) {
+        options.only = parser.value(only).split(QLatin1Char(','));
+        if (options.site.isEmpty()) {
+            reading.error = QStringLiteral("--only goes with --site");
+            return reading;
+        }
+    }
+    if (!options.site.isEmpty() && (parser.isSet(connect) || parser.isSet(address))) {
+        reading.error = QStringLiteral("--site names the links and addresses: it takes no "
+                                       "--connect or --address");
         return reading;
     }
     options.address = *addressValue;

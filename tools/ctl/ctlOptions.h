@@ -6,9 +6,10 @@
 // morvik-ctl's global options and the command they pick, as read from the command line.
 struct CtlOptions {
     QString connect;        // --connect URL
-    QString site;           // --site FILE
     int address = 1;        // --address N
     int timeoutSeconds = 5; // --timeout S
+    QString site;           // --site FILE: the command runs on each radar of the site
+    QStringList only;       // --only NAME,...: those radars of the site only
     QString command;        // the first positional word
     QStringList commandArguments;
 };

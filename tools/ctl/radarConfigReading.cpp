@@ -19,6 +19,11 @@ RadarConfigurator* makeConfigurator(CtlContext& context, CtlCommand& command,
     return configurator;
 }
 
+QString configFileFault(const QString& path, const QString& fault) {
+    // The fault of a file that cannot be opened names it already.
+    return fault.startsWith(path) ? fault : path + QStringLiteral(": ") + fault;
+}
+
 void readRadarConfig(CtlContext& context, CtlCommand& command, const QString& commandName,
                      bool withRf, std::function<void(const RadarConfig&)> onRead) {
     RadarConfigurator* configurator = makeConfigurator(context, command, commandName);

@@ -15,6 +15,9 @@ struct RadarConfig;
 RadarConfigurator* makeConfigurator(CtlContext& context, CtlCommand& command,
                                     const QString& commandName);
 
+// A configuration file's fault as one line that names the file once.
+QString configFileFault(const QString& path, const QString& fault);
+
 // Reads the radar's configuration (with its RF tables when asked) and hands it on.
 void readRadarConfig(CtlContext& context, CtlCommand& command, const QString& commandName,
                      bool withRf, std::function<void(const RadarConfig&)> onRead);

@@ -3,6 +3,7 @@
 #include "commissioningReport.h"
 #include "ctlArguments.h"
 #include "ctlExit.h"
+#include "radarConfigReading.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -25,8 +26,7 @@ QString ReportCommand::parse(const QStringList& arguments) {
     configPath = parser.value(configOption);
     const ConfigLoad load = loadConfigFile(configPath);
     if (!load.error.isEmpty())
-        return load.error.startsWith(configPath) ? load.error
-                                                 : configPath + QStringLiteral(": ") + load.error;
+        return configFileFault(configPath, load.error);
     config = load.config;
     return QString();
 }

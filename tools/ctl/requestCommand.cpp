@@ -10,8 +10,12 @@ void RequestCommand::start(CtlContext& context) {
         exchange, &RadarExchange::finished, this,
         [this, &context](int exitCode, const QString& error) { report(context, exitCode, error); });
     const int address = context.address;
-    if (!exchange->send({morvik_Protocol::frame_StopOutput(address)}, {request(address)}))
+    if (!exchange->send(preamble(address), {request(address)}))
         report(context, ctlExit::Unreachable, QStringLiteral("the link has closed"));
+}
+
+QList<QByteArray> RequestCommand::preamble(int address) const {
+    return {morvik_Protocol::frame_StopOutput(address)};
 }
 
 void RequestCommand::report(CtlContext& context, int exitCode, const QString& error) {

@@ -17,6 +17,9 @@ protected:
     // What is asked, for the lines: "the restart", "sensitivity 3".
     virtual QString requestName() const = 0;
     virtual QByteArray request(int address) const = 0;
+    // What goes before the request: the stop of the radar's output, as before the console's
+    // bursts.
+    virtual QList<QByteArray> preamble(int address) const;
 
 private:
     void report(CtlContext& context, int exitCode, const QString& error);

@@ -68,9 +68,13 @@ QString UpgradeCommand::parse(const QStringList& arguments) {
     QFile image(imagePath);
     if (!image.exists())
         return QStringLiteral("no such firmware image: ") + imagePath;
-    if (QFileInfo(image).isDir() || !image.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the firmware image ") + imagePath +
-               QStringLiteral(": ") + image.errorString();
+    const QString cannotRead = QStringLiteral("cannot read the firmware image ") + imagePath;
+    // QFile opens a directory without complaint on some systems and says "Unknown error" on
+    // others.
+    if (QFileInfo(image).isDir())
+        return cannotRead + QStringLiteral(": it is a directory");
+    if (!image.open(QIODevice::ReadOnly))
+        return cannotRead + QStringLiteral(": ") + image.errorString();
     return QString();
 }
 

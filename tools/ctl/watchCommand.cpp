@@ -127,5 +127,8 @@ void WatchCommand::endPublishing() {
         context->printError(
             QStringLiteral("%1 messages were not published while the broker was unreachable")
                 .arg(missing));
+    else
+        context->printProgress(QStringLiteral("all %1 messages were published to the MQTT broker")
+                                   .arg(publisher->published()));
     emit finished(ctlExit::Done);
 }
