@@ -165,9 +165,9 @@ void tst_ctl_gateway::badCommandLines_data() {
         << QStringList{"--connect", "tcp://127.0.0.1:9", "watch", "--mqtt", "mqtts://127.0.0.1/b2"}
         << "morvik-ctl: watch: --mqtt: watch publishes to mqtt://HOST:PORT/PREFIX, without TLS or "
            "a user";
-    QTest::newRow("a site for a one-radar command")
-        << QStringList{"--site", site, "--connect", "tcp://127.0.0.1:9", "info"}
-        << "morvik-ctl: --site does not go with info";
+    QTest::newRow("a radar the site lacks")
+        << QStringList{"--site", site, "--only", "entrance,nobody", "gateway", "--mqtt", mqtt}
+        << "morvik-ctl: --only: the site has no radar \"nobody\"";
 }
 
 void tst_ctl_gateway::badCommandLines() {

@@ -118,10 +118,9 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
 }
 
 QString CtlRunner::useSite(const CtlOptions& options) {
+    // Any other command with --site has gone to the fleet runner.
     if (!command->needsSite())
-        return options.site.isEmpty()
-                   ? QString()
-                   : QStringLiteral("--site does not go with ") + options.command;
+        return QString();
     if (options.site.isEmpty())
         return options.command + QStringLiteral(" needs --site SITE.json");
     const SiteLoad load = loadSiteFile(options.site);
