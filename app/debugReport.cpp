@@ -1,11 +1,13 @@
-// "生成调试报告…": the commissioning report of the run the console records, with the
-// configuration it last read from a radar (without one, the last one the run recorded).
+// "生成调试报告…": the commissioning report of the run the console records, in the console's
+// language, with the configuration it last read from a radar (without one, the last one the run
+// recorded).
 
 #include "myMainWindow.h"
 
 #include "MessageBoxes.h"
 #include "commissioningReport.h"
 #include "configReview.h"
+#include "language.h"
 #include "mySql.h"
 #include "ui_QW_Mainwindow.h"
 
@@ -22,14 +24,19 @@ void myMainWindow::on_act_DebugReport_triggered() {
     if (path.isEmpty())
         return;
     const QString database = committedRunFile();
-    const std::optional<RadarConfig> config = configReview->lastRead();
-    // Said in the report, a document for the customer, which stays Chinese in either language.
-    const QString source =
-        config ? QStringLiteral("控制台最后读取的雷达 %1 配置").arg(config->address) : QString();
+    ReportOptions options;
+    options.language = currentLanguage();
+    if (const std::optional<RadarConfig>& config = configReview->lastRead()) {
+        ReportConfig shown;
+        shown.origin = ReportConfig::Origin::Console;
+        shown.address = quint16(config->address);
+        shown.config = config;
+        options.config = shown;
+    }
     auto written = std::make_shared<ReportWriting>();
     // A long run takes a while to read: the window stays responsive meanwhile.
-    reportJob = QThread::create([written, database, path, config, source] {
-        *written = writeCommissioningReport(database, path, config, source);
+    reportJob = QThread::create([written, database, path, options] {
+        *written = writeCommissioningReport(database, path, options);
     });
     ui->act_DebugReport->setEnabled(false);
     connect(reportJob, &QThread::finished, this, [this, written, path] {
