@@ -142,9 +142,9 @@ QString plotCaption(const CountPlot& plot, const ReportTexts& texts) {
 
 Data plotData(const CountPlot& plot, const RunReport& report, const ReportTexts& texts) {
     Data data;
-    data.set("title", text(texts("plotTitle")
-                               .arg(plot.address)
-                               .arg(shapeName(plot.isLine, plot.number, texts))));
+    data.set(
+        "title",
+        text(texts("plotTitle").arg(plot.address).arg(shapeName(plot.isLine, plot.number, texts))));
     data.set("svg", text(countsPlotSvg(plot, report.plotsFirstMs, report.plotsLastMs, texts)));
     const int drawn = plot.counts.size() + plot.clockwise.size();
     QString caption = plotCaption(plot, texts);
@@ -161,8 +161,7 @@ Data walkTestRow(const WalkTestRecord& test, const ReportTexts& texts, const QSt
     row.set("start", text(test.start.toString(format)));
     row.set("end", text(test.end.toString(format)));
     row.set("address", std::to_string(test.address));
-    row.set("target",
-            text(shapeName(test.kind == WalkTestRecord::Kind::Line, test.number, texts)));
+    row.set("target", text(shapeName(test.kind == WalkTestRecord::Kind::Line, test.number, texts)));
     row.set("direction", text(direction));
     row.set("manual", std::to_string(manual));
     row.set("radar", std::to_string(radar));
@@ -221,9 +220,9 @@ void setTemplateTexts(Data& data, const ReportTexts& texts) {
 // The site, customer and engineer, each when given.
 void setParties(Data& data, const ReportOptions& options) {
     bool any = false;
-    for (const auto& [key, value] : {std::pair{"site", &options.site},
-                                     std::pair{"customer", &options.customer},
-                                     std::pair{"engineer", &options.engineer}}) {
+    for (const auto& [key, value] :
+         {std::pair{"site", &options.site}, std::pair{"customer", &options.customer},
+          std::pair{"engineer", &options.engineer}}) {
         if (value->isEmpty())
             continue;
         data.set(key, text(*value));
@@ -291,12 +290,11 @@ QByteArray commissioningReportHtml(const RunReport& report, const ReportOptions&
 ReportWriting writeCommissioningReport(const QString& database, const QString& output,
                                        const ReportOptions& options) {
     RunReport report;
-    if (const QString error = readRunReport(database, options.config, &report);
-        !error.isEmpty())
+    if (const QString error = readRunReport(database, options.config, &report); !error.isEmpty())
         return {ReportWriting::Outcome::BadInput, error};
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(commissioningReportHtml(report, options)) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(commissioningReportHtml(report, options)) < 0 || !file.commit())
         return {ReportWriting::Outcome::WriteFailed,
                 output + QStringLiteral(": ") + file.errorString()};
     return {};

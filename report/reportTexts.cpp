@@ -9,7 +9,7 @@ const ReportTexts::Entry kEntries[] = {
     {"t_lang", "zh-CN", "en"},
     {"t_report", "调试报告", "Commissioning report"},
     {"t_runFile", "运行记录：", "Run file: "},
-    {"t_generated", "生成于", "written"},
+    {"t_generated", "　生成于", ", written"},
     {"t_site", "现场", "Site"},
     {"t_customer", "客户", "Customer"},
     {"t_engineer", "工程师", "Engineer"},
@@ -21,7 +21,8 @@ const ReportTexts::Entry kEntries[] = {
     {"t_firmware", "固件版本", "Firmware"},
     {"t_config", "配置", "Configuration"},
     {"t_cannotRead", "无法读取：", "Cannot be read: "},
-    {"t_partial", "部分参数未读取：运行中尚无应答告知的参数标为“未读取”，示意图不画未读取的区域与触发线",
+    {"t_partial",
+     "部分参数未读取：运行中尚无应答告知的参数标为“未读取”，示意图不画未读取的区域与触发线",
      "Some parameters were not read: those no answer had told during the run are marked \"not "
      "read\", and the picture leaves out the areas and lines not read"},
     {"t_targetsTime", "目标上报时间", "Target report period"},

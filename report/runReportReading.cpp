@@ -196,17 +196,17 @@ QString ReportReading::readCounts() {
                            areas[keyOf(row)].add(*time, sqlite3_column_int64(row, 3));
                    });
     if (error.isEmpty())
-        error = forEachRow(reader,
-                           "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
-                           "STATISTICS_LINE ORDER BY rowid",
-                           [&lines, &keyOf](sqlite3_stmt* row) {
-                               const auto time = rowTime(row);
-                               if (!time)
-                                   return;
-                               lines[keyOf(row)].add(
-                                   *time, {quint32(sqlite3_column_int64(row, 3)),
-                                           quint32(sqlite3_column_int64(row, 4))});
-                           });
+        error =
+            forEachRow(reader,
+                       "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
+                       "STATISTICS_LINE ORDER BY rowid",
+                       [&lines, &keyOf](sqlite3_stmt* row) {
+                           const auto time = rowTime(row);
+                           if (!time)
+                               return;
+                           lines[keyOf(row)].add(*time, {quint32(sqlite3_column_int64(row, 3)),
+                                                         quint32(sqlite3_column_int64(row, 4))});
+                       });
     for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
         const QVector<CountPoint> counts = it.value().points();
         report.plots.append({it.key().first,
@@ -223,11 +223,10 @@ QString ReportReading::readCounts() {
         const LineBuilders& line = it.value();
         const QVector<CountPoint> in = line.anticlockwise.points();
         const QVector<CountPoint> out = line.clockwise.points();
-        report.plots.append({it.key().first, it.key().second, true,
-                             reduceCountSeries(in, kMaxPlotPoints),
-                             reduceCountSeries(out, kMaxPlotPoints), line.resets,
-                             qint64(line.totals->in), qint64(line.totals->out),
-                             int(in.size() + out.size())});
+        report.plots.append(
+            {it.key().first, it.key().second, true, reduceCountSeries(in, kMaxPlotPoints),
+             reduceCountSeries(out, kMaxPlotPoints), line.resets, qint64(line.totals->in),
+             qint64(line.totals->out), int(in.size() + out.size())});
     }
     spanPlots();
     std::sort(report.plots.begin(), report.plots.end(), [](const CountPlot& a, const CountPlot& b) {
