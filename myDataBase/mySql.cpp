@@ -222,6 +222,9 @@ void mySqlite::close() {
 }
 
 QString mySqlite::commitForReader() {
+    // A reader wants what the run knows now: the facts held for the next commit period as well
+    // (the width of a line read just before a report).
+    writeRunFacts();
     commitPending();
     return isOpen() ? dataBaseName : QString();
 }

@@ -4,7 +4,9 @@
 
 #include "anlyMorvikData.h"
 #include "configReview.h"
+#include "configTracker.h"
 #include "radarConfig.h"
+#include "runFactsRecording.h"
 #include "simWindowTest.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@ class tst_report_action : public SimWindowTest {
 private slots:
     void reportHoldsTheLastSecondsOfTheRun();
     void reportShowsTheConfigurationLastRead();
+    void reportHoldsAWidthJustRead();
     void cancelledOrUnwritable_data();
     void cancelledOrUnwritable();
 };
@@ -88,6 +91,28 @@ void tst_report_action::reportShowsTheConfigurationLastRead() {
         html.contains(QStringLiteral("<th>灵敏度</th><td>%1</td>").arg(read.config.sensitivity)));
     // With the picture of its areas and lines.
     QVERIFY(html.contains(QStringLiteral("<svg class=\"plan\"")));
+}
+
+// The width of line 1 answered just before the report is made (the run's facts are written once
+// per commit period) is in the report, not "未读取".
+void tst_report_action::reportHoldsAWidthJustRead() {
+    window->decode(
+        radarFrame(1, QByteArray::fromHex("3001 01 01 ecff 1e00 1400 1e00 0000 0000 0000 0000")));
+    window->decode(radarFrame(1, QByteArray::fromHex("1602 01 0700")));
+    const ConfigTracker& tracker = window->findChild<RunFactsRecording*>()->configs();
+    QTRY_VERIFY_WITH_TIMEOUT(tracker.config(1) && tracker.config(1)->knows("shapes[1].width_dm"),
+                             kTimeoutMs);
+    const QString report = workingDirectory->path() + QStringLiteral("/width.html");
+    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), report);
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("生成调试报告"),
+                  QStringLiteral("调试报告已保存：") + report);
+    window->action("act_DebugReport")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
+    const QString html = fileText(report);
+    QVERIFY2(
+        html.contains(QStringLiteral("<tr><td class=\"number\">1</td><td>触发线</td><td>(-2.0, "
+                                     "3.0) (2.0, 3.0)</td><td class=\"number\">7</td></tr>")),
+        qPrintable(html.mid(html.indexOf(QStringLiteral("<h2>配置</h2>")), 1600)));
 }
 
 void tst_report_action::cancelledOrUnwritable_data() {
