@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QSettings>
 #include <QThread>
 
 #include <memory>
@@ -26,6 +27,7 @@ void myMainWindow::on_act_DebugReport_triggered() {
     const QString database = committedRunFile();
     ReportOptions options;
     options.language = currentLanguage();
+    fillReportParties(options);
     if (const std::optional<RadarConfig>& config = configReview->lastRead()) {
         ReportConfig shown;
         shown.origin = ReportConfig::Origin::Console;
@@ -51,6 +53,29 @@ void myMainWindow::on_act_DebugReport_triggered() {
             MessageBoxes::critical(this, tr("调试报告生成失败"), written->error);
     });
     reportJob->start();
+}
+
+void myMainWindow::fillReportParties(ReportOptions& options) {
+    const QStringList keys{QStringLiteral("report/site"), QStringLiteral("report/customer"),
+                           QStringLiteral("report/engineer")};
+    QSettings settings;
+    QStringList values;
+    for (const QString& key : keys)
+        values << settings.value(key).toString();
+    if (!reportPartiesAsked) {
+        reportPartiesAsked = true;
+        // Cancelled: the report names those remembered, which stay.
+        if (const auto given = MessageBoxes::askTexts(
+                this, tr("调试报告信息"), {tr("现场"), tr("客户"), tr("工程师")}, values);
+            given && given->size() == keys.size()) {
+            values = *given;
+            for (int i = 0; i < keys.size(); ++i)
+                settings.setValue(keys[i], values[i]);
+        }
+    }
+    options.site = values[0];
+    options.customer = values[1];
+    options.engineer = values[2];
 }
 
 // Waited for: the writer answers within its busy time-out even while a reader holds the file.

@@ -12,8 +12,11 @@
 #include <QAction>
 #include <QFile>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,10 +32,14 @@ QString fileText(const QString& path) {
 class tst_report_action : public SimWindowTest {
     Q_OBJECT
 
+    // The report written by the window's action into the working directory: its text.
+    QString writeReport(const QString& name);
+
 private slots:
     void reportHoldsTheLastSecondsOfTheRun();
     void reportShowsTheConfigurationLastRead();
     void reportHoldsAWidthJustRead();
+    void siteCustomerAndEngineerAskedOnceAndRemembered();
     void cancelledOrUnwritable_data();
     void cancelledOrUnwritable();
 };
@@ -113,6 +120,54 @@ void tst_report_action::reportHoldsAWidthJustRead() {
         html.contains(QStringLiteral("<tr><td class=\"number\">1</td><td>触发线</td><td>(-2.0, "
                                      "3.0) (2.0, 3.0)</td><td class=\"number\">7</td></tr>")),
         qPrintable(html.mid(html.indexOf(QStringLiteral("<h2>配置</h2>")), 1600)));
+}
+
+QString tst_report_action::writeReport(const QString& name) {
+    const QString report = workingDirectory->path() + QLatin1Char('/') + name;
+    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), report);
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("生成调试报告"),
+                  QStringLiteral("调试报告已保存：") + report);
+    window->action("act_DebugReport")->trigger();
+    if (!QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
+        return QString();
+    return fileText(report);
+}
+
+// The first report of a session asks for the site, customer and engineer, starting from those
+// remembered; the report names them as text; later reports of the session do not ask again.
+void tst_report_action::siteCustomerAndEngineerAskedOnceAndRemembered() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workingDirectory->path());
+    QSettings().remove(QStringLiteral("report"));
+    const QStringList given{QStringLiteral("北门 <b>Hall</b>"), QStringLiteral("Acme & Co"),
+                            QStringLiteral("李工")};
+    const QStringList shown{
+        QStringLiteral("<tr><th>现场</th><td>北门 &lt;b&gt;Hall&lt;/b&gt;</td></tr>"),
+        QStringLiteral("<tr><th>客户</th><td>Acme &amp; Co</td></tr>"),
+        QStringLiteral("<tr><th>工程师</th><td>李工</td></tr>")};
+    const auto namesThem = [&shown](const QString& html) {
+        return std::all_of(shown.begin(), shown.end(),
+                           [&html](const QString& row) { return html.contains(row); });
+    };
+    boxes->expectTexts(QStringLiteral("调试报告信息"), given);
+    QVERIFY(namesThem(writeReport(QStringLiteral("first.html"))));
+
+    int asked = 0;
+    QStringList offered;
+    MessageBoxes::setTextsAsker([&asked, &offered](QWidget*, const QString&, const QStringList&,
+                                                   const QStringList& values) {
+        ++asked;
+        offered = values;
+        return std::optional<QStringList>();
+    });
+    QVERIFY(namesThem(writeReport(QStringLiteral("second.html"))));
+    QCOMPARE(asked, 0);
+
+    // A new session asks again, from the remembered ones; cancelled, those stay.
+    window.reset();
+    window = std::make_unique<TestWindow>();
+    QVERIFY(namesThem(writeReport(QStringLiteral("third.html"))));
+    QCOMPARE(asked, 1);
+    QCOMPARE(offered, given);
 }
 
 void tst_report_action::cancelledOrUnwritable_data() {
