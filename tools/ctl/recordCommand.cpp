@@ -93,15 +93,16 @@ void RecordCommand::readNextConfiguration() {
     connect(reader, &RadarConfigurator::failed, this,
             [this, address](const QString& reason) { configurationRead(address, reason); });
     reader->read(false);
+    // The read begins by stopping the radar's output, which goes on at once: its reports are
+    // recorded meanwhile (and a radar left silent by a setting session reports again).
+    context->session->queue(morvik_Protocol::frame_startOutput(address));
 }
 
-// The radar's output stops for the read: it reports again after it. The seconds asked for are
-// counted from the end of the --address radar's read.
+// The seconds asked for are counted from the end of the --address radar's read.
 void RecordCommand::configurationRead(quint16 address, const QString& failure) {
     if (!failure.isEmpty())
         context->printProgress(
             QStringLiteral("radar %1's configuration is not recorded: ").arg(address) + failure);
-    context->session->queue(morvik_Protocol::frame_startOutput(address));
     reader->deleteLater();
     reader = nullptr;
     if (address == context->address)
