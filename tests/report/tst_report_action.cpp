@@ -109,13 +109,7 @@ void tst_report_action::reportHoldsAWidthJustRead() {
     const ConfigTracker& tracker = window->findChild<RunFactsRecording*>()->configs();
     QTRY_VERIFY_WITH_TIMEOUT(tracker.config(1) && tracker.config(1)->knows("shapes[1].width_dm"),
                              kTimeoutMs);
-    const QString report = workingDirectory->path() + QStringLiteral("/width.html");
-    boxes->expectSaveChooser(QStringLiteral("生成调试报告"), report);
-    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("生成调试报告"),
-                  QStringLiteral("调试报告已保存：") + report);
-    window->action("act_DebugReport")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), kTimeoutMs);
-    const QString html = fileText(report);
+    const QString html = writeReport(QStringLiteral("width.html"));
     QVERIFY2(
         html.contains(QStringLiteral("<tr><td class=\"number\">1</td><td>触发线</td><td>(-2.0, "
                                      "3.0) (2.0, 3.0)</td><td class=\"number\">7</td></tr>")),
