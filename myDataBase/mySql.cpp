@@ -157,6 +157,16 @@ void mySqlite::insertWalkTest(const WalkTestRecord& record) {
               record.manualOut, record.radarIn, record.radarOut);
 }
 
+// Kept like a walk test while the disk is short of space: the report marks it on the plots.
+void mySqlite::insertCountClear(const CountClearRow& row) {
+    if (!isOpen() || !beginTransaction())
+        return;
+    const SqliteStatement insert = prepareRunTableInsert(
+        "COUNT_CLEAR", "INSERT INTO COUNT_CLEAR (TIME, ADDRESS, NUMBER) VALUES (?, ?, ?)");
+    if (insert)
+        runSqlite(insert.get(), row.time.toUtf8(), row.address, row.number);
+}
+
 void mySqlite::recordRadarConfig(const RadarConfigRow& row) {
     radarConfigs[row.address] = row;
     unwrittenConfigs.insert(row.address);

@@ -128,13 +128,14 @@ QString shapeName(bool isLine, int number, const ReportTexts& texts) {
 }
 
 QString plotCaption(const CountPlot& plot, const ReportTexts& texts) {
-    if (!plot.isLine)
-        return texts("lastCount").arg(plot.counts.constLast().count);
-    QString caption = texts("lineCrossings")
-                          .arg(plot.counts.constLast().count)
-                          .arg(plot.clockwise.constLast().count)
-                          .arg(plot.totalAnticlockwise)
-                          .arg(plot.totalClockwise);
+    QString caption = plot.isLine ? texts("lineCrossings")
+                                        .arg(plot.counts.constLast().count)
+                                        .arg(plot.clockwise.constLast().count)
+                                        .arg(plot.totalAnticlockwise)
+                                        .arg(plot.totalClockwise)
+                                  : texts("lastCount").arg(plot.counts.constLast().count);
+    if (!plot.clears.isEmpty())
+        caption += texts("clears").arg(plot.clears.size());
     if (!plot.resets.isEmpty())
         caption += texts("resets").arg(plot.resets.size());
     return caption;

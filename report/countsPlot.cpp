@@ -51,7 +51,7 @@ public:
                (count - bottomCount) / (topCount - bottomCount) * (kHeight - kTop - kBottom);
     }
     QString grid() const;
-    QString resetMark(qint64 ms, const QString& label) const;
+    QString mark(qint64 ms, const QString& cssClass, const QString& label) const;
 
 private:
     const qint64 firstMs;
@@ -84,10 +84,11 @@ QString Axes::grid() const {
     return svg + svgText::line(kLeft, y(bottomCount), kLeft, y(topCount), QStringLiteral("axis"));
 }
 
-// Where a line's running totals fell back: an upright dashed line with its word at the top.
-QString Axes::resetMark(qint64 ms, const QString& label) const {
-    return svgText::line(x(ms), y(bottomCount), x(ms), y(topCount), QStringLiteral("reset")) +
-           svgText::text(x(ms) + 3, y(topCount) + 10, label, QStringLiteral("resetLabel"));
+// A moment of note (a clearing, a fall of the totals): an upright dashed line with its word at
+// the top.
+QString Axes::mark(qint64 ms, const QString& cssClass, const QString& label) const {
+    return svgText::line(x(ms), y(bottomCount), x(ms), y(topCount), cssClass) +
+           svgText::text(x(ms) + 3, y(topCount) + 10, label, cssClass + QStringLiteral("Label"));
 }
 
 // A count holds until the next point: across, then up or down.
@@ -139,8 +140,10 @@ QString countsPlotSvg(const CountPlot& plot, qint64 firstMs, qint64 lastMs,
                                  "viewBox=\"0 0 %1 %2\">")
                       .arg(svgText::number(kWidth), svgText::number(kHeight));
     svg += axes.grid();
+    for (const qint64 clear : plot.clears)
+        svg += axes.mark(clear, QStringLiteral("clear"), texts("clearMark"));
     for (const qint64 reset : plot.resets)
-        svg += axes.resetMark(reset, texts("resetMark"));
+        svg += axes.mark(reset, QStringLiteral("reset"), texts("resetMark"));
     for (const Series& one : series)
         svg += stepLine(axes, one);
     return svg + legend(series) + QStringLiteral("</svg>");

@@ -67,9 +67,12 @@ const ReportTexts::Entry kEntries[] = {
     {"lineCrossings", "运行期间穿越：逆时针 %1，顺时针 %2（雷达累计：逆时针 %3，顺时针 %4）",
      "Crossings during the run: anticlockwise %1, clockwise %2 (radar's totals: anticlockwise "
      "%3, clockwise %4)"},
-    {"resets", "；计数器归零 %1 次（清空或雷达重启，图中以竖线标出），此后从新值继续计",
-     "; the counter fell back %1 times (cleared or radar restarted; marked by upright lines), "
-     "counted on from the new value"},
+    {"clears", "；计数清空 %1 次（图中竖线“清空”）",
+     "; counts cleared %1 times (upright lines \"cleared\")"},
+    {"resets", "；计数器另有 %1 次归零（雷达重启，图中竖线“归零”），此后从新值继续计",
+     "; the counter fell back %1 more times (radar restarted; upright lines \"reset\"), counted "
+     "on from the new value"},
+    {"clearMark", "清空", "cleared"},
     {"resetMark", "归零", "reset"},
     {"reduced", "（共 %1 个计数变化点，图中按时间分段保留各段最小值与最大值，共 %2 点）",
      " (%1 changes in all; the plot keeps the lowest and highest of each span of time, %2 "

@@ -15,14 +15,15 @@
 
 // The counts over time of one area (one series) or one line (逆时针 and 顺时针). A line is shown
 // by its crossings during the run, counted from the run's first value on; a fall of the radar's
-// running total (the counter cleared or the radar restarted) counts on from the new value.
+// running total (the counts cleared, or the radar restarted) counts on from the new value.
 struct CountPlot {
     quint16 address = 0;
     int number = 0;
     bool isLine = false;
     QVector<CountPoint> counts;    // an area's count, a line's crossings 逆时针
     QVector<CountPoint> clockwise; // a line's crossings 顺时针; empty for an area
-    QVector<qint64> resets;        // a line's: when its running totals fell back
+    QVector<qint64> clears;        // when its counts were cleared on command
+    QVector<qint64> resets;        // a line's: when its running totals fell back otherwise
     qint64 totalAnticlockwise = 0; // a line's running totals as last reported
     qint64 totalClockwise = 0;
     int changes = 0; // points before any reduction, over both series

@@ -3,6 +3,7 @@
 
 #include "radarCountChange.h"
 #include "runDatabaseReader.h"
+#include "runFacts.h"
 #include "runReport.h"
 #include "runTime.h"
 
@@ -59,6 +60,7 @@ const TimedTable kTimedTables[] = {
     {"WALK_TEST", "START", "END", TimedTable::Addresses::Every},
     {"RADAR_CONFIG", "TIME", "TIME", TimedTable::Addresses::Every},
     {"LINK_HEALTH", "TIME", "TIME", TimedTable::Addresses::None},
+    {"COUNT_CLEAR", "TIME", "TIME", TimedTable::Addresses::Every},
 };
 constexpr int kEndRows = 10000;
 
@@ -80,6 +82,7 @@ public:
 
     QString readSpanAndAddresses();
     QString readRecordedConfigs();
+    QString readClears();
     QString readCounts();
     QString readWalkTests();
     QString readHealth();
@@ -92,7 +95,8 @@ private:
         CountSeriesBuilder clockwise;
         RadarCountChange crossings{WalkTestRecord::Kind::Line, std::nullopt};
         std::optional<ZoneCounts> totals;
-        QVector<qint64> resets;
+        qint64 lastMs = 0;
+        QVector<std::pair<qint64, qint64>> falls; // the row before and the row of each fall
 
         void add(qint64 timeMs, const ZoneCounts& now);
     };
@@ -101,8 +105,12 @@ private:
     QString readTableSpan(const TimedTable& table);
     void noteTime(const QString& time);
 
+    QVector<qint64> clearsOf(const PlotKey& key) const;
+    QVector<qint64> unexplainedFalls(const PlotKey& key, const LineBuilders& line) const;
+
     const RunDatabaseReader& reader;
     RunReport& report;
+    QMap<quint16, QVector<std::pair<qint64, int>>> clears; // address: time, number
 };
 
 void ReportReading::noteTime(const QString& time) {
@@ -214,6 +222,7 @@ QString ReportReading::readCounts() {
                              false,
                              reduceCountSeries(counts, kMaxPlotPoints),
                              {},
+                             clearsOf(it.key()),
                              {},
                              0,
                              0,
@@ -223,10 +232,11 @@ QString ReportReading::readCounts() {
         const LineBuilders& line = it.value();
         const QVector<CountPoint> in = line.anticlockwise.points();
         const QVector<CountPoint> out = line.clockwise.points();
-        report.plots.append(
-            {it.key().first, it.key().second, true, reduceCountSeries(in, kMaxPlotPoints),
-             reduceCountSeries(out, kMaxPlotPoints), line.resets, qint64(line.totals->in),
-             qint64(line.totals->out), int(in.size() + out.size())});
+        report.plots.append({it.key().first, it.key().second, true,
+                             reduceCountSeries(in, kMaxPlotPoints),
+                             reduceCountSeries(out, kMaxPlotPoints), clearsOf(it.key()),
+                             unexplainedFalls(it.key(), line), qint64(line.totals->in),
+                             qint64(line.totals->out), int(in.size() + out.size())});
     }
     spanPlots();
     std::sort(report.plots.begin(), report.plots.end(), [](const CountPlot& a, const CountPlot& b) {
@@ -238,11 +248,48 @@ QString ReportReading::readCounts() {
 
 void ReportReading::LineBuilders::add(qint64 timeMs, const ZoneCounts& now) {
     if (totals && (now.in < totals->in || now.out < totals->out))
-        resets.append(timeMs);
+        falls.append({lastMs, timeMs});
     totals = now;
+    lastMs = timeMs;
     crossings.take(now);
     anticlockwise.add(timeMs, crossings.in());
     clockwise.add(timeMs, crossings.out());
+}
+
+QString ReportReading::readClears() {
+    if (!reader.holds("COUNT_CLEAR"))
+        return QString();
+    return forEachRow(reader, "SELECT TIME, ADDRESS, NUMBER FROM COUNT_CLEAR ORDER BY rowid",
+                      [this](sqlite3_stmt* row) {
+                          if (const auto time = rowTime(row))
+                              clears[quint16(sqlite3_column_int(row, 1))].append(
+                                  {*time, sqlite3_column_int(row, 2)});
+                      });
+}
+
+// The clearings of the radar's counts that reached this area or line.
+QVector<qint64> ReportReading::clearsOf(const PlotKey& key) const {
+    QVector<qint64> times;
+    for (const auto& [time, number] : clears.value(key.first)) {
+        if (number == key.second || number == CountClearRow::kEveryNumber)
+            times.append(time);
+    }
+    return times;
+}
+
+// A fall with a clearing between its two rows is that clearing; any other is the radar's own.
+QVector<qint64> ReportReading::unexplainedFalls(const PlotKey& key,
+                                                const LineBuilders& line) const {
+    const QVector<qint64> cleared = clearsOf(key);
+    QVector<qint64> falls;
+    for (const auto& [before, at] : line.falls) {
+        const bool explained = std::any_of(cleared.begin(), cleared.end(), [&](qint64 time) {
+            return time > before && time <= at;
+        });
+        if (!explained)
+            falls.append(at);
+    }
+    return falls;
 }
 
 // Every plot on one time axis: from the first point of any to the last.
@@ -312,7 +359,8 @@ QString readRunReport(const QString& path, const std::optional<ReportConfig>& sh
     ReportReading reading(reader, *report);
     for (QString (ReportReading::*step)() :
          {&ReportReading::readSpanAndAddresses, &ReportReading::readRecordedConfigs,
-          &ReportReading::readCounts, &ReportReading::readWalkTests, &ReportReading::readHealth}) {
+          &ReportReading::readClears, &ReportReading::readCounts, &ReportReading::readWalkTests,
+          &ReportReading::readHealth}) {
         if (const QString error = (reading.*step)(); !error.isEmpty())
             return path + QStringLiteral(": ") + error;
     }

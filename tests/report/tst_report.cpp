@@ -80,7 +80,7 @@ private slots:
     void englishReportHasNoChineseTemplateText();
     void languageFollowsTheSystemUnlessTold_data();
     void languageFollowsTheSystemUnlessTold();
-    void lineCrossingsAcrossACounterRestart();
+    void lineCrossingsAcrossARestartAndClearings();
     void siteCustomerAndEngineerShownAsText();
     void recordReadsEveryRadarOnTheLink();
 
@@ -601,32 +601,41 @@ void tst_report::languageFollowsTheSystemUnlessTold() {
         QString::fromUtf8(fileBytes(report)).contains(QStringLiteral("<h2>%1</h2>").arg(heading)));
 }
 
-// Line 1 counts 10 / 5 at the run's start, the radar restarts (3 / 1) and counts on; area 0's
-// rows span the whole run, the line's only part of it: both plots share one time axis.
-void tst_report::lineCrossingsAcrossACounterRestart() {
+// Line 1 counts 10 / 5 at the run's start, the radar restarts (3 / 1) and counts on, then line 1
+// is cleared on command and later every count of the radar; area 0's rows span the whole run,
+// the line's only part of it: both plots share one time axis.
+void tst_report::lineCrossingsAcrossARestartAndClearings() {
     const QString database = path(QStringLiteral("restart.db"));
-    QVERIFY(runSql(database,
-                   kRunSchema +
-                       QByteArray("INSERT INTO STATISTICS_AREA VALUES ('2026-03-05 "
-                                  "14:07:00.000',1,1,2,0,0),('2026-03-05 14:07:40.000',1,2,2,0,2);"
-                                  "INSERT INTO STATISTICS_LINE VALUES ('2026-03-05 "
-                                  "14:07:10.000',1,1,1,1,10,5),('2026-03-05 "
-                                  "14:07:15.000',1,2,1,1,12,6),('2026-03-05 "
-                                  "14:07:20.000',1,3,1,1,3,1),('2026-03-05 "
-                                  "14:07:25.000',1,4,1,1,4,3);")));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(R"(
+CREATE TABLE COUNT_CLEAR (TIME TEXT, ADDRESS NUMERIC, NUMBER NUMERIC);
+INSERT INTO STATISTICS_AREA VALUES ('2026-03-05 14:07:00.000',1,1,2,0,0),
+    ('2026-03-05 14:07:30.000',1,2,2,0,3),('2026-03-05 14:07:40.000',1,3,2,0,2);
+INSERT INTO STATISTICS_LINE VALUES ('2026-03-05 14:07:10.000',1,1,1,1,10,5),
+    ('2026-03-05 14:07:15.000',1,2,1,1,12,6),('2026-03-05 14:07:20.000',1,3,1,1,3,1),
+    ('2026-03-05 14:07:25.000',1,4,1,1,4,3),('2026-03-05 14:07:32.000',1,5,1,1,0,0),
+    ('2026-03-05 14:07:38.000',1,6,1,1,2,1);
+INSERT INTO COUNT_CLEAR VALUES ('2026-03-05 14:07:31.000',1,1),('2026-03-05 14:07:36.000',1,-1),
+    ('2026-03-05 14:07:37.000',2,-1);
+)")));
     const QString report = path(QStringLiteral("restart.html"));
     const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
     QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
     const QString html = QString::fromUtf8(fileBytes(report));
-    // 逆时针 +2, then 3 since the restart, +1; 顺时针 +1, 1, +2.
+    // 逆时针 +2, 3 since the restart, +1, 0 since the clearing, +2; 顺时针 +1, 1, +2, 0, +1.
     QVERIFY(html.contains(QStringLiteral(
-        "运行期间穿越：逆时针 6，顺时针 4（雷达累计：逆时针 4，顺时针 3）；计数器归零 1 次")));
+        "运行期间穿越：逆时针 8，顺时针 5（雷达累计：逆时针 2，顺时针 1）；计数清空 2 次（图中竖线"
+        "“清空”）；计数器另有 1 次归零")));
+    // The area: only the clearing of every count (radar 2's is not its own).
+    QVERIFY(html.contains(QStringLiteral("最终计数：2；计数清空 1 次")));
     const QStringList plots = countPlots(html);
     QCOMPARE(plots.size(), 2);
-    // The fall is marked once, in the line's plot only.
+    QCOMPARE(plots[0].count(QStringLiteral("class=\"clear\"")), 1);
     QCOMPARE(plots[0].count(QStringLiteral("class=\"reset\"")), 0);
+    QCOMPARE(plots[1].count(QStringLiteral("class=\"clear\"")), 2);
+    // The fall at the clearing is that clearing; only the restart is marked as a fall.
     QCOMPARE(plots[1].count(QStringLiteral("class=\"reset\"")), 1);
     QVERIFY(plots[1].contains(QStringLiteral(">归零</text>")));
+    QVERIFY(plots[1].contains(QStringLiteral(">清空</text>")));
     QVERIFY(!timeTicks(plots[0]).isEmpty());
     QCOMPARE(timeTicks(plots[1]), timeTicks(plots[0]));
     QVERIFY(timeTicks(plots[1]).contains(QStringLiteral("14:07:00")));

@@ -5,15 +5,20 @@
 #include "anlyMorvikData.h"
 #include "configReview.h"
 #include "configTracker.h"
+#include "myOption.h"
 #include "radarConfig.h"
 #include "runFactsRecording.h"
+#include "runFixtures.h"
 #include "simWindowTest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +45,7 @@ private slots:
     void reportShowsTheConfigurationLastRead();
     void reportHoldsAWidthJustRead();
     void siteCustomerAndEngineerAskedOnceAndRemembered();
+    void countsClearedOnCommandAreRecordedAndMarked();
     void cancelledOrUnwritable_data();
     void cancelledOrUnwritable();
 };
@@ -162,6 +168,45 @@ void tst_report_action::siteCustomerAndEngineerAskedOnceAndRemembered() {
     QVERIFY(namesThem(writeReport(QStringLiteral("third.html"))));
     QCOMPARE(asked, 1);
     QCOMPARE(offered, given);
+}
+
+// 清空单个统计 and 清空所有统计 in the plot options window, answered by the simulated radar: the
+// run records each clearing, and the report marks it on the line's plot.
+void tst_report_action::countsClearedOnCommandAreRecordedAndMarked() {
+    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")}));
+    QVERIFY(openTcpClientLink(*window, radar->port(), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    // A statistics report of line 1 before the clearing, so that the line has a plot.
+    QSignalSpy statistics(window->decoder(), &processMorvikData::staticsRowsDecoded);
+    QVERIFY(statistics.wait(kTimeoutMs));
+    QmyOption* options = window->openOptions();
+    options->findChild<QSpinBox*>(QStringLiteral("spinBox_AreaNum"))->setValue(1);
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("完成"),
+                  QStringLiteral("区域清除成功"));
+    boxes->expect(MessageBoxes::Kind::Information, QStringLiteral("完成"),
+                  QStringLiteral("所有区域清除成功"));
+    options->findChild<QAbstractButton*>(QStringLiteral("pushButton_ClearArea"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(QStringLiteral("1180 01")),
+                             kTimeoutMs);
+    options->findChild<QAbstractButton*>(QStringLiteral("pushButton_ClearAll"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(QStringLiteral("1280")),
+                             kTimeoutMs);
+    // Answered (output restarts after the burst), and one more statistics report after it.
+    QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().constLast() == QStringLiteral("0188 01"),
+                             kTimeoutMs);
+    statistics.clear();
+    QVERIFY(statistics.wait(kTimeoutMs));
+    const QString html = writeReport(QStringLiteral("cleared.html"));
+    // The report names its run file, which the window records in its working directory.
+    const QString name =
+        QRegularExpression(QStringLiteral("<title>调试报告 (.*)</title>")).match(html).captured(1);
+    QVERIFY(!name.isEmpty());
+    const QString database = workingDirectory->path() + QLatin1Char('/') + name;
+    QCOMPARE(queryColumn(database, "SELECT ADDRESS || ':' || NUMBER FROM COUNT_CLEAR"),
+             (QStringList{"1:1", "1:-1"}));
+    const int linePlot = html.indexOf(QStringLiteral("<h3>雷达 1 · 线1</h3>"));
+    QVERIFY(linePlot > 0);
+    QVERIFY(html.indexOf(QStringLiteral("计数清空 2 次"), linePlot) > linePlot);
 }
 
 void tst_report_action::cancelledOrUnwritable_data() {
