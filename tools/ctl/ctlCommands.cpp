@@ -105,8 +105,10 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
              return std::make_unique<ConfigCommand>();
          }},
         {QStringLiteral("report"),
-         QStringLiteral("report RUN.db -o REPORT.html [--config FILE]: the commissioning report "
-                        "of a recorded run as one self-contained HTML file (needs no --connect)"),
+         QStringLiteral("report RUN.db -o REPORT.html [--config FILE] [--language zh|en] "
+                        "[--site-name NAME] [--customer NAME] [--engineer NAME]: the "
+                        "commissioning report of a recorded run as one self-contained HTML file "
+                        "(needs no --connect)"),
          [] {
              return std::make_unique<ReportCommand>();
          }},
