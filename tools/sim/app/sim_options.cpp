@@ -100,8 +100,23 @@ const QCommandLineOption kSpeed(QStringLiteral("speed"),
                                                "1000 (default 1)."),
                                 QStringLiteral("X"), QStringLiteral("1"));
 
+const QCommandLineOption kSite(QStringLiteral("site"),
+                               QStringLiteral("Serve every radar of a site file on its link, "
+                                              "all watching one walk through the site's room."),
+                               QStringLiteral("SITE.json"));
+const QCommandLineOption kViewAngle(QStringLiteral("view-angle"),
+                                    QStringLiteral("With --site: the width of each radar's view, "
+                                                   "1 to 180 degrees (default 120)."),
+                                    QStringLiteral("DEG"), QStringLiteral("120"));
+const QCommandLineOption kViewDepth(QStringLiteral("view-depth"),
+                                    QStringLiteral("With --site: how far each radar sees, 1 to "
+                                                   "50 m (default 10)."),
+                                    QStringLiteral("M"), QStringLiteral("10"));
+
 constexpr double kMinSpeed = 0.01;
 constexpr double kMaxSpeed = 1000.0;
+
+} // namespace
 
 std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed, QString& error) {
     static const QRegularExpression pattern(QStringLiteral("^\\[?([^\\]]+)\\]?:(\\d{1,5})$"));
@@ -126,6 +141,42 @@ std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed,
     }
     endpoint.port = quint16(port);
     return endpoint;
+}
+
+namespace {
+
+bool readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, double low,
+                double high, double& value, QString& error) {
+    bool ok = false;
+    value = parser.value(option).toDouble(&ok);
+    if (ok && value >= low && value <= high)
+        return true;
+    error = QStringLiteral("--%1 takes a number from %2 to %3")
+                .arg(option.names().constFirst())
+                .arg(low)
+                .arg(high);
+    return false;
+}
+
+// A site brings its own links and radars, and people walk its room instead of a recording.
+bool readSite(const QCommandLineParser& parser, SimOptions& options, QString& error) {
+    if (!parser.isSet(kSite)) {
+        if (parser.isSet(kViewAngle) || parser.isSet(kViewDepth))
+            error = QStringLiteral("--view-angle and --view-depth go with --site");
+        return !parser.isSet(kViewAngle) && !parser.isSet(kViewDepth);
+    }
+    for (const QCommandLineOption* other :
+         {&kTcpListen, &kTcpConnect, &kUdp, &kPty, &kAddress, &kReplay}) {
+        if (parser.isSet(*other)) {
+            error = QStringLiteral("--site takes its links and radars from the site file: "
+                                   "leave out --%1")
+                        .arg(other->names().constFirst());
+            return false;
+        }
+    }
+    options.siteFile = parser.value(kSite);
+    return readNumber(parser, kViewAngle, 1, 180, options.view.angleDeg, error) &&
+           readNumber(parser, kViewDepth, 1, 50, options.view.depthMetres, error);
 }
 
 bool readAddresses(const QStringList& values, QList<quint16>& addresses, QString& error) {
@@ -277,7 +328,7 @@ void describeOptions(QCommandLineParser& parser) {
                        kAddress,     kPeople,         kSeed,        kUpgradeDir,      kMaxRows,
                        kSameStreams, kTargetPeriod,   kDropReplies, kCorruptFrames,   kNoise,
                        kReplyDelay,  kDropConnection, kNakBlocks,   kCancelUpgradeAt, kRefuse,
-                       kReplay,      kSpeed});
+                       kReplay,      kSpeed,          kSite,        kViewAngle,       kViewDepth});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -298,7 +349,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
         readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
         readRefusedCommands(parser.values(kRefuse), options.refusedCommands, error) &&
-        readReplay(parser, options, error);
+        readReplay(parser, options, error) && readSite(parser, options, error);
     if (!ok)
         return std::nullopt;
     options.upgradeDir = parser.value(kUpgradeDir);
