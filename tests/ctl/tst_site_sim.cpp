@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr int kProcessTimeoutMs = 30000;
 constexpr double kSamePointMetres = 0.05;
 // watch writes metres to the millimetre.
 constexpr double kRounding = 0.002;
@@ -132,8 +133,13 @@ private slots:
     void onePersonIsOneSitePoint();
     void eachRadarSeesItsViewOnly();
     void eachRadarCountsOnItsOwnAreaAndLine();
+    void servesEachLinkAsTheConsoleOpensIt();
+    void refusesWhatItCannotServe_data();
+    void refusesWhatItCannotServe();
 
 private:
+    QString writeSite(const QString& name, const QJsonArray& radars);
+
     QTemporaryDir folder;
     std::unique_ptr<SimProcess> simulator;
     // A looks along the site's x from (0, 5); B, mirrored, up its y from (5, 0): both see the
@@ -183,6 +189,15 @@ void tst_site_sim::initTestCase() {
     recordsA = readRecords(runA.out);
     recordsB = readRecords(runB.out);
     QVERIFY(recordsA.size() > 30 && recordsB.size() > 30);
+}
+
+QString tst_site_sim::writeSite(const QString& name, const QJsonArray& radars) {
+    const QJsonObject site{
+        {"format", "morvik-site"}, {"version", 1}, {"name", name}, {"radars", radars}};
+    QFile file(folder.filePath(name + ".json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(site).toJson()) < 0)
+        return QString();
+    return file.fileName();
 }
 
 void tst_site_sim::cleanupTestCase() {
@@ -268,6 +283,71 @@ void tst_site_sim::eachRadarCountsOnItsOwnAreaAndLine() {
         QVERIFY(firstCount.has_value());
         QCOMPARE(countedSince, seenSince);
     }
+}
+
+void tst_site_sim::servesEachLinkAsTheConsoleOpensIt() {
+    // The console opens a serial device (the simulator makes a pseudo-terminal there, one for
+    // both radars on it) and binds a UDP port (the simulator reports to it).
+    const QString device = folder.filePath("ttyRS485");
+    const quint16 udpPort = unusedUdpPort();
+    const QJsonObject pose{{"x", 0}, {"y", 0}, {"heading_deg", 90}};
+    const QString site = writeSite(
+        "links",
+        {QJsonObject{
+             {"name", "bus-1"}, {"link", "serial:" + device}, {"address", 1}, {"pose", pose}},
+         QJsonObject{
+             {"name", "bus-2"}, {"link", "serial:" + device}, {"address", 2}, {"pose", pose}},
+         QJsonObject{{"name", "air"},
+                     {"link", QStringLiteral("udp://127.0.0.1:%1").arg(udpPort)},
+                     {"address", 7},
+                     {"pose", pose}}});
+    QProcess process;
+    process.start(QStringLiteral(MORVIK_SIM_EXECUTABLE), {"--site", site});
+    QByteArray out;
+    while (!out.contains("site links:") && process.waitForReadyRead(kProcessTimeoutMs))
+        out += process.readAllStandardOutput();
+    process.terminate();
+    QVERIFY(process.waitForFinished(kProcessTimeoutMs));
+    const QList<QByteArray> lines = out.split('\n');
+    QVERIFY2(lines.size() >= 3, out.constData());
+    QVERIFY2(lines.at(0).contains("linked as " + device.toUtf8() + "; radars 1, 2 (bus-1, bus-2)"),
+             out.constData());
+    QVERIFY2(lines.at(1).contains(
+                 QStringLiteral("reporting to 127.0.0.1:%1; radar 7 (air)").arg(udpPort).toUtf8()),
+             out.constData());
+    QVERIFY2(lines.at(2).contains("site links: 6 people in the room"), out.constData());
+}
+
+void tst_site_sim::refusesWhatItCannotServe_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a radar on another host")
+        << "tcp://192.168.1.21:4080" << QStringList()
+        << "radars[0].link: \"192.168.1.21\" is not a loopback address";
+    QTest::newRow("a link beside the site's")
+        << "tcp://127.0.0.1:4080" << QStringList{"--tcp-listen", "127.0.0.1:0"}
+        << "leave out --tcp-listen";
+    QTest::newRow("a view wider than a half-plane")
+        << "tcp://127.0.0.1:4080" << QStringList{"--view-angle", "181"}
+        << "--view-angle takes a number from 1 to 180";
+}
+
+void tst_site_sim::refusesWhatItCannotServe() {
+    QFETCH(QString, link);
+    QFETCH(QStringList, options);
+    QFETCH(QString, error);
+    const QString site = writeSite(
+        "refused", {QJsonObject{{"name", "one"},
+                                {"link", link},
+                                {"address", 1},
+                                {"pose", QJsonObject{{"x", 0}, {"y", 0}, {"heading_deg", 90}}}}});
+    QProcess process;
+    process.start(QStringLiteral(MORVIK_SIM_EXECUTABLE), QStringList{"--site", site} + options);
+    QVERIFY(process.waitForFinished(kProcessTimeoutMs));
+    QCOMPARE(process.exitCode(), 2);
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(said.contains(error), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(tst_site_sim)
