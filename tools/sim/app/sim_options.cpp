@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <type_traits>
+
 namespace sim {
 namespace {
 
@@ -145,14 +147,22 @@ std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed,
 
 namespace {
 
-bool readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, double low,
-                double high, double& value, QString& error) {
+// A whole number (for an int) or any number within low and high.
+template <typename Number>
+bool readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, Number low,
+                Number high, Number& value, QString& error) {
+    constexpr bool whole = std::is_integral_v<Number>;
     bool ok = false;
-    value = parser.value(option).toDouble(&ok);
+    const QString text = parser.value(option);
+    if constexpr (whole)
+        value = text.toInt(&ok);
+    else
+        value = text.toDouble(&ok);
     if (ok && value >= low && value <= high)
         return true;
-    error = QStringLiteral("--%1 takes a number from %2 to %3")
-                .arg(option.names().constFirst())
+    error = QStringLiteral("--%1 takes a %2 from %3 to %4")
+                .arg(option.names().constFirst(),
+                     whole ? QStringLiteral("whole number") : QStringLiteral("number"))
                 .arg(low)
                 .arg(high);
     return false;
@@ -175,8 +185,8 @@ bool readSite(const QCommandLineParser& parser, SimOptions& options, QString& er
         }
     }
     options.siteFile = parser.value(kSite);
-    return readNumber(parser, kViewAngle, 1, 180, options.view.angleDeg, error) &&
-           readNumber(parser, kViewDepth, 1, 50, options.view.depthMetres, error);
+    return readNumber(parser, kViewAngle, 1.0, 180.0, options.view.angleDeg, error) &&
+           readNumber(parser, kViewDepth, 1.0, 50.0, options.view.depthMetres, error);
 }
 
 bool readAddresses(const QStringList& values, QList<quint16>& addresses, QString& error) {
@@ -202,19 +212,6 @@ bool readAddresses(const QStringList& values, QList<quint16>& addresses, QString
     if (addresses.isEmpty())
         addresses.append(1);
     return true;
-}
-
-bool readInteger(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
-                 int high, int& value, QString& error) {
-    bool ok = false;
-    value = parser.value(option).toInt(&ok);
-    if (ok && value >= low && value <= high)
-        return true;
-    error = QStringLiteral("--%1 takes a whole number from %2 to %3")
-                .arg(option.names().constFirst())
-                .arg(low)
-                .arg(high);
-    return false;
 }
 
 bool readFraction(const QCommandLineParser& parser, const QCommandLineOption& option, double& value,
@@ -337,17 +334,17 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
     const bool ok =
         readLink(parser, options, error) &&
         readAddresses(parser.values(kAddress), options.addresses, error) &&
-        readInteger(parser, kPeople, 0, 32, options.people, error) &&
-        readInteger(parser, kMaxRows, 1, 255, options.maxRowsPerFrame, error) &&
-        readInteger(parser, kTargetPeriod, 10, 1000, options.targetPeriodMs, error) &&
+        readNumber(parser, kPeople, 0, 32, options.people, error) &&
+        readNumber(parser, kMaxRows, 1, 255, options.maxRowsPerFrame, error) &&
+        readNumber(parser, kTargetPeriod, 10, 1000, options.targetPeriodMs, error) &&
         readSeed(parser, options.seed, error) &&
         readFraction(parser, kDropReplies, faults.dropReplies, error) &&
         readFraction(parser, kCorruptFrames, faults.corruptFrames, error) &&
         readFraction(parser, kNoise, faults.noise, error) &&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
         readFraction(parser, kCancelUpgradeAt, faults.cancelUpgradeAt, error) &&
-        readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
-        readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
+        readNumber(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
+        readNumber(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
         readRefusedCommands(parser.values(kRefuse), options.refusedCommands, error) &&
         readReplay(parser, options, error) && readSite(parser, options, error);
     if (!ok)
