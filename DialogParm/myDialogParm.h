@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QShortcut;
 class morvik_Protocol;
 
 namespace Ui {
@@ -44,6 +45,8 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override;
+    void appendEcho(const QString& line) override;
+    void showVersion(const QString& version) override;
     void showSettingMode(bool entered) override;
     void dropSettingModeRequest() override { settingMode = false; }
     void setAllTab(bool enabled) override;
@@ -82,6 +85,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
 
@@ -123,6 +127,9 @@ private:
     // every change of language, after the form's own texts.
     void setCodeTexts();
     void setLineEditValidator();
+    void showNewestOutcome();
+    // The plot-mode key: the plot-mode button where it can be pressed, else why not.
+    void pressPlotModeKey();
     // The open link's protocol object; without one tells the user, as the main window does,
     // and returns null.
     morvik_Protocol* linkOrComplain();
@@ -177,6 +184,8 @@ private:
     QPointer<QSpinBox> addressUi;
     WallDict* wall_dict = nullptr;
     PenPair* tempPen = nullptr;
+
+    QShortcut* plotModeKey = nullptr;
 
     QHash<QWidget*, Commands> tabCommand;
     QVector<IntBinding> intUiDict;

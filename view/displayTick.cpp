@@ -24,12 +24,34 @@ namespace {
 constexpr qint64 kSilentReportPeriods = 10;
 constexpr qint64 kShortestSilenceMs = 2000;
 
-// The frame's 7-bit bytes as text; the others are dropped.
-QString asciiText(const QByteArray& frame) {
+// The frame as text that shows every byte: printable ASCII as it is, line breaks and tabs as
+// \r, \n and \t, the backslash doubled so that an escape is never ambiguous, and every other
+// byte as \xHH (upper-case, as the hex echo writes bytes).
+QString escapedText(const QByteArray& frame) {
     QString text;
+    text.reserve(frame.size());
     for (const char byte : frame) {
-        if (uchar(byte) < 0x80)
-            text += QLatin1Char(byte);
+        switch (byte) {
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
+        default:
+            if (byte >= 0x20 && byte <= 0x7e)
+                text += QLatin1Char(byte);
+            else
+                text +=
+                    QLatin1String("\\x") +
+                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        }
     }
     return text;
 }
@@ -53,9 +75,9 @@ void myMainWindow::showRawdata() {
     if (!protocol || protocol->rawDataForShow.isEmpty() || !_paramDialog)
         return;
     const QByteArray frame = std::exchange(protocol->rawDataForShow, QByteArray());
-    _paramDialog->appendLog(_paramDialog->isHexEcho()
-                                ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
-                                : asciiText(frame));
+    _paramDialog->appendEcho(_paramDialog->isHexEcho()
+                                 ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
+                                 : escapedText(frame));
 }
 
 QString myMainWindow::formHex(const QString& text) {
