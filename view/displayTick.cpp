@@ -28,28 +28,19 @@ constexpr qint64 kShortestSilenceMs = 2000;
 // \r, \n and \t, the backslash doubled so that an escape is never ambiguous, and every other
 // byte as \xHH (upper-case, as the hex echo writes bytes).
 QString escapedText(const QByteArray& frame) {
+    // The bytes written as a letter after the backslash, and their letters in the same order.
+    static const QByteArray named("\\\r\n\t");
+    static const QByteArray letters("\\rnt");
     QString text;
     text.reserve(frame.size());
     for (const char byte : frame) {
-        switch (byte) {
-        case '\\':
-            text += QLatin1String("\\\\");
-            break;
-        case '\r':
-            text += QLatin1String("\\r");
-            break;
-        case '\n':
-            text += QLatin1String("\\n");
-            break;
-        case '\t':
-            text += QLatin1String("\\t");
-            break;
-        default:
-            if (byte >= 0x20 && byte <= 0x7e)
-                text += QLatin1Char(byte);
-            else
-                text +=
-                    QLatin1String("\\x") +
+        if (const int at = named.indexOf(byte); at >= 0) {
+            text += QLatin1Char('\\');
+            text += QLatin1Char(letters.at(at));
+        } else if (byte >= 0x20 && byte <= 0x7e) {
+            text += QLatin1Char(byte);
+        } else {
+            text += QLatin1String("\\x") +
                     QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
         }
     }
