@@ -293,6 +293,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    // A walk test needs the radar's counts: it ends with its link.
+    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
@@ -345,6 +347,9 @@ private:
     bool showOutsideSettingMode();
     // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
     bool startOutsideSettingMode();
+    // A radar is new on the link (a new link, or a device back on its own): it starts outside
+    // setting mode and its basic settings are read, a burst that ends with the start of output.
+    void readRadarAfresh();
     // The link closes or the console ends: a radar whose output the console stopped is told to
     // start it again first.
     void releaseRadarOutput();
