@@ -29,6 +29,11 @@ constexpr int kLogBlocks = 1000;
 constexpr int kOutcomeLinesShown = 4;
 const QKeySequence kPlotModeKey(Qt::CTRL | Qt::Key_D);
 
+// Every append starts a line of its own, so a closing line break would only add a blank one.
+QString withoutClosingBreak(const QString& line) {
+    return line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line;
+}
+
 QByteArray code(const char* hex) {
     return QByteArray::fromHex(hex);
 }
@@ -49,8 +54,8 @@ QmyParmDialog::QmyParmDialog(QWidget* parent)
              {ui->lineEdit_P3X, ui->lineEdit_P3Y},
              {ui->lineEdit_P4X, ui->lineEdit_P4Y}};
     // The key works while the plot-mode button cannot be pressed too, to say why.
-    plotModeKey = new QShortcut(kPlotModeKey, this);
-    connect(plotModeKey, &QShortcut::activated, this, &QmyParmDialog::pressPlotModeKey);
+    connect(new QShortcut(kPlotModeKey, this), &QShortcut::activated, this,
+            &QmyParmDialog::pressPlotModeKey);
     buildCommandMaps();
     setCodeTexts();
 }
@@ -147,15 +152,13 @@ QPlainTextEdit* QmyParmDialog::log() const {
 void QmyParmDialog::appendLog(const QString& line) {
     appendEcho(line);
     // The time tells a repeated outcome from the one before.
-    const QString shown = line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line;
     ui->textBrowser_outcomes->appendPlainText(
-        QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + shown);
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + withoutClosingBreak(line));
     showNewestOutcome();
 }
 
 void QmyParmDialog::appendEcho(const QString& line) {
-    // Every append starts a line of its own, so a closing line break would only add a blank one.
-    ui->textBrowser->appendPlainText(line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line);
+    ui->textBrowser->appendPlainText(withoutClosingBreak(line));
 }
 
 void QmyParmDialog::showNewestOutcome() {

@@ -17,7 +17,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QShortcut;
 class morvik_Protocol;
 
 namespace Ui {
@@ -184,8 +183,6 @@ private:
     QPointer<QSpinBox> addressUi;
     WallDict* wall_dict = nullptr;
     PenPair* tempPen = nullptr;
-
-    QShortcut* plotModeKey = nullptr;
 
     QHash<QWidget*, Commands> tabCommand;
     QVector<IntBinding> intUiDict;
