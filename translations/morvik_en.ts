@@ -1379,5 +1379,21 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <source>调试报告生成失败</source>
         <translation>Debug report failed</translation>
     </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
+    </message>
 </context>
 </TS>
