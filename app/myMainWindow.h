@@ -191,8 +191,8 @@ protected:
     void addRadarPath(quint16 address);
     // Deletes them again, with their tracks and labels.
     void releaseRadarPath(quint16 address);
-    // Brings the targets reported since the last call onto the chart and into the table, just
-    // before the chart repaints; returns whether it changed the chart.
+    // Brings the targets reported since the last call onto the chart and, ten times a second at
+    // most, into the table, just before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
 
     Ui::MainWindow* ui;

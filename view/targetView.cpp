@@ -94,7 +94,7 @@ void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreIn
 }
 
 bool myMainWindow::showPendingTargets() {
-    targetTable.showIn(*itemModel);
+    targetTable.showDueIn(*itemModel);
     bool shown = false;
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots) {

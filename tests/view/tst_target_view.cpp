@@ -7,12 +7,15 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
+#include "numberText.h"
+#include "paintCounter.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,6 +26,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -69,6 +73,7 @@ private slots:
     void aTrackKeepsItsLatest90Points();
     void reportsReachChartAndTableAtTheNextRepaint();
     void tableRowsFollowTheSortedIdentifiers();
+    void tableTakesReportsOnTenTimesASecondAtMost();
     void anIdentifierOf32EndsTheReport();
     void labelTextFollowsTheOptionsWindow();
     void reportsThatStop_data();
@@ -203,6 +208,33 @@ void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
     QCOMPARE(row0, (QStringList{"2.67", "10.0", "-0.25", "0.0"}));
     QCOMPARE(row1, (QStringList{"3.0", "-1.5", "0.12", "0.38"}));
     QCOMPARE(window->cell(2, 0), QString()); // the third target of the earlier report
+}
+
+// Reports of a walking target every 5 ms for a second, left to the window's own repaint pacing:
+// the table shows the latest, repainted no more than ten times a second.
+void tst_target_view::tableTakesReportsOnTenTimesASecondAtMost() {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    PaintCounter tablePaints(
+        window->findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    const auto xAt = [](int report) {
+        return float(report) / 8;
+    };
+    QTimer feed;
+    connect(&feed, &QTimer::timeout, this,
+            [&] { window->do_plot_radars(report({target(5, xAt(sent++), 1)})); });
+    feed.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(sent >= 200, kTimeoutMs);
+    feed.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(window->cell(0, 0), morvik::decimalText(xAt(sent - 1), 2),
+                              kTimeoutMs);
+    const qint64 elapsedMs = clock.elapsed();
+    QVERIFY2(
+        tablePaints.paints >= 2 && tablePaints.paints <= elapsedMs / 100 + 2,
+        qPrintable(QStringLiteral("%1 paints in %2 ms").arg(tablePaints.paints).arg(elapsedMs)));
 }
 
 void tst_target_view::anIdentifierOf32EndsTheReport() {
