@@ -47,6 +47,7 @@
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
 #include "chartClasses.h"
+#include "counterLabel.h"
 #include "morvik_records.h"
 #include "registryLink.h"
 #include "targetTable.h"
@@ -73,7 +74,6 @@ class RadarSession;
 class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
-class CounterLabel;
 class CountsModel;
 class CountsPanel;
 class LinkHealth;
@@ -202,6 +202,7 @@ protected:
     LinkHealth* linkHealth = nullptr;
     StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
     QList<QLabel*> labelList;
+    QVector<CountRoom> countRooms; // shows the counts in labelList, in its order
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;

@@ -87,6 +87,7 @@ private slots:
     void refreshTimeFromTheParameterDialog();
     void extraDelayIsNeverNegative();
     void countLabels();
+    void countsOfOtherWidthsLeaveChartAndTableUnpainted();
     void echoOfTheLastFrame();
     void clearRestartsTheCounters();
     void countersMakeRoomWithoutRelayingTheStatusBar();
@@ -447,6 +448,36 @@ void tst_target_view::countLabels() {
     QTRY_COMPARE_WITH_TIMEOUT(w.labelList[1]->text(), QStringLiteral("9"), kTimeoutMs);
     QCOMPARE(w.labelList[0]->text(), QStringLiteral("8"));
     QVERIFY(w.decoder()->takeStatics(1).isEmpty());
+}
+
+// Counts change several times a second, and a count of other digits has another width: the
+// labels keep their room, so that the chart beside them is not moved, which would paint it
+// afresh, nor the table below them repainted.
+void tst_target_view::countsOfOtherWidthsLeaveChartAndTableUnpainted() {
+    TestWindow& w = *window;
+    const auto showCounts = [&w](quint32 area, quint32 lineIn, quint32 lineOut) {
+        w.decode(statisticsReport(1, {{2, 0, area, 0}, {1, 2, lineIn, lineOut}}));
+        const QString lineText =
+            QStringLiteral("逆时针: %1 \n\r顺时针: %2").arg(lineIn).arg(lineOut);
+        QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), lineText, kTimeoutMs);
+        QCOMPARE(w.labelList[0]->text(), QString::number(area));
+    };
+    showCounts(123456, 123456, 123456); // the widest counts make room before the window shows
+    PaintCounter tablePaints(w.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
+    PaintCounter countPaints(w.labelList[0]);
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(tablePaints.paints > 0, kTimeoutMs);
+    const QRect chartPlace = w.Plot_View->geometry();
+    tablePaints.paints = countPaints.paints = 0;
+
+    const quint32 counts[] = {7, 1234, 56, 99, 3};
+    for (int step = 0; step < 10; ++step)
+        showCounts(counts[step % 5], counts[(step + 1) % 5], counts[(step + 2) % 5]);
+    QTRY_VERIFY_WITH_TIMEOUT(countPaints.paints > 0, kTimeoutMs);
+    QCOMPARE(w.Plot_View->geometry(), chartPlace);
+    QCOMPARE(tablePaints.paints, 0);
 }
 
 void tst_target_view::echoOfTheLastFrame() {
