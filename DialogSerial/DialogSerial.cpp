@@ -9,17 +9,27 @@
 #include "ui_QW_DialogSerial.h"
 
 #include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
 
 QmyDialogSerial::QmyDialogSerial(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::DialogSerial) {
     initAppResources();
     ui->setupUi(this);
+    deviceAwayLabel = new QLabel(this);
+    deviceAwayLabel->setObjectName(QStringLiteral("label_deviceAway"));
+    deviceAwayLabel->setStyleSheet(QStringLiteral("color: red"));
+    deviceAwayLabel->setFont(ui->Btn_Connect->font());
+    deviceAwayLabel->hide();
+    // Under the button, in its column.
+    ui->formLayout->setWidget(ui->formLayout->rowCount(), QFormLayout::FieldRole, deviceAwayLabel);
     setCodeTexts();
 }
 
 void QmyDialogSerial::setCodeTexts() {
     showLinkButton(ui->Btn_Connect, linkOpen, linkOpen ? tr("关闭串口") : tr("打开串口"));
+    deviceAwayLabel->setText(tr("串口已断开"));
 }
 
 void QmyDialogSerial::changeEvent(QEvent* event) {
@@ -87,6 +97,8 @@ void QmyDialogSerial::setSerial(SerialLink* link) {
     connect(link, &SerialLink::opened, this, &QmyDialogSerial::showOpened);
     connect(link, &SerialLink::openFailed, this, &QmyDialogSerial::showOpenFailure);
     connect(link, &SerialLink::closed, this, &QmyDialogSerial::showClosed);
+    connect(link, &SerialLink::connectionLost, this, [this] { showDeviceAway(true); });
+    connect(link, &SerialLink::reconnected, this, [this] { showDeviceAway(false); });
 }
 
 void QmyDialogSerial::on_Btn_Connect_clicked() {
@@ -108,5 +120,11 @@ void QmyDialogSerial::showOpenFailure(const QString& reason) {
 
 void QmyDialogSerial::showClosed() {
     setLinkOpen(false);
+    showDeviceAway(false);
     globalVarManeger::instance().withdrawLink();
+}
+
+// The link stays open, waiting for its device; the button still closes it.
+void QmyDialogSerial::showDeviceAway(bool away) {
+    deviceAwayLabel->setVisible(away);
 }

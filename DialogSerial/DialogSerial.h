@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QSpinBox;
 class SerialLink;
 
@@ -47,6 +48,7 @@ private slots:
     void showOpened();
     void showOpenFailure(const QString& reason);
     void showClosed();
+    void showDeviceAway(bool away);
 
 private:
     // The texts set in code, in the current language: at construction and on every change of
@@ -54,5 +56,6 @@ private:
     void setCodeTexts();
 
     Ui::DialogSerial* ui;
-    bool linkOpen = false; // as the button shows it
+    QLabel* deviceAwayLabel; // below the button, while the open link's device is away
+    bool linkOpen = false;   // as the button shows it
 };

@@ -9,6 +9,8 @@ SerialLink::SerialLink(serial_port* worker, QObject* parent)
     connect(receiveBuffer, &ReceiveBuffer::readyRead, morvik_protcol, &morvik_Protocol::on_ready);
     connect(worker, &serial_port::received, receiveBuffer, &ReceiveBuffer::append);
     connect(receiveBuffer, &ReceiveBuffer::taken, worker, &serial_port::release);
+    connect(worker, &serial_port::deviceLost, this, &SerialLink::takeLoss);
+    connect(worker, &serial_port::deviceBack, this, &SerialLink::takeReturn);
 }
 
 void SerialLink::open_com(const QStringList& parms) {
@@ -43,11 +45,28 @@ QString SerialLink::description() const {
 }
 
 void SerialLink::closeLink() {
+    emit aboutToClose();
     QMetaObject::invokeMethod(
         worker, [this] { worker->closePort(); }, Qt::BlockingQueuedConnection);
     open = false;
+    away = false;
     openPortName.clear();
     emit closed();
+}
+
+// The worker's news may have been on its way while the user closed the link.
+void SerialLink::takeLoss() {
+    if (!open || away)
+        return;
+    away = true;
+    emit connectionLost();
+}
+
+void SerialLink::takeReturn() {
+    if (!open || !away)
+        return;
+    away = false;
+    emit reconnected(QDateTime::currentDateTime());
 }
 
 QString SerialLink::openOnWorker(const QStringList& parms) {

@@ -2,8 +2,18 @@
 
 #include "throttled_reader.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#else
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#endif
 
 namespace {
 
@@ -13,6 +23,32 @@ std::optional<Setting> lookUp(const QHash<QString, Setting>& table, const QStrin
     if (found == table.constEnd())
         return std::nullopt;
     return *found;
+}
+
+bool deviceIsPresent(const QString& portName) {
+#ifdef Q_OS_UNIX
+    // The device file tells: a path of one's own, such as a pseudo-terminal's link, is never
+    // among the listed ports.
+    return QFileInfo::exists(
+        portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName);
+#else
+    const auto ports = QSerialPortInfo::availablePorts();
+    return std::any_of(ports.begin(), ports.end(), [&portName](const QSerialPortInfo& port) {
+        return port.portName() == portName || port.systemLocation() == portName;
+    });
+#endif
+}
+
+// A terminal whose other end has hung up reads as empty for ever, and Qt reports each empty read
+// as a read error while its read notification keeps firing.
+bool hasHungUp(const QSerialPort& port) {
+#ifdef Q_OS_UNIX
+    pollfd watched{int(port.handle()), POLLIN, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
 }
 
 } // namespace
@@ -45,9 +81,12 @@ serial_port::serial_port(QObject* parent)
     : QObject(parent)
     , com(new QSerialPort(this))
     // The port is read no faster than the GUI thread takes its bytes, and buffers little itself.
-    , reader(new ThrottledReader(com, [this](const QByteArray& bytes) { emit received(bytes); })) {
+    , reader(new ThrottledReader(com, [this](const QByteArray& bytes) { emit received(bytes); }))
+    , presenceCheck(new QTimer(this)) {
     com->setReadBufferSize(ThrottledReader::kPieceBytes);
-    connect(com, &QSerialPort::errorOccurred, this, &serial_port::dropVanishedDevice);
+    presenceCheck->setInterval(kPresenceCheckMs);
+    connect(com, &QSerialPort::errorOccurred, this, &serial_port::takeError);
+    connect(presenceCheck, &QTimer::timeout, this, &serial_port::checkPresence);
 }
 
 QString serial_port::openPort(const SerialSettings& settings) {
@@ -57,31 +96,64 @@ QString serial_port::openPort(const SerialSettings& settings) {
     com->setDataBits(settings.dataBits);
     com->setStopBits(settings.stopBits);
     com->setFlowControl(QSerialPort::NoFlowControl);
-    if (com->open(QIODevice::ReadWrite))
-        return QString();
-    return settings.portName + QStringLiteral(": ") + com->errorString();
+    if (!com->open(QIODevice::ReadWrite))
+        return settings.portName + QStringLiteral(": ") + com->errorString();
+    deviceAway = false;
+    presenceCheck->start();
+    return QString();
 }
 
 void serial_port::closePort() {
+    presenceCheck->stop();
+    deviceAway = false;
     com->close();
 }
 
 void serial_port::send(const QByteArray& frame) {
     QMutexLocker lock(&muxtex);
     // A frame still on its way when the link closes has nowhere to go.
-    if (com->isOpen())
+    if (com->isOpen()) {
         com->write(frame);
+        // At once, so that a frame sent right before the port closes or the thread ends leaves.
+        com->flush();
+    }
 }
 
 void serial_port::release(qint64 bytes) {
     reader->release(bytes);
 }
 
-void serial_port::dropVanishedDevice(QSerialPort::SerialPortError error) {
-    // A device that went away keeps failing every read notification; closing it here stops
-    // that. The link stays open for the user, who closes it with the dialog's button.
-    if (error == QSerialPort::ResourceError)
-        com->close();
+void serial_port::takeError(QSerialPort::SerialPortError error) {
+    if (!com->isOpen())
+        return;
+    // A device that went away keeps failing every read notification: only closing the port
+    // stops that.
+    if (error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && deviceHasGone()))
+        loseDevice();
+}
+
+void serial_port::checkPresence() {
+    if (!deviceAway) {
+        if (deviceHasGone())
+            loseDevice();
+        return;
+    }
+    // The settings are the port's own still; a device still settling in fails, and is tried
+    // again at the next check.
+    if (!deviceIsPresent(com->portName()) || !com->open(QIODevice::ReadWrite))
+        return;
+    deviceAway = false;
+    emit deviceBack();
+}
+
+void serial_port::loseDevice() {
+    deviceAway = true;
+    com->close();
+    emit deviceLost();
+}
+
+bool serial_port::deviceHasGone() const {
+    return hasHungUp(*com) || !deviceIsPresent(com->portName());
 }
 
 thread_serial::thread_serial(QObject* parent)

@@ -13,7 +13,8 @@ class processMorvikData;
 
 // The status bar's field on the health of the open link: the reports decoded per second, the
 // frames the receive parser dropped for their CRC, the times it skipped bytes to find a frame
-// again, and for a TCP client how often its connection was made again and when last. The
+// again, and for a TCP client or a serial link how often its connection was made again and when
+// last. The
 // figures start from zero for every link that becomes current and on "清空"; the rate and the
 // parser's counts are sampled once a second.
 class LinkHealth : public StatusField {
@@ -34,7 +35,8 @@ public:
     // Counts the target reports, statistics reports and heartbeats that the decoder announces.
     void countReportsOf(const processMorvikData* decoder);
     // A link has become current, its figures start from zero. `reconnects`: it is a TCP client,
-    // which connects again when its connection is lost.
+    // which connects again when its connection is lost, or a serial link, which opens its
+    // device again when it comes back.
     void watch(morvik_Protocol* protocol, bool reconnects);
     // No link is open: the field is empty.
     void unwatch();

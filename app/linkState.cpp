@@ -12,7 +12,9 @@
 #include "linkHealth.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
+#include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
+#include "windowInterfaces.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -33,6 +35,26 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     showDevice([] { return tr("串口:   波特率:   地址:   "); });
     clearLiveViewBehindPendingReports();
+    endWalkTest();
+}
+
+void myMainWindow::connectSerialDeviceLoss() {
+    connect(serialLink, &SerialLink::connectionLost, this, [this] {
+        warnings->showSerialDeviceAway(true);
+        // A transfer does not wait for a radar whose device is gone.
+        if (_upgradeDialog)
+            _upgradeDialog->linkLost();
+    });
+    connect(serialLink, &SerialLink::reconnected, this, [this](const QDateTime& at) {
+        warnings->showSerialDeviceAway(false);
+        linkHealth->countReconnection(at);
+        runFacts->health().countReconnection();
+        // The radar may have been restarted with the device, and knows nothing of a setting mode
+        // from before: it is read as on a new link.
+        readRadarAfresh();
+    });
+    connect(serialLink, &SerialLink::closed, warnings,
+            [this] { warnings->showSerialDeviceAway(false); });
 }
 
 void myMainWindow::showNetLinkOpened(const QString& description) {
@@ -49,6 +71,7 @@ void myMainWindow::showNetLinkClosed() {
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
+#include "SerialLink.h"
 #include "configReview.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
@@ -16,7 +17,8 @@ void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
     morvik_Protocol* current = registry.curProtocol;
     session->switchLink(registry.lastProtocol, current);
-    linkHealth->watch(current, netThread->assistant()->reconnects(current));
+    linkHealth->watch(current, netThread->assistant()->reconnects(current) ||
+                                   current == serialLink->protocol());
     runFacts->health().watch(current);
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);
@@ -30,7 +32,7 @@ void myMainWindow::do_portTypeChange() {
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
     showRadarEndpoint();
-    getRadarInfo();
+    readRadarAfresh();
     configReview->linkOpened();
     // The counts panel starts afresh with the new link, after what the previous one still had
     // on its way.
@@ -43,6 +45,12 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
     _upgradeDialog->setProtocol(protocol);
     globalVarManeger::instance().replaceUpgradeModeSlot(
         protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
+}
+
+void myMainWindow::readRadarAfresh() {
+    // Leaving plot mode reads the radar's settings itself.
+    if (!startOutsideSettingMode())
+        getRadarInfo();
 }
 
 void myMainWindow::getRadarInfo() {

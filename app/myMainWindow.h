@@ -69,6 +69,7 @@
 enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
+struct ReportOptions;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
@@ -267,6 +268,8 @@ private slots:
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened();
     void showSerialLinkClosed();
+    // The open serial link's device went away and came back.
+    void connectSerialDeviceLoss();
     void showNetLinkOpened(const QString& description);
     void showNetLinkClosed();
     void setLinkActionsEnabled(bool enabled);
@@ -292,6 +295,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    // A walk test needs the radar's counts: it ends with its link.
+    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
@@ -325,6 +330,9 @@ private:
     QString committedRunFile();
     // Waits for a report being written.
     void finishDebugReport();
+    // The site, customer and engineer a report names: asked at the first report of the session,
+    // starting from those remembered.
+    void fillReportParties(ReportOptions& options);
 
     void connectSession();
     // `value` below is the command code of the frame the radar answered (or never answered) with
@@ -339,6 +347,17 @@ private:
     void showUpgradeCommandSent();
     void showSettingModeEntered();
     void showSettingModeLeft();
+    // The parameter dialog shows the radar outside setting mode; true when that left plot mode,
+    // which reads the radar's settings again.
+    bool showOutsideSettingMode();
+    // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
+    bool startOutsideSettingMode();
+    // A radar is new on the link (a new link, or a device back on its own): it starts outside
+    // setting mode and its basic settings are read, a burst that ends with the start of output.
+    void readRadarAfresh();
+    // The link closes or the console ends: a radar whose output the console stopped is told to
+    // start it again first.
+    void releaseRadarOutput();
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
@@ -373,6 +392,7 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr;        // writing a commissioning report
+    QThread* reportJob = nullptr; // writing a commissioning report
+    bool reportPartiesAsked = false;
     std::function<QString()> deviceText; // the device label's text, in the current language
 };

@@ -24,6 +24,11 @@ void StatusWarnings::showRecordingPaused(bool paused) {
     showWarnings();
 }
 
+void StatusWarnings::showSerialDeviceAway(bool away) {
+    serialDeviceAway = away;
+    showWarnings();
+}
+
 void StatusWarnings::showNotice(const QString& text) {
     notice = text;
     if (!notice.isEmpty())
@@ -41,6 +46,8 @@ void StatusWarnings::showWarnings() {
     QStringList shown;
     if (recordingPaused)
         shown << tr("记录暂停：磁盘空间不足");
+    if (serialDeviceAway)
+        shown << tr("串口已断开");
     if (!notice.isEmpty())
         shown << notice;
     setText(shown.join(QStringLiteral("  ")));

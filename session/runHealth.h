@@ -12,9 +12,9 @@ class processMorvikData;
 
 // The link health of a whole run, for its database: the reports decoded, the frames its receive
 // parsers dropped for their CRC and their resynchronisations, summed over every link the run
-// used, and the reconnections of a TCP client. The figures never start again from zero. They are
-// sampled once a second and announced as a LINK_HEALTH row when they changed, and once more at
-// the end of a run that had a link. Lives on the thread of the links' parsers.
+// used, and the reconnections of a TCP client or a serial device. The figures never start again
+// from zero. They are sampled once a second and announced as a LINK_HEALTH row when they changed,
+// and once more at the end of a run that had a link. Lives on the thread of the links' parsers.
 class RunHealth : public QObject {
     Q_OBJECT
 public:

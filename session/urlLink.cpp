@@ -90,6 +90,8 @@ void UrlLink::openSerial() {
     connect(serialLink, &SerialLink::openFailed, this, &UrlLink::fail);
     connect(serialLink, &SerialLink::serial_open, this,
             [this] { becomeOpen(serialLink->protocol()); });
+    connect(serialLink, &SerialLink::connectionLost, this,
+            [this] { emit lost(QStringLiteral("the serial device went away")); });
     serialLink->open_com({url.device, url.baudRate, url.parity, url.dataBits, url.stopBits});
 }
 

@@ -45,7 +45,8 @@ signals:
     // The link is ready: its protocol object reads the radar and its send function reaches it.
     void opened();
     void failed(const QString& reason);
-    // The TCP-server client that was taken for the radar has gone.
+    // The TCP-server client that was taken for the radar has gone, or the serial device went
+    // away.
     void lost(const QString& reason);
     // A TCP client's connection, lost, has been made again.
     void reconnected();

@@ -476,6 +476,10 @@ Count: %3</translation>
         <source>载入配置…</source>
         <translation>Load configuration…</translation>
     </message>
+    <message>
+        <source>命令结果</source>
+        <translation>Command results</translation>
+    </message>
 </context>
 <context>
     <name>DialogSerial</name>
@@ -570,12 +574,12 @@ Count: %3</translation>
 报告/秒：最近一秒解出的目标、统计和心跳报告数。
 CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。
 重同步：跳过不属于任何帧的字节后才找到下一帧的次数。
-重连：仅TCP客户端，连接断开后自动重新连接的次数，括号内为最近一次的时间。</source>
+重连：TCP客户端的连接或串口设备断开后自动重新连接的次数，括号内为最近一次的时间。</source>
         <translation>Link health, updated every second; back to zero with &quot;Clear&quot; or a new link.
 Reports/s: target, statistics and heartbeat reports decoded in the last second.
 CRC errors: frames dropped after their header for a bad checksum (or a damaged length field).
 Resyncs: times the next frame was found only after skipping bytes that belonged to no frame.
-Reconnections: TCP client only, times the connection was made again after it broke; in brackets the time of the last one.</translation>
+Reconnections: times a TCP client connection or a serial device was reconnected by itself after it broke; in brackets the time of the last one.</translation>
     </message>
     <message>
         <source>报告/秒:%1  CRC错误:%2  重同步:%3</source>
@@ -753,6 +757,10 @@ Reconnections: TCP client only, times the connection was made again after it bro
         <source>串口打开失败，请检查串口是否存在、是否被占用</source>
         <translation>The serial port did not open: check that it exists and that no other program uses it</translation>
     </message>
+    <message>
+        <source>串口已断开</source>
+        <translation>Serial device disconnected</translation>
+    </message>
 </context>
 <context>
     <name>QmyDialogUpgrade</name>
@@ -906,6 +914,18 @@ Reconnections: TCP client only, times the connection was made again after it bro
         <source>参数有误请，重新设置</source>
         <translation>Invalid parameter: set it again</translation>
     </message>
+    <message>
+        <source>绘图模式在“绘制区域”页上</source>
+        <translation>Plot mode is on the page “Draw area”</translation>
+    </message>
+    <message>
+        <source>绘图模式只能在设置模式中使用：请先点击“进入设置模式”</source>
+        <translation>Plot mode works only in setting mode: click “Enter setting mode” first</translation>
+    </message>
+    <message>
+        <source>固件版本：%1</source>
+        <translation>Firmware version: %1</translation>
+    </message>
 </context>
 <context>
     <name>RadarConfig</name>
@@ -991,6 +1011,10 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>工作目录所在磁盘的可用空间不足 4 GiB，目标包与统计包未被记录</source>
         <translation>The disk of the working directory has less than 4 GiB free: target and statistics reports are not recorded</translation>
+    </message>
+    <message>
+        <source>串口已断开</source>
+        <translation>Serial device disconnected</translation>
     </message>
 </context>
 <context>
@@ -1094,6 +1118,10 @@ Reconnections: TCP client only, times the connection was made again after it bro
     <message>
         <source>雷达计数：区域人数 %1</source>
         <translation>Radar counts: people in the area %1</translation>
+    </message>
+    <message>
+        <source>连接已断开，计数验证已结束</source>
+        <translation>The link closed: the walk test has ended</translation>
     </message>
 </context>
 <context>
@@ -1350,6 +1378,22 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>调试报告生成失败</source>
         <translation>Debug report failed</translation>
+    </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
+#include "statusWarnings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,7 +132,7 @@ private slots:
     void failedOpenChangesNothing_data();
     void failedOpenChangesNothing();
     void reopeningKeepsOneConnectionAndDropsStaleFrames();
-    void aVanishedDeviceIsClosedByTheButton();
+    void aVanishedDeviceIsShownAndClosedByTheButton();
 
 private:
     // Shows the serial dialog through the tool bar, lets `operate` work in it, then closes it.
@@ -371,16 +372,21 @@ void tst_serial_link::reopeningKeepsOneConnectionAndDropsStaleFrames() {
     QCOMPARE(radar->received, burstWithStart);
 }
 
-void tst_serial_link::aVanishedDeviceIsClosedByTheButton() {
+void tst_serial_link::aVanishedDeviceIsShownAndClosedByTheButton() {
+    const QString deviceAway = QStringLiteral("串口已断开");
     openHost(pty->hostPath());
     QTRY_VERIFY_WITH_TIMEOUT(radar->received.startsWith(kStop), kTimeoutMs);
     radar.reset();
     pty->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(pty->hostPath()), kTimeoutMs);
-    QVERIFY(globalVarManeger::instance().isPortOpen); // nothing notices by itself
+    // The link waits for its device, and says so, until the engineer gives up on it.
+    QTRY_COMPARE_WITH_TIMEOUT(window->warnings->text(), deviceAway, kTimeoutMs);
+    QVERIFY(globalVarManeger::instance().isPortOpen);
 
     clickConnect();
     verifyClosedState();
+    QVERIFY(window->warnings->text().isEmpty());
+    QVERIFY(
+        window->_SerialDialog->findChild<QLabel*>(QStringLiteral("label_deviceAway"))->isHidden());
 }
 
 QTEST_MAIN(tst_serial_link)

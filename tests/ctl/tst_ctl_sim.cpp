@@ -1,10 +1,12 @@
 // morvik-ctl run as a process against morvik-sim: info over each kind of link, each setter read
 // back, a recording checked in its file, and the exit codes with their one-line messages.
 
+#include "busReports.h"
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,12 +61,14 @@ private slots:
     void settersAreReadBack_data();
     void settersAreReadBack();
     void recordWritesTheRunDatabase();
+    void recordKeepsTheReportsOfRadarsOnOneLineApart();
     void refusedAndUnansweredRequests_data();
     void refusedAndUnansweredRequests();
     void usageErrorsExitWithTwo_data();
     void usageErrorsExitWithTwo();
     void unreachableLinksExitWithThree_data();
     void unreachableLinksExitWithThree();
+    void radarThatLeavesEndsTheCommand_data();
     void radarThatLeavesEndsTheCommand();
     void helpListsEveryCommand();
 
@@ -309,6 +313,31 @@ void tst_ctl_sim::recordWritesTheRunDatabase() {
     }
 }
 
+// Three radars on one serial line, 20 reports a second each, all with the same stream numbers:
+// every recorded report is the rows of one radar under one number.
+void tst_ctl_sim::recordKeepsTheReportsOfRadarsOnOneLineApart() {
+    constexpr int kRadars = 3;
+    constexpr int kSeconds = 4;
+    const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
+    QVERIFY(radar->start({QStringLiteral("--pty"), path, QStringLiteral("--address"),
+                          QStringLiteral("1-3"), QStringLiteral("--people"), QStringLiteral("20"),
+                          QStringLiteral("--max-rows-per-frame"), QStringLiteral("8"),
+                          QStringLiteral("--same-stream-numbers"),
+                          QStringLiteral("--target-period"), QStringLiteral("50")}));
+    const QString file = workingDirectory->filePath(QStringLiteral("bus.db"));
+    const CtlRun run = runCtl({QStringLiteral("--connect"), QStringLiteral("serial:") + path,
+                               QStringLiteral("record"), QStringLiteral("--seconds"),
+                               QString::number(kSeconds), QStringLiteral("--db"), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+
+    QCOMPARE(queryDatabase(file, QStringLiteral("SELECT COUNT(DISTINCT ADDRESS) FROM TARGET")),
+             QString::number(kRadars));
+    QCOMPARE(joinedReports(file), 0);
+    // The radars did send the same numbers: most of a second's worth came from all three.
+    const int shared = numbersOfEveryRadar(file, kRadars);
+    QVERIFY2(shared >= 20 * kSeconds / 2, qPrintable(QString::number(shared)));
+}
+
 void tst_ctl_sim::refusedAndUnansweredRequests_data() {
     QTest::addColumn<QStringList>("simOptions");
     QTest::addColumn<QStringList>("command");
@@ -422,27 +451,46 @@ void tst_ctl_sim::unreachableLinksExitWithThree() {
              qPrintable(line));
 }
 
-// A radar that connected to the tool's TCP server and goes away ends the command with 3.
+void tst_ctl_sim::radarThatLeavesEndsTheCommand_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("client of the tool's TCP server")
+        << false << R"(^morvik-ctl: the radar at 127\.0\.0\.1:\d+ has gone$)";
+    QTest::newRow("serial device") << true << "^morvik-ctl: the serial device went away$";
+}
+
+// A radar that goes away, a TCP-server client or the device of a serial port, ends the command
+// with 3 at once.
 void tst_ctl_sim::radarThatLeavesEndsTheCommand() {
+    QFETCH(bool, serial);
+    QFETCH(QString, line);
+    constexpr int kEndedMs = 10000; // the tool ends within 2 s; a loaded machine gets more
     const quint16 port = unusedTcpPort();
+    const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
+    if (serial)
+        QVERIFY(radar->start({QStringLiteral("--pty"), path}));
     QObject owner;
-    QProcess* ctl =
-        startCtl({QStringLiteral("--connect"), QStringLiteral("tcp-server://") + loopbackText(port),
-                  QStringLiteral("record"), QStringLiteral("--db"),
-                  workingDirectory->filePath(QStringLiteral("run.db"))},
-                 &owner);
+    QProcess* ctl = startCtl({QStringLiteral("--connect"),
+                              serial ? QStringLiteral("serial:") + path
+                                     : QStringLiteral("tcp-server://") + loopbackText(port),
+                              QStringLiteral("record"), QStringLiteral("--db"),
+                              workingDirectory->filePath(QStringLiteral("run.db"))},
+                             &owner);
     QVERIFY(ctl->waitForStarted());
-    QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
+    if (!serial)
+        QVERIFY(radar->start({QStringLiteral("--tcp-connect"), loopbackText(port)}));
     QTRY_VERIFY_WITH_TIMEOUT(radar->receivedCommands().contains(QStringLiteral("0188 01")), 10000);
+    QSignalSpy finished(ctl, &QProcess::finished);
+    QElapsedTimer sinceKill;
     QVERIFY(radar->kill());
+    sinceKill.start();
+    QVERIFY2(finished.wait(kEndedMs), "the tool did not end after its radar went away");
+    qInfo("ended %lld ms after the radar went away", sinceKill.elapsed());
     const CtlRun run = finishCtl(ctl);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral(R"(^morvik-ctl: the radar at 127\.0\.0\.1:\d+ has gone$)"))
-                 .match(run.errorLines[0])
-                 .hasMatch(),
+    QVERIFY2(QRegularExpression(line).match(run.errorLines[0]).hasMatch(),
              qPrintable(run.errorLines[0]));
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class RadarSession;
+struct Site;
 class UrlLink;
 class morvik_Protocol;
 
@@ -14,6 +15,8 @@ class morvik_Protocol;
 class CtlContext {
 public:
     CtlContext(RadarSession* session, UrlLink* link, int address, int timeoutSeconds);
+    // A site's radars run side by side, each with a context that keeps its output apart.
+    virtual ~CtlContext() = default;
 
     // Null for a command that needs no link.
     RadarSession* const session;
@@ -27,13 +30,13 @@ public:
     const int timeoutSeconds;
 
     // One line of data on standard output, flushed at once so that a pipe sees it.
-    void printData(const QByteArray& line);
+    virtual void printData(const QByteArray& line);
     // One line naming an error, in English, on standard error; the tool's name is put before it.
-    void printError(const QString& line);
+    virtual void printError(const QString& line);
     // One line of progress on standard error.
-    void printProgress(const QString& line);
+    virtual void printProgress(const QString& line);
     // Whether standard error is a terminal (progress may then redraw one line).
-    bool stderrIsTerminal() const;
+    virtual bool stderrIsTerminal() const;
 
 private:
     UrlLink* const link;
@@ -48,6 +51,10 @@ public:
     // The words after the command's name; returns the usage error, empty when they are fine.
     virtual QString parse(const QStringList& arguments) = 0;
     virtual bool needsLink() const { return true; }
+    // A command over a whole site needs --site FILE: it gets the site, read and checked, before
+    // it starts; returns the usage error, empty when fine.
+    virtual bool needsSite() const { return false; }
+    virtual QString useSite(const Site&) { return QString(); }
     // Starts the work once the link is open; the event loop runs.
     virtual void start(CtlContext& context) = 0;
     // Ctrl-C or SIGTERM: wind up, then finish. A second one ends the tool at once.

@@ -3,6 +3,7 @@
 #include "configCommand.h"
 #include "exportCommand.h"
 #include "fixedRequestCommand.h"
+#include "gatewayCommand.h"
 #include "infoCommand.h"
 #include "morvik_protocol.h"
 #include "recordCommand.h"
@@ -11,6 +12,7 @@
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
 #include "shapeCommand.h"
+#include "siteCommand.h"
 #include "upgradeCommand.h"
 #include "watchCommand.h"
 
@@ -29,6 +31,14 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "each, or publishes them to an MQTT broker, for S seconds or until Ctrl-C"),
          [] {
              return std::make_unique<WatchCommand>();
+         }},
+        {QStringLiteral("gateway"),
+         QStringLiteral("gateway --mqtt mqtt[s]://[USER@]HOST[:PORT]/PREFIX [--password-file F] "
+                        "[--cafile F] [--ha-discovery[=PREFIX]]: publishes every radar of "
+                        "--site SITE.json by name, with Home Assistant discovery, until SIGTERM "
+                        "(password from F or MORVIK_MQTT_PASSWORD; no --connect)"),
+         [] {
+             return std::make_unique<GatewayCommand>();
          }},
         {QStringLiteral("record"),
          QStringLiteral("record [--seconds S] [--db FILE]: records the reports into a new run "
@@ -95,10 +105,18 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
              return std::make_unique<ConfigCommand>();
          }},
         {QStringLiteral("report"),
-         QStringLiteral("report RUN.db -o REPORT.html [--config FILE]: the commissioning report "
-                        "of a recorded run as one self-contained HTML file (needs no --connect)"),
+         QStringLiteral("report RUN.db -o REPORT.html [--config FILE] [--language zh|en] "
+                        "[--site-name NAME] [--customer NAME] [--engineer NAME]: the "
+                        "commissioning report of a recorded run as one self-contained HTML file "
+                        "(needs no --connect)"),
          [] {
              return std::make_unique<ReportCommand>();
+         }},
+        {QStringLiteral("site"),
+         QStringLiteral("site check SITE.json: checks a site file whole, as --site does (no "
+                        "--connect)"),
+         [] {
+             return std::make_unique<SiteCommand>();
          }},
         {QStringLiteral("upgrade"),
          QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),

@@ -1,20 +1,23 @@
 #include "ctlRunner.h"
 
-#include "anlyMorvikData.h"
-#include "commandScheduler.h"
 #include "ctlCommands.h"
 #include "ctlExit.h"
 #include "ctlHelp.h"
 #include "ctlOptions.h"
 #include "ctlOutput.h"
+#include "ctlSession.h"
+#include "fleetRunner.h"
 #include "interruptSignals.h"
 #include "linkUrl.h"
 #include "radarSession.h"
+#include "siteFile.h"
 #include "urlLink.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,24 @@ constexpr int kWindUpLimitMs = 5000;
 
 bool asksForHelp(const QStringList& words) {
     return words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"));
+}
+
+// With --only NAME,...: those radars of the site alone; the error for a name the site lacks.
+QString keepOnly(Site& site, const QStringList& only) {
+    if (only.isEmpty())
+        return QString();
+    for (const QString& name : only) {
+        const auto named = [&name](const SiteRadar& radar) {
+            return radar.name == name;
+        };
+        if (std::none_of(site.radars.cbegin(), site.radars.cend(), named))
+            return QStringLiteral("--only: the site has no radar \"%1\"").arg(name);
+    }
+    site.radars.erase(
+        std::remove_if(site.radars.begin(), site.radars.end(),
+                       [&only](const SiteRadar& radar) { return !only.contains(radar.name); }),
+        site.radars.end());
+    return QString();
 }
 
 } // namespace
@@ -67,6 +88,11 @@ int CtlRunner::begin(const QStringList& arguments) {
             ctlCommandHelp(*entry, entry->create()->needsLink()).trimmed().toUtf8());
         return ctlExit::Done;
     }
+    // A fleet command runs once per radar of the site; a site command such as the gateway once.
+    if (!options.site.isEmpty() && !entry->create()->needsSite()) {
+        fleet = new FleetRunner(this);
+        return fleet->begin(options, *entry);
+    }
     return prepareCommand(*entry, options);
 }
 
@@ -77,6 +103,10 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         ctlOutput::printError(entry.name + QStringLiteral(": ") + usageError);
         return ctlExit::Usage;
     }
+    if (const QString siteError = useSite(options); !siteError.isEmpty()) {
+        ctlOutput::printError(siteError);
+        return ctlExit::Usage;
+    }
     connect(command.get(), &CtlCommand::finished, this, &CtlRunner::windUp);
     if (!command->needsLink()) {
         context =
@@ -85,6 +115,22 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         return -1;
     }
     return openLink(options);
+}
+
+QString CtlRunner::useSite(const CtlOptions& options) {
+    // Any other command with --site has gone to the fleet runner.
+    if (!command->needsSite())
+        return QString();
+    if (options.site.isEmpty())
+        return options.command + QStringLiteral(" needs --site SITE.json");
+    const SiteLoad load = loadSiteFile(options.site);
+    if (!load.error.isEmpty())
+        return options.site + QStringLiteral(": ") + load.error;
+    Site site = load.site;
+    if (const QString error = keepOnly(site, options.only); !error.isEmpty())
+        return error;
+    const QString error = command->useSite(site);
+    return error.isEmpty() ? QString() : options.command + QStringLiteral(": ") + error;
 }
 
 int CtlRunner::openLink(const CtlOptions& options) {
@@ -99,12 +145,7 @@ int CtlRunner::openLink(const CtlOptions& options) {
     }
     link = new UrlLink(reading.url, options.address);
     session = new RadarSession(*link);
-    // The decoder keeps each radar's statistics rows until a view takes them; there is none
-    // here, and a record or watch of months would fill the memory with them.
-    connect(session->decoder(), &processMorvikData::staticsRcvAll, session,
-            [decoder = session->decoder()](const StaticsRecord& record) {
-                decoder->takeStatics(record.address);
-            });
+    ctlSession::dropStatisticsRows(*session);
     context = std::make_unique<CtlContext>(session, link, options.address, options.timeoutSeconds);
     useLinkIn(*link, *session);
     const QString name = options.connect;
@@ -133,6 +174,10 @@ void CtlRunner::startCommand() {
 }
 
 void CtlRunner::interrupt() {
+    if (fleet) {
+        fleet->interrupt();
+        return;
+    }
     if (windUpTimer->isActive()) {
         exitWith(exitCode);
         return;
@@ -155,10 +200,7 @@ void CtlRunner::windUp(int code) {
 }
 
 void CtlRunner::checkWindUp() {
-    const CommandScheduler* scheduler = session ? session->scheduler() : nullptr;
-    const bool sent =
-        !scheduler || !link->isOpen() ||
-        (!scheduler->commandsPending() && !scheduler->outputRestartTimer()->isActive());
+    const bool sent = !session || ctlSession::hasSentEverything(*session, *link);
     if (sent || QDateTime::currentMSecsSinceEpoch() >= windUpDeadline)
         exitWith(exitCode);
 }

@@ -9,6 +9,7 @@
 
 struct CtlCommandEntry;
 struct CtlOptions;
+class FleetRunner;
 class QTimer;
 class RadarSession;
 class UrlLink;
@@ -30,6 +31,8 @@ public:
 
 private:
     int prepareCommand(const CtlCommandEntry& entry, const CtlOptions& options);
+    // Reads the site file for a command over a site; the usage error, empty when fine.
+    QString useSite(const CtlOptions& options);
     int openLink(const CtlOptions& options);
     void startCommand();
     void interrupt();
@@ -42,6 +45,7 @@ private:
     UrlLink* link = nullptr;
     RadarSession* session = nullptr;
     std::unique_ptr<CtlContext> context;
+    FleetRunner* fleet = nullptr; // with --site
     QTimer* windUpTimer;
     qint64 windUpDeadline = 0;
     int exitCode = 0;
