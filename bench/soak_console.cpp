@@ -3,11 +3,12 @@
 // resident memory after one minute and at the end, the reports shown per second with the longest
 // pause between two of them, how often the chart, the target table, the packet counters and the
 // count labels were painted, the rows recorded against the rows decoded, and the latency from a
-// target report's arrival to the chart paint that shows it. With --counts-panel, after the first minute it opens and closes
-// the counts panel "计数曲线" in turns and prints the console's share of a core with the panel
-// closed and open, and their difference. With --whole-tracks, after the first minute the chart
-// draws its tracks in turns through the points their pixels show and through every point, and
-// the share of a core, the chart's paint time and the latency are printed for both.
+// target report's arrival to the chart paint that shows it. With --counts-panel, after the first
+// minute it opens and closes the counts panel "计数曲线" in turns and prints the console's share
+// of a core with the panel closed and open, and their difference. With --whole-tracks, after the
+// first minute the chart draws its tracks in turns through the points their pixels show and
+// through every point, and the share of a core, the chart's paint time and the latency are
+// printed for both.
 
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
