@@ -73,6 +73,8 @@ myMainWindow::myMainWindow(QWidget* parent)
 
     labelList = {ui->label_area1, ui->label_area2, ui->label_area3,
                  ui->label_area4, ui->label_area5, ui->label_area6};
+    for (QLabel* label : qAsConst(labelList))
+        countRooms << CountRoom(label);
     timer2 = new QTimer(this);
 
     ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);

@@ -47,6 +47,7 @@
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
 #include "chartClasses.h"
+#include "counterLabel.h"
 #include "morvik_records.h"
 #include "registryLink.h"
 #include "targetTable.h"
@@ -74,7 +75,6 @@ class RadarSession;
 class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
-class CounterLabel;
 class CountsModel;
 class CountsPanel;
 class LinkHealth;
@@ -192,8 +192,8 @@ protected:
     void addRadarPath(quint16 address);
     // Deletes them again, with their tracks and labels.
     void releaseRadarPath(quint16 address);
-    // Brings the targets reported since the last call onto the chart and into the table, just
-    // before the chart repaints; returns whether it changed the chart.
+    // Brings the targets reported since the last call onto the chart and, ten times a second at
+    // most, into the table, just before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
@@ -203,6 +203,7 @@ protected:
     LinkHealth* linkHealth = nullptr;
     StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
     QList<QLabel*> labelList;
+    QVector<CountRoom> countRooms; // shows the counts in labelList, in its order
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;

@@ -52,12 +52,21 @@ void TargetTable::fillRow(int row, const TargetRow& target) {
 }
 
 void TargetTable::showIn(QStandardItemModel& model) {
+    bool shown = false;
     for (int row = 0; row < rows_.size(); ++row) {
         if (rows_[row].touched) {
             showRowIn(model, row);
             rows_[row].touched = false;
+            shown = true;
         }
     }
+    if (shown)
+        sinceShown_.start();
+}
+
+void TargetTable::showDueIn(QStandardItemModel& model) {
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= kShowInterval.count())
+        showIn(model);
 }
 
 void TargetTable::showRowIn(QStandardItemModel& model, int row) const {

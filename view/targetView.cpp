@@ -94,7 +94,7 @@ void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreIn
 }
 
 bool myMainWindow::showPendingTargets() {
-    targetTable.showIn(*itemModel);
+    targetTable.showDueIn(*itemModel);
     bool shown = false;
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots) {
@@ -154,9 +154,9 @@ void myMainWindow::do_statics_updata(const StaticsRecord& record) {
     // was sent. Taking what it holds in one locked step shows every row exactly once.
     const QVector<StaticsRow> rows = anlyMorvikThread->worker()->takeStatics(record.address);
     for (const StaticsRow& row : rows) {
-        if (row.id >= labelList.size())
+        if (row.id >= countRooms.size())
             continue;
-        labelList[row.id]->setText(
+        countRooms[row.id].showText(
             row.type == kLineType ? tr("逆时针: %1 \n\r顺时针: %2").arg(row.cntIn).arg(row.cntOut)
                                   : QString::number(row.cntIn));
     }
