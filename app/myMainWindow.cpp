@@ -17,7 +17,9 @@
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
+#include "radarChooser.h"
 #include "radarSession.h"
+#include "radarsOnLink.h"
 #include "recordingConnections.h"
 #include "runExporter.h"
 #include "runFactsRecording.h"
@@ -119,6 +121,9 @@ void myMainWindow::set_StatusBar() {
     }
     radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(radarLabel);
+    auto* radarChooser = new RadarChooser(this);
+    ui->statusBar->addWidget(radarChooser);
+    radarsOnLink = new RadarsOnLink(radarChooser, this);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(linkHealth, 1);
     warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
@@ -188,6 +193,7 @@ void myMainWindow::changeEvent(QEvent* event) {
         setStatusBarTexts();
         showPacketCounters();
         nameWallsAgain();
+        followShownRadars();
     }
     QMainWindow::changeEvent(event);
 }
@@ -209,6 +215,12 @@ void myMainWindow::connectWorkers() {
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
+    connect(decoder, &processMorvikData::breath, radarsOnLink,
+            [this](const BreathRecord& record) { radarsOnLink->noteReport(record.address); });
+    radarsOnLink->countLabels().setLabels(labelList);
+    connect(radarsOnLink, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
+    connect(radarsOnLink, &RadarsOnLink::shownRadarsChanged, this,
+            &myMainWindow::followShownRadars);
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);

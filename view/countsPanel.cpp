@@ -59,8 +59,18 @@ void CountsPanel::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void CountsPanel::showRadar(int address, const QString& radarName) {
+    if (address == shownAddress_ && radarName == radarName_)
+        return;
+    shownAddress_ = address;
+    radarName_ = radarName;
+    setTexts();
+    if (isVisible())
+        refresh();
+}
+
 void CountsPanel::setTexts() {
-    setWindowTitle(tr("计数曲线"));
+    setWindowTitle(radarName_.isEmpty() ? tr("计数曲线") : tr("计数曲线 · %1").arg(radarName_));
     followButton_->setText(tr("跟随最近10分钟"));
     followButton_->setToolTip(tr("滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟"));
 }
@@ -83,14 +93,14 @@ void CountsPanel::noteModelChange() {
 
 void CountsPanel::refresh() {
     refreshTimer_.stop();
+    const QVector<const CountsModel::Series*> series = shownSeries();
     if (!seriesMatchModel())
         replaceSeries();
-    const QVector<CountsModel::Series>& series = model_->series();
     for (int i = 0; i < series.size(); ++i) {
-        if (shownRevisions_[i] == series[i].revision)
+        if (shownRevisions_[i] == series[i]->revision)
             continue;
-        lines_[i]->replace(series[i].points);
-        shownRevisions_[i] = series[i].revision;
+        lines_[i]->replace(series[i]->points);
+        shownRevisions_[i] = series[i]->revision;
     }
     view_->showCountsUpTo(model_->highestCount());
     if (model_->newestMs() >= 0)
@@ -98,12 +108,21 @@ void CountsPanel::refresh() {
     emit refreshed();
 }
 
+QVector<const CountsModel::Series*> CountsPanel::shownSeries() const {
+    QVector<const CountsModel::Series*> shown;
+    for (const CountsModel::Series& one : model_->series()) {
+        if (shownAddress_ < 0 || one.key.address == shownAddress_)
+            shown << &one;
+    }
+    return shown;
+}
+
 bool CountsPanel::seriesMatchModel() const {
-    const QVector<CountsModel::Series>& series = model_->series();
+    const QVector<const CountsModel::Series*> series = shownSeries();
     if (series.size() != lines_.size())
         return false;
     for (int i = 0; i < series.size(); ++i) {
-        if (lines_[i]->name() != model_->name(series[i].key))
+        if (lines_[i]->name() != model_->name(series[i]->key))
             return false;
     }
     return true;
@@ -119,14 +138,14 @@ void CountsPanel::replaceSeries() {
     shownRevisions_.clear();
     int radarIndex = -1;
     quint16 radar = 0;
-    for (const CountsModel::Series& one : model_->series()) {
-        if (radarIndex < 0 || one.key.address != radar) {
-            radar = one.key.address;
+    for (const CountsModel::Series* one : shownSeries()) {
+        if (radarIndex < 0 || one->key.address != radar) {
+            radar = one->key.address;
             ++radarIndex;
         }
         auto* line = new QLineSeries(this);
-        line->setName(model_->name(one.key));
-        line->setPen(seriesPen(one.key, radarIndex));
+        line->setName(model_->name(one->key));
+        line->setPen(seriesPen(one->key, radarIndex));
         chart->addSeries(line);
         line->attachAxis(view_->timeAxis());
         line->attachAxis(view_->countAxis());

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "chartClasses.h"
+#include "countsModel.h"
 
 #include <QDockWidget>
 #include <QTimer>
 #include <QVector>
 
 class CountsChartView;
-class CountsModel;
 class QPushButton;
 
 // The dock "计数曲线": the counts of its model plotted against time. It takes the model's changes
@@ -23,6 +23,10 @@ public:
     explicit CountsPanel(CountsModel* model, QWidget* parent = nullptr);
 
     CountsChartView* chartView() const { return view_; }
+
+    // Plots the series of the radar at `address` only, or of every radar with -1; a radar's
+    // name leads the title while one is picked out.
+    void showRadar(int address, const QString& radarName);
 
 signals:
     // The chart shows the model as it is now.
@@ -40,6 +44,8 @@ private:
     // Makes one line series per series of the model, named and coloured for it.
     void replaceSeries();
     bool seriesMatchModel() const;
+    // The model's series that the chart plots.
+    QVector<const CountsModel::Series*> shownSeries() const;
 
     CountsModel* model_;
     CountsChartView* view_;
@@ -47,4 +53,6 @@ private:
     QTimer refreshTimer_;
     QVector<QLineSeries*> lines_;
     QVector<quint64> shownRevisions_;
+    int shownAddress_ = -1; // every radar
+    QString radarName_;
 };

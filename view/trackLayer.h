@@ -50,6 +50,7 @@ public:
     int trackCount() const { return int(tracks_.size()); }
     void show(Track* track, const QVector<QPointF>& positions);
     void clear(Track* track);
+    void recolor(Track* track, const QColor& color);
 
     // To be called whenever the chart's plot area or its axes change.
     void followPlotArea();

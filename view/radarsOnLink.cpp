@@ -1,0 +1,74 @@
+#include "radarsOnLink.h"
+
+#include "radarChooser.h"
+#include "radarColors.h"
+
+RadarsOnLink::RadarsOnLink(RadarChooser* chooser, QObject* parent)
+    : QObject(parent)
+    , chooser_(chooser) {
+    connect(chooser, &RadarChooser::radarChosen, this, &RadarsOnLink::radarChosen);
+}
+
+void RadarsOnLink::setChosen(int address) {
+    if (address == chosen_)
+        return;
+    chosen_ = address;
+    if (address >= 0 && isShared())
+        countLabels_.showRadar(quint16(address));
+    followShownRadars();
+}
+
+void RadarsOnLink::noteReport(quint16 address) {
+    const bool wasShared = isShared();
+    if (!roster_.noteReport(address))
+        return;
+    // A second radar heard: the labels show the chosen radar's counts from now on.
+    if (!wasShared && isShared() && chosen_ >= 0)
+        countLabels_.showRadar(quint16(chosen_));
+    followShownRadars();
+}
+
+QVector<quint16> RadarsOnLink::advance(qint64 ms, qint64 silenceLimitMs) {
+    const RadarRoster::Passage passage = roster_.advance(ms, silenceLimitMs);
+    if (passage.heardChanged)
+        followShownRadars();
+    else if (passage.sampled)
+        showInChooser();
+    return passage.forgotten;
+}
+
+void RadarsOnLink::restart() {
+    const bool wasShared = isShared();
+    roster_.restart();
+    if (wasShared)
+        followShownRadars();
+    else
+        showInChooser();
+}
+
+QString RadarsOnLink::radarPrefix(quint16 address) const {
+    return isShared() ? QString::number(address) + QChar(0x00B7) : QString();
+}
+
+int RadarsOnLink::familyOf(quint16 address) const {
+    return isShared() ? roster_.indexOf(address) : kOneRadar;
+}
+
+QString RadarsOnLink::chosenRadarName() const {
+    return isShared() && chosen_ >= 0 ? tr("雷达%1").arg(chosen_) : QString();
+}
+
+void RadarsOnLink::takeStatistics(quint16 address, const QVector<StaticsRow>& rows) {
+    noteReport(address);
+    countLabels_.take(address, rows, shows(address));
+}
+
+void RadarsOnLink::showInChooser() {
+    if (chooser_)
+        chooser_->showRadars(roster_.heard(), chosen_);
+}
+
+void RadarsOnLink::followShownRadars() {
+    showInChooser();
+    emit shownRadarsChanged();
+}
