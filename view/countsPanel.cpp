@@ -93,14 +93,15 @@ void CountsPanel::noteModelChange() {
 
 void CountsPanel::refresh() {
     refreshTimer_.stop();
-    const QVector<const CountsModel::Series*> series = shownSeries();
     if (!seriesMatchModel())
         replaceSeries();
+    showChosenSeries();
+    const QVector<CountsModel::Series>& series = model_->series();
     for (int i = 0; i < series.size(); ++i) {
-        if (shownRevisions_[i] == series[i]->revision)
+        if (shownRevisions_[i] == series[i].revision)
             continue;
-        lines_[i]->replace(series[i]->points);
-        shownRevisions_[i] = series[i]->revision;
+        lines_[i]->replace(series[i].points);
+        shownRevisions_[i] = series[i].revision;
     }
     view_->showCountsUpTo(model_->highestCount());
     if (model_->newestMs() >= 0)
@@ -108,21 +109,18 @@ void CountsPanel::refresh() {
     emit refreshed();
 }
 
-QVector<const CountsModel::Series*> CountsPanel::shownSeries() const {
-    QVector<const CountsModel::Series*> shown;
-    for (const CountsModel::Series& one : model_->series()) {
-        if (shownAddress_ < 0 || one.key.address == shownAddress_)
-            shown << &one;
-    }
-    return shown;
+void CountsPanel::showChosenSeries() {
+    const QVector<CountsModel::Series>& series = model_->series();
+    for (int i = 0; i < series.size(); ++i)
+        lines_[i]->setVisible(shownAddress_ < 0 || series[i].key.address == shownAddress_);
 }
 
 bool CountsPanel::seriesMatchModel() const {
-    const QVector<const CountsModel::Series*> series = shownSeries();
+    const QVector<CountsModel::Series>& series = model_->series();
     if (series.size() != lines_.size())
         return false;
     for (int i = 0; i < series.size(); ++i) {
-        if (lines_[i]->name() != model_->name(series[i]->key))
+        if (lines_[i]->name() != model_->name(series[i].key))
             return false;
     }
     return true;
@@ -138,14 +136,14 @@ void CountsPanel::replaceSeries() {
     shownRevisions_.clear();
     int radarIndex = -1;
     quint16 radar = 0;
-    for (const CountsModel::Series* one : shownSeries()) {
-        if (radarIndex < 0 || one->key.address != radar) {
-            radar = one->key.address;
+    for (const CountsModel::Series& one : model_->series()) {
+        if (radarIndex < 0 || one.key.address != radar) {
+            radar = one.key.address;
             ++radarIndex;
         }
         auto* line = new QLineSeries(this);
-        line->setName(model_->name(one->key));
-        line->setPen(seriesPen(one->key, radarIndex));
+        line->setName(model_->name(one.key));
+        line->setPen(seriesPen(one.key, radarIndex));
         chart->addSeries(line);
         line->attachAxis(view_->timeAxis());
         line->attachAxis(view_->countAxis());

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "chartClasses.h"
-#include "countsModel.h"
 
 #include <QDockWidget>
 #include <QTimer>
 #include <QVector>
 
 class CountsChartView;
+class CountsModel;
 class QPushButton;
 
 // The dock "计数曲线": the counts of its model plotted against time. It takes the model's changes
@@ -25,7 +25,8 @@ public:
     CountsChartView* chartView() const { return view_; }
 
     // Plots the series of the radar at `address` only, or of every radar with -1; a radar's
-    // name leads the title while one is picked out.
+    // name leads the title while one is picked out. The other radars' series stay in the chart,
+    // hidden, so that choosing them again shows them at once.
     void showRadar(int address, const QString& radarName);
 
 signals:
@@ -44,8 +45,7 @@ private:
     // Makes one line series per series of the model, named and coloured for it.
     void replaceSeries();
     bool seriesMatchModel() const;
-    // The model's series that the chart plots.
-    QVector<const CountsModel::Series*> shownSeries() const;
+    void showChosenSeries();
 
     CountsModel* model_;
     CountsChartView* view_;
