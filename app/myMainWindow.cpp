@@ -221,6 +221,11 @@ void myMainWindow::connectWorkers() {
     connect(radarsOnLink, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
     connect(radarsOnLink, &RadarsOnLink::shownRadarsChanged, this,
             &myMainWindow::followShownRadars);
+    // What the table holds is another radar's: it fills again from the shown radar's next report.
+    connect(radarsOnLink, &RadarsOnLink::shownRadarReplaced, this, [this] {
+        targetTable.blankRows(0);
+        tableBlank = true;
+    });
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);

@@ -15,17 +15,18 @@ void RadarsOnLink::setChosen(int address) {
     chosen_ = address;
     if (address >= 0 && isShared())
         countLabels_.showRadar(quint16(address));
-    followShownRadars();
+    followShownRadars(isShared());
 }
 
 void RadarsOnLink::noteReport(quint16 address) {
     const bool wasShared = isShared();
     if (!roster_.noteReport(address))
         return;
-    // A second radar heard: the labels show the chosen radar's counts from now on.
-    if (!wasShared && isShared() && chosen_ >= 0)
+    // A second radar heard: the table and the labels show the chosen radar's from now on.
+    const bool nowShared = !wasShared && isShared();
+    if (nowShared && chosen_ >= 0)
         countLabels_.showRadar(quint16(chosen_));
-    followShownRadars();
+    followShownRadars(nowShared);
 }
 
 QVector<quint16> RadarsOnLink::advance(qint64 ms, qint64 silenceLimitMs) {
@@ -68,7 +69,9 @@ void RadarsOnLink::showInChooser() {
         chooser_->showRadars(roster_.heard(), chosen_);
 }
 
-void RadarsOnLink::followShownRadars() {
+void RadarsOnLink::followShownRadars(bool shownRadarReplaced) {
     showInChooser();
     emit shownRadarsChanged();
+    if (shownRadarReplaced)
+        emit this->shownRadarReplaced();
 }

@@ -50,12 +50,15 @@ signals:
     // The radars heard are others, or the chosen radar changed: names, colours and what the
     // table and the counts show follow.
     void shownRadarsChanged();
+    // The table and the counts are now another radar's than before: what the table holds is no
+    // longer what it should show. Follows shownRadarsChanged.
+    void shownRadarReplaced();
     // The engineer chose another radar to command.
     void radarChosen(int address);
 
 private:
     void showInChooser();
-    void followShownRadars();
+    void followShownRadars(bool shownRadarReplaced = false);
 
     RadarRoster roster_;
     CountLabels countLabels_;

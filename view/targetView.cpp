@@ -170,12 +170,6 @@ void myMainWindow::followShownRadars() {
     const bool shared = radarsOnLink->isShared();
     targetTable.nameRadar(shared && chosen >= 0 ? radarsOnLink->radarPrefix(quint16(chosen))
                                                 : QString());
-    if (shared) {
-        // What the table holds may be another radar's: it fills again from the chosen radar's
-        // next report.
-        targetTable.blankRows(0);
-        tableBlank = true;
-    }
     const QString radarName = radarsOnLink->chosenRadarName();
     const QString title = tr("区域统计信息");
     ui->groupBox_ShowData->setTitle(

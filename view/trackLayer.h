@@ -28,6 +28,7 @@ public:
     public:
         const QVector<QPointF>& positions() const { return positions_; }
         bool isEmpty() const { return positions_.isEmpty(); }
+        const QColor& color() const { return color_; }
 
     private:
         friend class TrackLayer;
