@@ -18,9 +18,10 @@ QIcon swatch(int radarIndex) {
     return QIcon(image);
 }
 
-bool sameAddresses(const QVector<RadarRoster::Radar>& a, const QVector<RadarRoster::Radar>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return x.address == y.address; });
+template <typename Entries> bool sameAddresses(const Entries& a, const Entries& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.radar.address == y.radar.address && x.family == y.family;
+    });
 }
 
 } // namespace
@@ -41,20 +42,24 @@ RadarChooser::RadarChooser(QWidget* parent)
 }
 
 void RadarChooser::showRadars(const QVector<RadarRoster::Radar>& radars, int chosen) {
-    QVector<RadarRoster::Radar> listed = radars;
+    // Listed by address, each with the family of its place among the radars heard.
+    QVector<Entry> listed;
+    for (int family = 0; family < radars.size(); ++family)
+        listed.append({radars[family], family});
     const bool chosenHeard = std::any_of(radars.begin(), radars.end(), [chosen](const auto& radar) {
         return radar.address == chosen;
     });
     if (radars.size() > 1 && !chosenHeard && chosen >= 0)
-        listed.append({quint16(chosen), 0});
+        listed.append({{quint16(chosen), 0}, kOneRadar});
+    std::sort(listed.begin(), listed.end(),
+              [](const Entry& a, const Entry& b) { return a.radar.address < b.radar.address; });
     const bool sameEntries = sameAddresses(listed, listed_) && chosen == chosen_;
     listed_ = listed;
-    heardCount_ = int(radars.size());
     chosen_ = chosen;
     setVisible(radars.size() > 1);
     if (sameEntries) {
         for (int index = 0; index < count(); ++index)
-            setItemText(index, entryText(listed_[index]));
+            setItemText(index, entryText(listed_[index].radar));
         return;
     }
     showEntries();
@@ -63,11 +68,8 @@ void RadarChooser::showRadars(const QVector<RadarRoster::Radar>& radars, int cho
 void RadarChooser::showEntries() {
     const QSignalBlocker blocker(this);
     clear();
-    for (int index = 0; index < listed_.size(); ++index) {
-        // The radars heard come first, in the roster's order, which gives their families.
-        addItem(swatch(index < heardCount_ ? index : kOneRadar), entryText(listed_[index]),
-                int(listed_[index].address));
-    }
+    for (const Entry& entry : qAsConst(listed_))
+        addItem(swatch(entry.family), entryText(entry.radar), int(entry.radar.address));
     setCurrentIndex(findData(chosen_));
 }
 
@@ -85,7 +87,7 @@ void RadarChooser::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         setToolTipText();
         for (int index = 0; index < count(); ++index)
-            setItemText(index, entryText(listed_[index]));
+            setItemText(index, entryText(listed_[index].radar));
     }
     QComboBox::changeEvent(event);
 }

@@ -5,9 +5,10 @@
 #include <QComboBox>
 #include <QVector>
 
-// The status bar's list of the radars that share the link: each with its colour family and its
-// reports per second, the radar commanded being the current entry. Choosing another entry asks
-// for that radar to be commanded; the link stays open. Hidden while at most one radar reports.
+// The status bar's list of the radars that share the link, by address: each with its colour
+// family and its reports per second, the radar commanded being the current entry. Choosing another
+// entry asks for that radar to be commanded; the link stays open. Hidden while at most one radar
+// reports.
 class RadarChooser : public QComboBox {
     Q_OBJECT
 public:
@@ -28,7 +29,10 @@ private:
     void showEntries();
     QString entryText(const RadarRoster::Radar& radar) const;
 
-    QVector<RadarRoster::Radar> listed_;
-    int heardCount_ = 0;
+    struct Entry {
+        RadarRoster::Radar radar;
+        int family; // kOneRadar for the chosen radar while it is not heard
+    };
+    QVector<Entry> listed_;
     int chosen_ = -1;
 };
