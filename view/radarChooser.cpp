@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kSwatchSide = 10;
 
-QIcon swatch(int radarIndex) {
+QIcon swatch(int family) {
     QPixmap image(kSwatchSide, kSwatchSide);
-    image.fill(radarIndex < 0 ? QColor(Qt::transparent) : radarFamilyColor(radarIndex));
+    image.fill(family < 0 ? QColor(Qt::transparent) : radarFamilyColor(family));
     return QIcon(image);
 }
 
@@ -41,11 +41,11 @@ RadarChooser::RadarChooser(QWidget* parent)
     });
 }
 
-void RadarChooser::showRadars(const QVector<RadarRoster::Radar>& radars, int chosen) {
-    // Listed by address, each with the family of its place among the radars heard.
+void RadarChooser::showRadars(const QVector<RadarRoster::Radar>& radars,
+                              const QVector<int>& families, int chosen) {
     QVector<Entry> listed;
-    for (int family = 0; family < radars.size(); ++family)
-        listed.append({radars[family], family});
+    for (int i = 0; i < radars.size(); ++i)
+        listed.append({radars[i], families.value(i, kOneRadar)});
     const bool chosenHeard = std::any_of(radars.begin(), radars.end(), [chosen](const auto& radar) {
         return radar.address == chosen;
     });

@@ -14,9 +14,10 @@ class RadarChooser : public QComboBox {
 public:
     explicit RadarChooser(QWidget* parent = nullptr);
 
-    // The radars heard and the one commanded now (listed even when it is not heard, so that the
-    // list says which it is).
-    void showRadars(const QVector<RadarRoster::Radar>& radars, int chosen);
+    // The radars heard with their colour families, and the one commanded now (listed even when
+    // it is not heard, so that the list says which it is).
+    void showRadars(const QVector<RadarRoster::Radar>& radars, const QVector<int>& families,
+                    int chosen);
 
 signals:
     void radarChosen(int address);

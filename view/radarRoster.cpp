@@ -62,15 +62,3 @@ bool RadarRoster::isShared() const {
     return std::count_if(entries_.begin(), entries_.end(),
                          [](const Entry& entry) { return entry.isHeard(); }) > 1;
 }
-
-int RadarRoster::indexOf(quint16 address) const {
-    int index = 0;
-    for (const Entry& entry : entries_) {
-        if (!entry.isHeard())
-            continue;
-        if (entry.address == address)
-            return index;
-        ++index;
-    }
-    return -1;
-}

@@ -38,8 +38,6 @@ public:
     QVector<Radar> heard() const;
     // More than one radar is heard: the view tells them apart.
     bool isShared() const;
-    // The position of a heard radar in heard(), else -1.
-    int indexOf(quint16 address) const;
     // Whether the view shows the address's table and counts when `chosen` is the radar commanded:
     // every report while one radar is heard, the chosen radar's only while several are.
     bool shows(quint16 address, int chosen) const { return !isShared() || address == chosen; }

@@ -3,6 +3,9 @@
 #include "radarChooser.h"
 #include "radarColors.h"
 
+#include <algorithm>
+#include <array>
+
 RadarsOnLink::RadarsOnLink(RadarChooser* chooser, QObject* parent)
     : QObject(parent)
     , chooser_(chooser) {
@@ -52,7 +55,25 @@ QString RadarsOnLink::radarPrefix(quint16 address) const {
 }
 
 int RadarsOnLink::familyOf(quint16 address) const {
-    return isShared() ? roster_.indexOf(address) : kOneRadar;
+    if (!isShared())
+        return kOneRadar;
+    // A radar keeps its family from run to run and whoever else reports: radar 1 the first,
+    // radar 2 the second, and so on around; a family taken by a lower address goes to the next
+    // one free.
+    QVector<quint16> addresses;
+    for (const RadarRoster::Radar& radar : roster_.heard())
+        addresses << radar.address;
+    std::sort(addresses.begin(), addresses.end());
+    std::array<bool, kRadarFamilies> taken{};
+    for (const quint16 heard : qAsConst(addresses)) {
+        int family = (heard + kRadarFamilies - 1) % kRadarFamilies;
+        for (int tries = 1; taken[size_t(family)] && tries < kRadarFamilies; ++tries)
+            family = (family + 1) % kRadarFamilies;
+        taken[size_t(family)] = true;
+        if (heard == address)
+            return family;
+    }
+    return kOneRadar;
 }
 
 QString RadarsOnLink::chosenRadarName() const {
@@ -65,8 +86,13 @@ void RadarsOnLink::takeStatistics(quint16 address, const QVector<StaticsRow>& ro
 }
 
 void RadarsOnLink::showInChooser() {
-    if (chooser_)
-        chooser_->showRadars(roster_.heard(), chosen_);
+    if (!chooser_)
+        return;
+    const QVector<RadarRoster::Radar> heard = roster_.heard();
+    QVector<int> families;
+    for (const RadarRoster::Radar& radar : heard)
+        families << familyOf(radar.address);
+    chooser_->showRadars(heard, families, chosen_);
 }
 
 void RadarsOnLink::followShownRadars(bool shownRadarReplaced) {

@@ -38,7 +38,8 @@ public:
     bool shows(quint16 address) const { return roster_.shows(address, chosen_); }
     // What leads the name of a target of the address: "2·" while several radars are heard.
     QString radarPrefix(quint16 address) const;
-    // The radar's colour family for trackColor, kOneRadar while one radar is heard.
+    // The radar's colour family for trackColor, kOneRadar while one radar is heard or for an
+    // address not heard.
     int familyOf(quint16 address) const;
     // What the table and the counts are about: "雷达2" while several radars are heard, else empty.
     QString chosenRadarName() const;

@@ -9,6 +9,7 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "radarChooser.h"
+#include "radarColors.h"
 #include "viewTestSupport.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -112,7 +113,7 @@ void tst_shared_link::oneRadarLooksAsAlone() {
 }
 
 void tst_shared_link::targetsNameAndColourTheirRadarOnceSeveralAreHeard() {
-    for (quint16 address : {1, 2, 3}) {
+    for (quint16 address : {3, 1, 2}) {
         hear(address);
         hear(address, 1, 4);
     }
@@ -134,10 +135,18 @@ void tst_shared_link::targetsNameAndColourTheirRadarOnceSeveralAreHeard() {
             hueDistance(one, three) >= 60);
     QVERIFY(hueDistance(one, slot(1, 4).shown->color()) <= 16);
     QVERIFY(one != slot(1, 4).shown->color());
+    // Whichever radar was heard first, radar 1 has the first family, radar 2 the second.
+    QCOMPARE(one, trackColor(0, 9));
+    QCOMPARE(two, trackColor(1, 9));
 
     QVERIFY(chooser()->isVisibleTo(window.get()));
     QCOMPARE(chooserTexts(), (QStringList{"雷达1  0/秒", "雷达2  0/秒", "雷达3  0/秒"}));
     QCOMPARE(chooser()->currentData().toInt(), kChosenAtStart);
+
+    // Radar 7 would have radar 1's family; those after it being taken by radars 2 and 3, it has
+    // the fourth.
+    hear(7);
+    QCOMPARE(slot(7, 9).shown->color(), trackColor(3, 9));
 }
 
 void tst_shared_link::anAddressHeardTwiceDoesNotShareTheLink() {
