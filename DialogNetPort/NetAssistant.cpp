@@ -14,6 +14,7 @@ NetAssistant::NetAssistant(QObject* socketHost, QObject* parent)
 void NetAssistant::openNetPort(const LinkSettings& settings) {
     if (connected) {
         const NetMode mode = net->sock_type;
+        emit aboutToClose();
         net_disconnect();
         connected = false;
         emit closed(mode);

@@ -83,6 +83,8 @@ signals:
     // current link. A TCP server's link waits for the dialog's choice of a client.
     void net_open();
     void openFailed(const QString& reason);
+    // The link is about to close: what is sent now still leaves on it.
+    void aboutToClose();
     void closed(NetMode mode);
     void client_con_or_discon(const ClientEvent& event);
     // The TCP client's connection is gone; the keep-alive makes it again.

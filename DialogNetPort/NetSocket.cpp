@@ -27,6 +27,13 @@ QString ipAndPort(const QHostAddress& address, quint16 port) {
     return host + QLatin1Char(':') + QString::number(port);
 }
 
+qint64 writeAtOnce(QTcpSocket& socket, const QByteArray& bytes) {
+    const qint64 written = socket.write(bytes);
+    // So that a frame sent right before the link closes or its thread ends still leaves.
+    socket.flush();
+    return written;
+}
+
 } // namespace
 
 NetSocket::NetSocket(NetMode mode, QObject* parent)
@@ -89,7 +96,7 @@ bool NetSocket::connectToHost() {
 qint64 NetSocket::writeToHost(const QByteArray& bytes) {
     if (!tcpSocket || tcpSocket->state() != QAbstractSocket::ConnectedState)
         return -1;
-    return tcpSocket->write(bytes);
+    return writeAtOnce(*tcpSocket, bytes);
 }
 
 void NetSocket::write(const QByteArray& bytes) {
@@ -98,7 +105,7 @@ void NetSocket::write(const QByteArray& bytes) {
 
 void NetSocket::writeTo(int clientId, const QByteArray& bytes) {
     if (QTcpSocket* client = clients.value(clientId))
-        client->write(bytes);
+        writeAtOnce(*client, bytes);
 }
 
 void NetSocket::writeDatagram(const QByteArray& datagram, const QHostAddress& host, quint16 port) {

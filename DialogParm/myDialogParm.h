@@ -45,6 +45,7 @@ public:
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override;
     void showSettingMode(bool entered) override;
+    void dropSettingModeRequest() override { settingMode = false; }
     void setAllTab(bool enabled) override;
     void readCurrentPage() override { on_pushButton_readParm_clicked(); }
     void leavePlotMode() override;

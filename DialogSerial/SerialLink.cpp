@@ -45,6 +45,7 @@ QString SerialLink::description() const {
 }
 
 void SerialLink::closeLink() {
+    emit aboutToClose();
     QMetaObject::invokeMethod(
         worker, [this] { worker->closePort(); }, Qt::BlockingQueuedConnection);
     open = false;

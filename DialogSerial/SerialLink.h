@@ -38,6 +38,8 @@ signals:
     // Then, right after `opened`: the link is ready to become the current link.
     void serial_open();
     void openFailed(const QString& reason);
+    // The port is about to close: what is sent now still leaves on it.
+    void aboutToClose();
     void closed();
     // The device of the open link went away; the link stays open and waits for it.
     void connectionLost();

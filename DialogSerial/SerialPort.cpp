@@ -112,8 +112,11 @@ void serial_port::closePort() {
 void serial_port::send(const QByteArray& frame) {
     QMutexLocker lock(&muxtex);
     // A frame still on its way when the link closes has nowhere to go.
-    if (com->isOpen())
+    if (com->isOpen()) {
         com->write(frame);
+        // At once, so that a frame sent right before the port closes or the thread ends leaves.
+        com->flush();
+    }
 }
 
 void serial_port::release(qint64 bytes) {

@@ -211,6 +211,7 @@ void myMainWindow::connectWorkers() {
     mySqlite* recorder = sqlThread->worker();
     connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
     connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
+    connect(serialLink, &SerialLink::aboutToClose, this, &myMainWindow::releaseRadarOutput);
     connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
@@ -250,6 +251,8 @@ void myMainWindow::stopThreads() {
     // The sender reads the link's queues: it ends before the links do.
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();
+    // Before the links' threads end, which send it on their way out.
+    releaseRadarOutput();
     timer2->stop();
     com_thread->quit();
     netThread->stop();

@@ -295,6 +295,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    // A walk test needs the radar's counts: it ends with its link.
+    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
@@ -342,6 +344,17 @@ private:
     void showUpgradeCommandSent();
     void showSettingModeEntered();
     void showSettingModeLeft();
+    // The parameter dialog shows the radar outside setting mode; true when that left plot mode,
+    // which reads the radar's settings again.
+    bool showOutsideSettingMode();
+    // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
+    bool startOutsideSettingMode();
+    // A radar is new on the link (a new link, or a device back on its own): it starts outside
+    // setting mode and its basic settings are read, a burst that ends with the start of output.
+    void readRadarAfresh();
+    // The link closes or the console ends: a radar whose output the console stopped is told to
+    // start it again first.
+    void releaseRadarOutput();
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);

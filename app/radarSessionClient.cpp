@@ -17,6 +17,10 @@ void myMainWindow::connectSession() {
             &myMainWindow::showSettingModeEntered);
     connect(scheduler, &CommandScheduler::settingModeLeft, this,
             &myMainWindow::showSettingModeLeft);
+    connect(scheduler, &CommandScheduler::settingModeNotEntered, this, [this] {
+        if (_paramDialog)
+            _paramDialog->dropSettingModeRequest();
+    });
 }
 
 qint64 myMainWindow::msCount() const {

@@ -162,10 +162,27 @@ void myMainWindow::showSettingModeEntered() {
 }
 
 void myMainWindow::showSettingModeLeft() {
-    if (!_paramDialog)
-        return;
+    if (_paramDialog)
+        showOutsideSettingMode();
+}
+
+bool myMainWindow::showOutsideSettingMode() {
     _paramDialog->showSettingMode(false);
-    if (_paramDialog->isPlotMode())
+    const bool plotting = _paramDialog->isPlotMode();
+    if (plotting)
         _paramDialog->leavePlotMode();
     _paramDialog->setAllTab(false);
+    return plotting;
+}
+
+bool myMainWindow::startOutsideSettingMode() {
+    session->scheduler()->startNewLink();
+    if (!_paramDialog)
+        return false;
+    _paramDialog->dropSettingModeRequest();
+    return showOutsideSettingMode();
+}
+
+void myMainWindow::releaseRadarOutput() {
+    session->scheduler()->restartOutputNow();
 }

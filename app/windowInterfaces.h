@@ -44,6 +44,9 @@ public:
     // The radar has confirmed entering (true) or leaving setting mode: the dialog's button
     // offers the other step.
     virtual void showSettingMode(bool entered) = 0;
+    // The request for setting mode is dropped: the radar never confirmed it, or a new link
+    // starts outside it.
+    virtual void dropSettingModeRequest() = 0;
     virtual void setAllTab(bool enabled) = 0;
     virtual void readCurrentPage() = 0;
     virtual void leavePlotMode() = 0;

@@ -79,7 +79,7 @@ bool CommandScheduler::resendOrGiveUp() {
     if (replyToF || msCnt - timeStamp < maxTime)
         return false;
     if (retry <= maxdRetry) {
-        emit readySend(lastFrame);
+        transmit(lastFrame);
         timeStamp = msCnt;
         ++retry;
         return true;
@@ -87,6 +87,7 @@ bool CommandScheduler::resendOrGiveUp() {
     retry = 0;
     replyToF = true;
     emit commandGivenUp(lastValue);
+    classifySettingModeFailure();
     return false;
 }
 
@@ -101,9 +102,19 @@ void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
     timeStamp = msCnt;
     retry = 0;
     maxTime = replyTimeoutMs(lastCommand);
-    emit readySend(*frame);
+    noteOutputCommand();
+    transmit(*frame);
     if (protocol->frame_buf.isEmpty() && burstEndRestartsOutput(protocol))
         emit bufEmpty();
+}
+
+void CommandScheduler::transmit(const QByteArray& frame) {
+    // Told before the frame leaves, so that the radar's answer cannot come first.
+    if (lastValue == commandCodes::enterUpgrade) {
+        if (morvik_Protocol* protocol = link.protocol())
+            protocol->upgradeCommandSent();
+    }
+    emit readySend(frame);
 }
 
 bool CommandScheduler::commandsPending() const {
@@ -132,12 +143,34 @@ void CommandScheduler::do_timer_out() {
     timer->stop();
 }
 
+void CommandScheduler::noteOutputCommand() {
+    if (lastCommand != commandCodes::output)
+        return;
+    // Upgrade mode (EE) keeps the output off as a stop does.
+    radarOutputStopped = lastValue != commandCodes::startOutput;
+}
+
+void CommandScheduler::startNewLink() {
+    InOptionSettingMode = false;
+    radarOutputStopped = false;
+}
+
+void CommandScheduler::restartOutputNow() {
+    if (!radarOutputStopped || !link.isOpen())
+        return;
+    radarOutputStopped = false;
+    timer->stop();
+    emit readySend(morvik_Protocol::frame_startOutput(link.address()));
+}
+
 void CommandScheduler::do_setReplyToF(bool success) {
     // Any answer ends the wait; lastCommand and lastValue keep naming the frame answered.
     replyToF = true;
     emit commandAnswered(lastValue, success);
-    if (!success)
+    if (!success) {
+        classifySettingModeFailure();
         return;
+    }
     if (lastValue == commandCodes::enterUpgrade)
         classifyUpgradeAnswer();
     classifySettingModeAnswer();
@@ -145,7 +178,9 @@ void CommandScheduler::do_setReplyToF(bool success) {
 
 void CommandScheduler::classifyUpgradeAnswer() {
     morvik_Protocol* protocol = link.protocol();
-    if (protocol && protocol->endFlag) {
+    // Upgrade mode begins with the answer to the upgrade command, and the radar's "CCC" may have
+    // come before that answer is told here: the transfer has ended only once upgrade mode is off.
+    if (protocol && protocol->endFlag && !protocol->upgradeOrNot) {
         protocol->endFlag = false;
         protocol->startUpgrade = false;
         emit upgradeEnded();
@@ -163,4 +198,11 @@ void CommandScheduler::classifySettingModeAnswer() {
         InOptionSettingMode = false;
         emit settingModeLeft();
     }
+}
+
+void CommandScheduler::classifySettingModeFailure() {
+    // Only a radar that confirmed the stop is in setting mode; without that the output must not
+    // stay off after the next burst.
+    if (lastValue == commandCodes::stopOutput && link.keepsOutputStopped() && !InOptionSettingMode)
+        emit settingModeNotEntered();
 }

@@ -31,6 +31,11 @@ public:
     bool commandsPending() const;
     // Setting mode as the radar has confirmed it.
     bool settingModeConfirmed() const { return InOptionSettingMode; }
+    // The last output command sent to the radar stopped its output (for setting mode, a burst,
+    // an upgrade); nothing has started it again since.
+    bool outputStopped() const { return radarOutputStopped; }
+    // A new link has become current: its radar is outside setting mode until it confirms it.
+    void startNewLink();
     // The last frame taken from the queue: its command code, and the code with its first payload
     // byte. They keep naming it until the next one is taken, so a late answer is its answer.
     QByteArray lastCommandCode() const { return lastCommand; }
@@ -53,6 +58,9 @@ public slots:
     void do_setReplyToF(bool success);
     void do_bufEmpty();
     void do_timer_out();
+    // The link is about to close or the console to end: a radar whose output the console stopped
+    // is told to start it again at once, without waiting in the queue for an answer.
+    void restartOutputNow();
 
 signals:
     // Every transmission goes through it.
@@ -66,18 +74,25 @@ signals:
     // The radar has confirmed stopping its output for setting mode, or starting it again after.
     void settingModeEntered();
     void settingModeLeft();
+    // The radar refused, or never answered, the stop of its output that setting mode asked for:
+    // it is not in setting mode.
+    void settingModeNotEntered();
     // The radar has answered the upgrade command of a transfer that has ended ...
     void upgradeEnded();
     // ... or the one that asks it to wait for an image.
     void upgradeCommandAccepted();
 
 private:
+    // Sends the last frame taken from the queue (again).
+    void transmit(const QByteArray& frame);
     // True when the tick resent the outstanding frame.
     bool resendOrGiveUp();
     void sendNextFrame(morvik_Protocol* protocol);
     bool burstEndRestartsOutput(const morvik_Protocol* protocol) const;
     void classifyUpgradeAnswer();
     void classifySettingModeAnswer();
+    void classifySettingModeFailure();
+    void noteOutputCommand();
 
     CommandLink& link;
     QTimer* timer3; // the tick
@@ -92,4 +107,5 @@ private:
     int retry = 0;                    // resends of lastFrame so far
     int maxTime = 0;                  // reply time-out of lastFrame in ms
     bool InOptionSettingMode = false; // setting mode as the radar has confirmed it
+    bool radarOutputStopped = false;  // the last output command sent stopped the output
 };

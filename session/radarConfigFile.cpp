@@ -2,6 +2,7 @@
 // with its keys in a fixed order so that two files compare line by line.
 
 #include "configNumbers.h"
+#include "jsonFile.h"
 #include "radarConfig.h"
 #include "shapeGeometry.h"
 
@@ -16,6 +17,10 @@
 #include <set>
 
 namespace {
+
+using jsonFile::Reader;
+using jsonFile::Refusal;
+using jsonFile::typeName;
 
 const QString kFormat = QStringLiteral("morvik-radar-config");
 constexpr int kVersion = 1;
@@ -43,91 +48,6 @@ QStringList everyField() {
     return fields << QStringLiteral("rf.profile") << QStringLiteral("rf.cfar")
                   << QStringLiteral("rf.frame");
 }
-
-// A refusal: the key it names and why. Reading stops at the first one.
-struct Refusal {
-    QString key;
-    QString reason;
-};
-
-QString typeName(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("true or false");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a text");
-    case QJsonValue::Array:
-        return QStringLiteral("a list");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("missing");
-}
-
-// Reads the parts of one JSON object, each under its key's full name.
-class Reader {
-public:
-    Reader(const QJsonObject& object, const QString& path)
-        : object(object)
-        , path(path) {}
-
-    QString keyOf(const QString& name) const {
-        return path.isEmpty() ? name : path + QLatin1Char('.') + name;
-    }
-
-    // Refuses keys other than these.
-    void allowOnly(const QStringList& names) const {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (!names.contains(it.key()))
-                throw Refusal{keyOf(it.key()), QStringLiteral("unknown key")};
-        }
-    }
-
-    bool has(const QString& name) const { return object.contains(name); }
-
-    QJsonValue required(const QString& name, QJsonValue::Type type) const {
-        const QJsonValue value = object.value(name);
-        if (value.isUndefined())
-            throw Refusal{keyOf(name), QStringLiteral("missing")};
-        if (value.type() != type)
-            throw Refusal{
-                keyOf(name),
-                QStringLiteral("is %1, not %2").arg(typeName(value), typeName(QJsonValue(type)))};
-        return value;
-    }
-
-    // The object under the key, its keys named below it.
-    Reader child(const QString& name) const {
-        return Reader(required(name, QJsonValue::Object).toObject(), keyOf(name));
-    }
-
-    int integer(const QString& name, int low, int high) const {
-        return wholeNumber(required(name, QJsonValue::Double).toDouble(), keyOf(name), low, high);
-    }
-
-    QString text(const QString& name) const {
-        return required(name, QJsonValue::String).toString();
-    }
-
-    static int wholeNumber(double value, const QString& key, int low, int high) {
-        if (value != std::floor(value))
-            throw Refusal{key, QStringLiteral("%1 is not a whole number").arg(value)};
-        if (value < low || value > high)
-            throw Refusal{key,
-                          QStringLiteral("%1 is outside %2 to %3").arg(value).arg(low).arg(high)};
-        return int(value);
-    }
-
-private:
-    QJsonObject object;
-    QString path;
-};
 
 ReportTime readReportTime(const Reader& times, const QString& name) {
     const Reader time = times.child(name);
@@ -302,14 +222,7 @@ RadarConfig readConfig(const QJsonObject& object) {
     top.allowOnly({QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("radar"),
                    QStringLiteral("report_times"), QStringLiteral("sensitivity"),
                    QStringLiteral("shapes"), QStringLiteral("rf")});
-    if (top.text(QStringLiteral("format")) != kFormat)
-        throw Refusal{QStringLiteral("format"), QStringLiteral("is not \"%1\"").arg(kFormat)};
-    const QJsonValue version = top.required(QStringLiteral("version"), QJsonValue::Double);
-    if (version.toDouble() != kVersion)
-        throw Refusal{QStringLiteral("version"),
-                      QStringLiteral("%1 is not a version this program reads (%2)")
-                          .arg(version.toDouble())
-                          .arg(kVersion)};
+    top.formatAndVersion(kFormat, kVersion);
     RadarConfig config;
     readRadar(top, config);
     const Reader times = top.child(QStringLiteral("report_times"));
@@ -323,10 +236,6 @@ RadarConfig readConfig(const QJsonObject& object) {
     if (top.has(QStringLiteral("rf")))
         config.rf = readRf(top);
     return config;
-}
-
-int lineOf(const QByteArray& text, int offset) {
-    return int(text.left(offset).count('\n')) + 1;
 }
 
 // --- writing ---------------------------------------------------------------------------------
@@ -403,17 +312,12 @@ QString tableLine(const QString& name, const QVector<float>& values, const QStri
 } // namespace
 
 ConfigLoad parseConfig(const QByteArray& json) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return {{},
-                QStringLiteral("the file is not JSON: %1 at line %2")
-                    .arg(parseError.errorString())
-                    .arg(lineOf(json, parseError.offset))};
-    if (!document.isObject())
-        return {{}, QStringLiteral("the file is not a JSON object")};
+    QString error;
+    const std::optional<QJsonObject> object = jsonFile::parseObject(json, error);
+    if (!object)
+        return {{}, error};
     try {
-        return {readConfig(document.object()), QString()};
+        return {readConfig(*object), QString()};
     } catch (const Refusal& refusal) {
         return {{}, refusal.key + QStringLiteral(": ") + refusal.reason};
     }

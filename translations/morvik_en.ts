@@ -1136,6 +1136,10 @@ The chosen radar receives every command, and the target table, the area counts a
         <source>雷达计数：区域人数 %1</source>
         <translation>Radar counts: people in the area %1</translation>
     </message>
+    <message>
+        <source>连接已断开，计数验证已结束</source>
+        <translation>The link closed: the walk test has ended</translation>
+    </message>
 </context>
 <context>
     <name>myMainWindow</name>

@@ -179,6 +179,7 @@ public:
     void showSettingMode(bool entered) override {
         enterButtonText = entered ? QStringLiteral("退出设置模式") : QStringLiteral("进入设置模式");
     }
+    void dropSettingModeRequest() override { settingMode = false; }
     void setAllTab(bool enabled) override { tabStates << enabled; }
     void readCurrentPage() override { ++pageReads; }
     void leavePlotMode() override;

@@ -73,6 +73,7 @@ private slots:
     void pacing_data();
     void pacing();
     void settingModeFollowsTheRadarsConfirmation();
+    void anOutputTheConsoleStoppedIsStartedAtOnceOnRequest();
     void upgradePacketsLeaveWithoutWaitingForTheTick();
 
 private:
@@ -241,6 +242,7 @@ void tst_session_scheduler::pacing() {
 void tst_session_scheduler::settingModeFollowsTheRadarsConfirmation() {
     QSignalSpy entered(scheduler(), &CommandScheduler::settingModeEntered);
     QSignalSpy left(scheduler(), &CommandScheduler::settingModeLeft);
+    QSignalSpy notEntered(scheduler(), &CommandScheduler::settingModeNotEntered);
 
     // Output stopped for a burst and started after it is not setting mode.
     const QByteArray stopOutput = morvik_Protocol::frame_StopOutput(kAddress);
@@ -249,12 +251,18 @@ void tst_session_scheduler::settingModeFollowsTheRadarsConfirmation() {
     QCOMPARE(transmissions(), (QStringList{"1:018800", "3:018801"}));
     QCOMPARE(entered.count(), 0);
     QCOMPARE(left.count(), 0);
+    QCOMPARE(notEntered.count(), 0);
 
     link->settingModeRequested = true; // the engineer asks to enter
+    queue({stopOutput});
+    runTicks(10);
+    QCOMPARE(givenUp->count(), 1); // never answered: not in setting mode
+    QCOMPARE(notEntered.count(), 1);
     queue({stopOutput, stopOutput});
     runTicks(1);
     answer(false);
-    QCOMPARE(entered.count(), 0); // refused: still asking
+    QCOMPARE(entered.count(), 0); // refused: not in setting mode either
+    QCOMPARE(notEntered.count(), 2);
     QVERIFY(!scheduler()->settingModeConfirmed());
     runTicks(1);
     answer(true);
@@ -271,6 +279,36 @@ void tst_session_scheduler::settingModeFollowsTheRadarsConfirmation() {
     QCOMPARE(left.count(), 1);
     QVERIFY(!scheduler()->settingModeConfirmed());
     QCOMPARE(entered.count(), 1);
+    QCOMPARE(notEntered.count(), 2);
+}
+
+void tst_session_scheduler::anOutputTheConsoleStoppedIsStartedAtOnceOnRequest() {
+    // Nothing is started before the console has stopped the output ...
+    scheduler()->restartOutputNow();
+    QVERIFY(sent.isEmpty());
+    // ... nor after a burst that started it again itself.
+    queue({morvik_Protocol::frame_StopOutput(kAddress)});
+    runTicks(4, {{"018800", true}, {"018801", true}});
+    QCOMPARE(transmissions(), (QStringList{"1:018800", "3:018801"}));
+    scheduler()->restartOutputNow();
+    QCOMPARE(sent.size(), 2);
+
+    // A burst cut short after its stop, say by the link closing: the output starts at once, once.
+    queue(radarInfoBurst());
+    runTicks(2);
+    QVERIFY(scheduler()->outputStopped());
+    scheduler()->restartOutputNow();
+    scheduler()->restartOutputNow();
+    QCOMPARE(transmissions().mid(2), (QStringList{"5:018800", "6:018801"}));
+    QVERIFY(!scheduler()->outputStopped());
+
+    // Upgrade mode keeps the output off as a stop does.
+    protocol->frame_buf.clear();
+    answer(true);
+    queue({morvik_Protocol::frame_RetoreOrUpGrade(kAddress)});
+    runTicks(1);
+    scheduler()->restartOutputNow();
+    QCOMPARE(transmissions().mid(4), (QStringList{"7:0188ee", "7:018801"}));
 }
 
 void tst_session_scheduler::upgradePacketsLeaveWithoutWaitingForTheTick() {

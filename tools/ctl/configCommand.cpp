@@ -2,6 +2,7 @@
 
 #include "ctlArguments.h"
 #include "ctlExit.h"
+#include "ctlOutput.h"
 #include "radarConfigReading.h"
 #include "radarConfigurator.h"
 
@@ -12,33 +13,12 @@ namespace {
 
 const QString kName = QStringLiteral("config");
 
-// Rows of words as columns padded to their widest word, two blanks apart.
-QByteArray tableText(const QList<QStringList>& rows) {
-    QList<int> widths;
-    for (const QStringList& row : rows) {
-        for (int column = 0; column < row.size(); ++column) {
-            if (widths.size() <= column)
-                widths.append(0);
-            widths[column] = std::max(widths[column], int(row[column].size()));
-        }
-    }
-    QStringList lines;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (int column = 0; column < row.size(); ++column)
-            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2)
-                                            : row[column];
-        lines.append(line);
-    }
-    return lines.join(QLatin1Char('\n')).toUtf8();
-}
-
 QByteArray differenceTable(const QList<ConfigDifference>& differences) {
     QList<QStringList> rows{
         {QStringLiteral("field"), QStringLiteral("radar"), QStringLiteral("file")}};
     for (const ConfigDifference& difference : differences)
         rows.append({difference.key, difference.radarText, difference.fileText});
-    return tableText(rows);
+    return ctlOutput::tableText(rows);
 }
 
 } // namespace
@@ -165,7 +145,7 @@ void ConfigCommand::reportApplied(CtlContext& context,
         }
         rows.append(row);
     }
-    context.printData(tableText(rows));
+    context.printData(ctlOutput::tableText(rows));
     if (!RadarConfigurator::allVerified(results)) {
         emit finished(ctlExit::Refused);
         return;

@@ -14,6 +14,8 @@ class morvik_Protocol;
 class CtlContext {
 public:
     CtlContext(RadarSession* session, UrlLink* link, int address, int timeoutSeconds);
+    // A site's radars run side by side, each with a context that keeps its output apart.
+    virtual ~CtlContext() = default;
 
     // Null for a command that needs no link.
     RadarSession* const session;
@@ -27,13 +29,13 @@ public:
     const int timeoutSeconds;
 
     // One line of data on standard output, flushed at once so that a pipe sees it.
-    void printData(const QByteArray& line);
+    virtual void printData(const QByteArray& line);
     // One line naming an error, in English, on standard error; the tool's name is put before it.
-    void printError(const QString& line);
+    virtual void printError(const QString& line);
     // One line of progress on standard error.
-    void printProgress(const QString& line);
+    virtual void printProgress(const QString& line);
     // Whether standard error is a terminal (progress may then redraw one line).
-    bool stderrIsTerminal() const;
+    virtual bool stderrIsTerminal() const;
 
 private:
     UrlLink* const link;

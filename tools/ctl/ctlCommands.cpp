@@ -11,6 +11,7 @@
 #include "reportTimeCommand.h"
 #include "sensitivityCommand.h"
 #include "shapeCommand.h"
+#include "siteCommand.h"
 #include "upgradeCommand.h"
 #include "watchCommand.h"
 
@@ -99,6 +100,12 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "of a recorded run as one self-contained HTML file (needs no --connect)"),
          [] {
              return std::make_unique<ReportCommand>();
+         }},
+        {QStringLiteral("site"),
+         QStringLiteral("site check SITE.json: checks a site file whole, as --site does (no "
+                        "--connect)"),
+         [] {
+             return std::make_unique<SiteCommand>();
          }},
         {QStringLiteral("upgrade"),
          QStringLiteral("upgrade FILE: send the firmware image FILE to the radar by YMODEM"),

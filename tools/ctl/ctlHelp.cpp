@@ -73,6 +73,9 @@ const QHash<QString, CommandHelp>& commandHelps() {
                          "radar's)\n"),
           QStringLiteral("morvik-ctl --connect tcp://192.168.1.50:4080 shape 0 area --points "
                          "-1.5,2 1.5,2 1.5,4 -1.5,4 --width 5")}},
+        {QStringLiteral("site"),
+         {QString(), QStringLiteral("morvik-ctl site check hall-b.json && morvik-ctl --site "
+                                    "hall-b.json info")}},
         {QStringLiteral("release"),
          {QString(), QStringLiteral("morvik-ctl --connect tcp://192.168.1.50:4080 release")}},
     };

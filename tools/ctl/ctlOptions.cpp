@@ -13,8 +13,9 @@ constexpr int kMaxTimeoutSeconds = 3600;
 
 QString helpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    text += QStringLiteral("\n--connect, --address and --timeout may also follow the command.\n"
-                           "\nCommands (morvik-ctl COMMAND --help tells more):\n");
+    text += QStringLiteral(
+        "\n--connect, --address, --timeout, --site and --only may also follow the command.\n"
+        "\nCommands (morvik-ctl COMMAND --help tells more):\n");
     for (const CtlCommandEntry& entry : ctlCommands())
         text += QStringLiteral("  ") + entry.usage + QLatin1Char('\n');
     text += QStringLiteral(
@@ -73,11 +74,18 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
         QStringLiteral("timeout"),
         QStringLiteral("Seconds to wait for the link to open and the radar to appear."),
         QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption site(
+        QStringLiteral("site"),
+        QStringLiteral("Runs the command on every radar of a site file, instead of --connect."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("With --site: these radars only."),
+                                  QStringLiteral("NAME,..."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Shows the version."));
-    const QList<QCommandLineOption> globals{connect, address, timeout, help, version};
+    const QList<QCommandLineOption> globals{connect, address, timeout, site, only, help, version};
     parser.addOptions(globals);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (below)."),
                                  QStringLiteral("COMMAND [ARGS]"));
@@ -110,6 +118,19 @@ CtlOptionsReading readCtlOptions(const QStringList& arguments) {
     if (!timeoutValue) {
         reading.error = ctlArguments::outOfRange(QStringLiteral("--timeout"), timeoutText, 1,
                                                  kMaxTimeoutSeconds);
+        return reading;
+    }
+    options.site = parser.value(site);
+    if (parser.isSet(only)) {
+        options.only = parser.value(only).split(QLatin1Char(','));
+        if (options.site.isEmpty()) {
+            reading.error = QStringLiteral("--only goes with --site");
+            return reading;
+        }
+    }
+    if (!options.site.isEmpty() && (parser.isSet(connect) || parser.isSet(address))) {
+        reading.error = QStringLiteral("--site names the links and addresses: it takes no "
+                                       "--connect or --address");
         return reading;
     }
     options.address = *addressValue;

@@ -8,6 +8,8 @@ struct CtlOptions {
     QString connect;        // --connect URL
     int address = 1;        // --address N
     int timeoutSeconds = 5; // --timeout S
+    QString site;           // --site FILE: the command runs on each radar of the site
+    QStringList only;       // --only NAME,...: those radars of the site only
     QString command;        // the first positional word
     QStringList commandArguments;
 };

@@ -1,12 +1,12 @@
 #include "ctlRunner.h"
 
-#include "anlyMorvikData.h"
-#include "commandScheduler.h"
 #include "ctlCommands.h"
 #include "ctlExit.h"
 #include "ctlHelp.h"
 #include "ctlOptions.h"
 #include "ctlOutput.h"
+#include "ctlSession.h"
+#include "fleetRunner.h"
 #include "interruptSignals.h"
 #include "linkUrl.h"
 #include "radarSession.h"
@@ -67,6 +67,10 @@ int CtlRunner::begin(const QStringList& arguments) {
             ctlCommandHelp(*entry, entry->create()->needsLink()).trimmed().toUtf8());
         return ctlExit::Done;
     }
+    if (!options.site.isEmpty()) {
+        fleet = new FleetRunner(this);
+        return fleet->begin(options, *entry);
+    }
     return prepareCommand(*entry, options);
 }
 
@@ -99,12 +103,7 @@ int CtlRunner::openLink(const CtlOptions& options) {
     }
     link = new UrlLink(reading.url, options.address);
     session = new RadarSession(*link);
-    // The decoder keeps each radar's statistics rows until a view takes them; there is none
-    // here, and a record or watch of months would fill the memory with them.
-    connect(session->decoder(), &processMorvikData::staticsRcvAll, session,
-            [decoder = session->decoder()](const StaticsRecord& record) {
-                decoder->takeStatics(record.address);
-            });
+    ctlSession::dropStatisticsRows(*session);
     context = std::make_unique<CtlContext>(session, link, options.address, options.timeoutSeconds);
     useLinkIn(*link, *session);
     const QString name = options.connect;
@@ -133,6 +132,10 @@ void CtlRunner::startCommand() {
 }
 
 void CtlRunner::interrupt() {
+    if (fleet) {
+        fleet->interrupt();
+        return;
+    }
     if (windUpTimer->isActive()) {
         exitWith(exitCode);
         return;
@@ -155,10 +158,7 @@ void CtlRunner::windUp(int code) {
 }
 
 void CtlRunner::checkWindUp() {
-    const CommandScheduler* scheduler = session ? session->scheduler() : nullptr;
-    const bool sent =
-        !scheduler || !link->isOpen() ||
-        (!scheduler->commandsPending() && !scheduler->outputRestartTimer()->isActive());
+    const bool sent = !session || ctlSession::hasSentEverything(*session, *link);
     if (sent || QDateTime::currentMSecsSinceEpoch() >= windUpDeadline)
         exitWith(exitCode);
 }

@@ -9,6 +9,7 @@
 
 struct CtlCommandEntry;
 struct CtlOptions;
+class FleetRunner;
 class QTimer;
 class RadarSession;
 class UrlLink;
@@ -42,6 +43,7 @@ private:
     UrlLink* link = nullptr;
     RadarSession* session = nullptr;
     std::unique_ptr<CtlContext> context;
+    FleetRunner* fleet = nullptr; // with --site
     QTimer* windUpTimer;
     qint64 windUpDeadline = 0;
     int exitCode = 0;
