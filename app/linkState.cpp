@@ -24,9 +24,10 @@
 void myMainWindow::showSerialLinkOpened() {
     ui->act_Net->setEnabled(false);
     setLinkActionsEnabled(true);
-    const int address = _SerialDialog->spinBox_radarAddress()->value();
-    showDevice([this, address] {
-        return serialLink->description() + tr("  地址:") + QString::number(address);
+    // The address the dialog's box holds now: the radar chosen on a shared link changes it.
+    showDevice([this] {
+        return serialLink->description() + tr("  地址:") +
+               QString::number(_SerialDialog->spinBox_radarAddress()->value());
     });
 }
 
@@ -107,6 +108,7 @@ void myMainWindow::chooseRadar(int address) {
         return;
     addressBox->setValue(address);
     showRadarEndpoint();
+    deviceLabel->setText(deviceText());
     // The chart shows the shapes of the radar commanded, read from it as on a new link.
     do_main_clearWall();
     getRadarInfo();

@@ -21,9 +21,23 @@ constexpr int kDialogAddress = 2;
 class tst_e2e_shared_link : public SimWindowTest {
     Q_OBJECT
 private slots:
+    void threeRadarsAreToldApartAndOneIsChosen_data();
     void threeRadarsAreToldApartAndOneIsChosen();
 
 private:
+    bool connectToRadars(bool serial) {
+        const QStringList radars{QStringLiteral("--address"), QStringLiteral("1-3"),
+                                 QStringLiteral("--people"), QStringLiteral("4")};
+        if (!serial) {
+            return radar->start(
+                       QStringList{QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0")} +
+                       radars) &&
+                   openTcpClientLink(*window, radar->port(), kDialogAddress);
+        }
+        const QString path = workingDirectory->path() + QStringLiteral("/radar-pty");
+        return radar->start(QStringList{QStringLiteral("--pty"), path} + radars) &&
+               openSerialLink(*window, path, kDialogAddress);
+    }
     RadarChooser* chooser() const { return window->findChild<RadarChooser*>(); }
     // Every radar listed with the reports it sends each second.
     bool listsThreeReportingRadars() const {
@@ -50,12 +64,16 @@ private:
     }
 };
 
+void tst_e2e_shared_link::threeRadarsAreToldApartAndOneIsChosen_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("TCP Client") << false;
+    QTest::newRow("serial over a pseudo-terminal") << true;
+}
+
 void tst_e2e_shared_link::threeRadarsAreToldApartAndOneIsChosen() {
+    QFETCH(bool, serial);
     window->show();
-    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0"),
-                          QStringLiteral("--address"), QStringLiteral("1-3"),
-                          QStringLiteral("--people"), QStringLiteral("4")}));
-    QVERIFY(openTcpClientLink(*window, radar->port(), kDialogAddress));
+    QVERIFY(connectToRadars(serial));
 
     QTRY_VERIFY_WITH_TIMEOUT(listsThreeReportingRadars(), kTimeoutMs);
     QCOMPARE(chooser()->currentData().toInt(), kDialogAddress);
@@ -69,6 +87,8 @@ void tst_e2e_shared_link::threeRadarsAreToldApartAndOneIsChosen() {
     QTest::keyClick(chooser(), Qt::Key_Down);
     QCOMPARE(chooser()->currentData().toInt(), 3);
     QVERIFY(radarField().startsWith(QStringLiteral("雷达3 @")));
+    // A serial link's device label names the address too.
+    QCOMPARE(window->deviceLabel->text().endsWith(QStringLiteral("地址:3")), serial);
     // Read as a radar on a new link is, over the same link.
     QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("radar 3 <- 8000")), 1,
                               kTimeoutMs);
