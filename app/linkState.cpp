@@ -106,10 +106,14 @@ void myMainWindow::chooseRadar(int address) {
     // The address box is the link dialog's; an address it cannot hold cannot be commanded.
     if (!linkIsOpen() || address < addressBox->minimum() || address > addressBox->maximum())
         return;
+    // The radar commanded so far is not left with its output stopped, in setting mode or not.
+    releaseRadarOutput();
     addressBox->setValue(address);
     showRadarEndpoint();
     deviceLabel->setText(deviceText());
-    // The chart shows the shapes of the radar commanded, read from it as on a new link.
+    // The chart shows the shapes of the radar commanded, which is read as on a new link and
+    // starts outside setting mode.
     do_main_clearWall();
-    getRadarInfo();
+    if (!startOutsideSettingMode())
+        getRadarInfo();
 }

@@ -3,9 +3,12 @@
 // open.
 
 #include "globalVarManeger.h"
+#include "myDialogParm.h"
 #include "radarChooser.h"
 #include "simWindowTest.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QRegularExpression>
@@ -23,6 +26,7 @@ class tst_e2e_shared_link : public SimWindowTest {
 private slots:
     void threeRadarsAreToldApartAndOneIsChosen_data();
     void threeRadarsAreToldApartAndOneIsChosen();
+    void theRadarLeftInSettingModeIsReleased();
 
 private:
     bool connectToRadars(bool serial) {
@@ -96,6 +100,29 @@ void tst_e2e_shared_link::threeRadarsAreToldApartAndOneIsChosen() {
     QTRY_VERIFY_WITH_TIMEOUT(window->rowNames().first().startsWith(QStringLiteral("3·")),
                              kTimeoutMs);
     QCOMPARE(radar->logLinesWith(QStringLiteral("radar 1 <- 8000")), 0);
+}
+
+void tst_e2e_shared_link::theRadarLeftInSettingModeIsReleased() {
+    QVERIFY(connectToRadars(false));
+    QTRY_VERIFY_WITH_TIMEOUT(listsThreeReportingRadars(), kTimeoutMs);
+    window->action("act_SetParm")->trigger();
+    auto* dialog = window->findChild<QmyParmDialog*>();
+    QVERIFY(dialog);
+    auto* settingMode =
+        dialog->findChild<QAbstractButton*>(QStringLiteral("pushButton_enterSettingMode"));
+    settingMode->click();
+    QTRY_COMPARE_WITH_TIMEOUT(settingMode->text(), QStringLiteral("退出设置模式"), kTimeoutMs);
+    const QString radar2Starts = QStringLiteral("radar 2 <- 0188 01");
+    const int startsBefore = radar->logLinesWith(radar2Starts);
+
+    QTest::keyClick(chooser(), Qt::Key_Down);
+    QCOMPARE(chooser()->currentData().toInt(), 3);
+    // Radar 2 reports again, and radar 3 is read outside setting mode.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(radar2Starts), startsBefore + 1, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("radar 3 <- 0188 01")), 1,
+                              kTimeoutMs);
+    QCOMPARE(settingMode->text(), QStringLiteral("进入设置模式"));
+    QVERIFY(!dialog->isSettingMode());
 }
 
 QTEST_MAIN(tst_e2e_shared_link)
