@@ -44,6 +44,8 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override;
+    void appendEcho(const QString& line) override;
+    void showVersion(const QString& version) override;
     void showSettingMode(bool entered) override;
     void dropSettingModeRequest() override { settingMode = false; }
     void setAllTab(bool enabled) override;
@@ -82,6 +84,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
 
@@ -123,6 +126,9 @@ private:
     // every change of language, after the form's own texts.
     void setCodeTexts();
     void setLineEditValidator();
+    void showNewestOutcome();
+    // The plot-mode key: the plot-mode button where it can be pressed, else why not.
+    void pressPlotModeKey();
     // The open link's protocol object; without one tells the user, as the main window does,
     // and returns null.
     morvik_Protocol* linkOrComplain();

@@ -68,6 +68,7 @@
 enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
+struct ReportOptions;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
@@ -330,6 +331,9 @@ private:
     QString committedRunFile();
     // Waits for a report being written.
     void finishDebugReport();
+    // The site, customer and engineer a report names: asked at the first report of the session,
+    // starting from those remembered.
+    void fillReportParties(ReportOptions& options);
 
     void connectSession();
     // `value` below is the command code of the frame the radar answered (or never answered) with
@@ -397,6 +401,7 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr;        // writing a commissioning report
+    QThread* reportJob = nullptr; // writing a commissioning report
+    bool reportPartiesAsked = false;
     std::function<QString()> deviceText; // the device label's text, in the current language
 };

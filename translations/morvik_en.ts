@@ -489,6 +489,10 @@ Count: %3</translation>
         <source>载入配置…</source>
         <translation>Load configuration…</translation>
     </message>
+    <message>
+        <source>命令结果</source>
+        <translation>Command results</translation>
+    </message>
 </context>
 <context>
     <name>DialogSerial</name>
@@ -922,6 +926,18 @@ Reconnections: times a TCP client connection or a serial device was reconnected 
     <message>
         <source>参数有误请，重新设置</source>
         <translation>Invalid parameter: set it again</translation>
+    </message>
+    <message>
+        <source>绘图模式在“绘制区域”页上</source>
+        <translation>Plot mode is on the page “Draw area”</translation>
+    </message>
+    <message>
+        <source>绘图模式只能在设置模式中使用：请先点击“进入设置模式”</source>
+        <translation>Plot mode works only in setting mode: click “Enter setting mode” first</translation>
+    </message>
+    <message>
+        <source>固件版本：%1</source>
+        <translation>Firmware version: %1</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1405,22 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>调试报告生成失败</source>
         <translation>Debug report failed</translation>
+    </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
     </message>
     <message>
         <source>区域统计信息</source>

@@ -15,6 +15,8 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CommandScheduler;
 class NetAssistant;
@@ -54,7 +56,12 @@ public:
                 bool answerYes = false);
     // A save-file chooser with this title, answered with `path` (empty: cancelled).
     void expectSaveChooser(const QString& title, const QString& path);
-    bool allShown() const { return pending.isEmpty() && pendingChoosers.isEmpty(); }
+    // A dialog asking for texts with this title, answered with `texts` (nothing: cancelled); one
+    // nobody announced is cancelled.
+    void expectTexts(const QString& title, const std::optional<QStringList>& texts);
+    bool allShown() const {
+        return pending.isEmpty() && pendingChoosers.isEmpty() && pendingTexts.isEmpty();
+    }
     QString describePending() const;
 
 private:
@@ -73,6 +80,7 @@ private:
 
     QQueue<Box> pending;
     QQueue<Chooser> pendingChoosers;
+    QQueue<std::pair<QString, std::optional<QStringList>>> pendingTexts;
 };
 
 // The clock of the window's command scheduler, which a test sets and advances like a number.
@@ -176,6 +184,8 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override { log << line; }
+    void appendEcho(const QString& line) override { log << line; }
+    void showVersion(const QString& text) override { version = text; }
     void showSettingMode(bool entered) override {
         enterButtonText = entered ? QStringLiteral("退出设置模式") : QStringLiteral("进入设置模式");
     }
@@ -197,6 +207,7 @@ public:
     bool hexEcho = true;
     int targetTime = 0;
     QString targetTimeUnitText = QStringLiteral("ms");
+    QString version;
     morvik_Protocol* protocol = nullptr;
     QSpinBox* addressUi = nullptr;
     QStringList log;

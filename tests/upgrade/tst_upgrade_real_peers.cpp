@@ -103,8 +103,8 @@ private slots:
 private:
     bool connectToSimulatedRadar(const QStringList& options);
     // Runs the upgrade action, answering its question Yes, and shows the dialog it made without
-    // a modal loop.
-    QmyDialogUpgrade* triggerUpgradeAction();
+    // a modal loop; with `radarAnswers`, the radar's acknowledgement box is expected too.
+    QmyDialogUpgrade* triggerUpgradeAction(bool radarAnswers = false);
     // The same, and waits for the radar's acknowledgement.
     QmyDialogUpgrade* openUpgradeDialog();
     // Chooses the image in the file dialog; true when the start button is then enabled.
@@ -167,8 +167,11 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
         kTimeoutMs);
 }
 
-QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
+QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction(bool radarAnswers) {
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    // Announced before the action: the radar may answer while the action still runs.
+    if (radarAnswers)
+        boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
     QTimer::singleShot(0, window.get(), [] {
         if (auto* dialog = qobject_cast<QmyDialogUpgrade*>(QApplication::activeModalWidget()))
             dialog->hide(); // ends the modal loop without closing: the upgrade goes on
@@ -181,8 +184,7 @@ QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
 }
 
 QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
-    QmyDialogUpgrade* dialog = triggerUpgradeAction();
-    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    QmyDialogUpgrade* dialog = triggerUpgradeAction(true);
     if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
         return nullptr;
     return dialog;
@@ -459,7 +461,7 @@ void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
     QVERIFY(dialog);
     QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("big.bin"), imageOf(200 * 1024))));
     auto* bar = dialog->findChild<QProgressBar*>();
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 2, kLongTransferTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(bar->value() >= 2, "two per cent of the image", kTransferTimeoutMs);
     dialog->close();
     QVERIFY(dialog->isAborting());
     QCOMPARE(triggerUpgradeAction(), dialog);
@@ -475,7 +477,7 @@ void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
     dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级结束")) ||
                                  lines(dialog).last().contains(QStringLiteral("升级失败")),
-                             kLongTransferTimeoutMs);
+                             kTransferTimeoutMs);
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"));
     QVERIFY(boxes->allShown());
     QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee -> 0000")), 2);
