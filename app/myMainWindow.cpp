@@ -17,7 +17,9 @@
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
+#include "radarChooser.h"
 #include "radarSession.h"
+#include "radarsOnLink.h"
 #include "recordingConnections.h"
 #include "runExporter.h"
 #include "runFactsRecording.h"
@@ -73,8 +75,6 @@ myMainWindow::myMainWindow(QWidget* parent)
 
     labelList = {ui->label_area1, ui->label_area2, ui->label_area3,
                  ui->label_area4, ui->label_area5, ui->label_area6};
-    for (QLabel* label : qAsConst(labelList))
-        countRooms << CountRoom(label);
     timer2 = new QTimer(this);
 
     ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);
@@ -121,6 +121,9 @@ void myMainWindow::set_StatusBar() {
     }
     radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(radarLabel);
+    auto* radarChooser = new RadarChooser(this);
+    ui->statusBar->addWidget(radarChooser);
+    radarsOnLink = new RadarsOnLink(radarChooser, this);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(linkHealth, 1);
     warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
@@ -190,6 +193,7 @@ void myMainWindow::changeEvent(QEvent* event) {
         setStatusBarTexts();
         showPacketCounters();
         nameWallsAgain();
+        followShownRadars();
     }
     QMainWindow::changeEvent(event);
 }
@@ -212,6 +216,17 @@ void myMainWindow::connectWorkers() {
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
+    connect(decoder, &processMorvikData::breath, radarsOnLink,
+            [this](const BreathRecord& record) { radarsOnLink->noteReport(record.address); });
+    radarsOnLink->countLabels().setLabels(labelList);
+    connect(radarsOnLink, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
+    connect(radarsOnLink, &RadarsOnLink::shownRadarsChanged, this,
+            &myMainWindow::followShownRadars);
+    // What the table holds is another radar's: it fills again from the shown radar's next report.
+    connect(radarsOnLink, &RadarsOnLink::shownRadarReplaced, this, [this] {
+        targetTable.blankRows(0);
+        tableBlank = true;
+    });
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);

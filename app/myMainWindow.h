@@ -80,6 +80,7 @@ class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
 class QLabel;
+class RadarsOnLink;
 class QStandardItemModel;
 class QThread;
 class QTimer;
@@ -203,7 +204,6 @@ protected:
     LinkHealth* linkHealth = nullptr;
     StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
     QList<QLabel*> labelList;
-    QVector<CountRoom> countRooms; // shows the counts in labelList, in its order
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;
@@ -241,7 +241,8 @@ protected:
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;
-    QMap<quint16, qint64> radarSilence; // ms since each radar in radar_path last reported
+    // The radars heard on the link and the one commanded: what names, colours and shows them.
+    RadarsOnLink* radarsOnLink = nullptr;
     WallDict wall_dict;
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
 
@@ -361,7 +362,7 @@ private:
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
-    void showTarget(TrackSlot& slot);
+    void showTarget(TrackSlot& slot, const QString& radarPrefix);
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);
@@ -381,6 +382,14 @@ private:
     void noteTargetCount(qint64 targetCount);
     void fadeTracks();
     void releaseSilentRadars();
+    // The radar to command, chosen in the status bar's list while the link stays open.
+    void chooseRadar(int address);
+    // Names, colours and what the table and the counts show, after the radars heard or the
+    // chosen radar changed.
+    void followShownRadars();
+    void colourTracks();
+    // The radar whose address every frame built carries, -1 without a link.
+    int commandedAddress() const;
 
     WallEntry* wallEntry(const AreaLineKey& key);
     // The entry that the parameter dialog's plot mode draws, if any.

@@ -59,8 +59,18 @@ void CountsPanel::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void CountsPanel::showRadar(int address, const QString& radarName) {
+    if (address == shownAddress_ && radarName == radarName_)
+        return;
+    shownAddress_ = address;
+    radarName_ = radarName;
+    setTexts();
+    if (isVisible())
+        refresh();
+}
+
 void CountsPanel::setTexts() {
-    setWindowTitle(tr("计数曲线"));
+    setWindowTitle(radarName_.isEmpty() ? tr("计数曲线") : tr("计数曲线 · %1").arg(radarName_));
     followButton_->setText(tr("跟随最近10分钟"));
     followButton_->setToolTip(tr("滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟"));
 }
@@ -85,6 +95,7 @@ void CountsPanel::refresh() {
     refreshTimer_.stop();
     if (!seriesMatchModel())
         replaceSeries();
+    showChosenSeries();
     const QVector<CountsModel::Series>& series = model_->series();
     for (int i = 0; i < series.size(); ++i) {
         if (shownRevisions_[i] == series[i].revision)
@@ -96,6 +107,12 @@ void CountsPanel::refresh() {
     if (model_->newestMs() >= 0)
         view_->showLatest(model_->newestMs());
     emit refreshed();
+}
+
+void CountsPanel::showChosenSeries() {
+    const QVector<CountsModel::Series>& series = model_->series();
+    for (int i = 0; i < series.size(); ++i)
+        lines_[i]->setVisible(shownAddress_ < 0 || series[i].key.address == shownAddress_);
 }
 
 bool CountsPanel::seriesMatchModel() const {

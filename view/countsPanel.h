@@ -24,6 +24,11 @@ public:
 
     CountsChartView* chartView() const { return view_; }
 
+    // Plots the series of the radar at `address` only, or of every radar with -1; a radar's
+    // name leads the title while one is picked out. The other radars' series stay in the chart,
+    // hidden, so that choosing them again shows them at once.
+    void showRadar(int address, const QString& radarName);
+
 signals:
     // The chart shows the model as it is now.
     void refreshed();
@@ -40,6 +45,7 @@ private:
     // Makes one line series per series of the model, named and coloured for it.
     void replaceSeries();
     bool seriesMatchModel() const;
+    void showChosenSeries();
 
     CountsModel* model_;
     CountsChartView* view_;
@@ -47,4 +53,6 @@ private:
     QTimer refreshTimer_;
     QVector<QLineSeries*> lines_;
     QVector<quint64> shownRevisions_;
+    int shownAddress_ = -1; // every radar
+    QString radarName_;
 };

@@ -27,6 +27,9 @@ public:
     // Back to the start: rows named 0 to 31, every cell empty.
     void clear();
     void fillRow(int row, const TargetRow& target);
+    // Leads every row's name with the radar's ("2·9" for target 9 of radar 2) while several
+    // radars share the link; an empty name gives the target's identifier alone.
+    void nameRadar(const QString& radarPrefix);
     // Writes the rows touched since the last call into the model's header and four columns.
     void showIn(QStandardItemModel& model);
     // The same, unless the model took rows on less than kShowInterval ago: the rows touched
@@ -47,4 +50,5 @@ private:
 
     QVector<Row> rows_;
     QElapsedTimer sinceShown_; // since the model last took rows on; invalid before that
+    QString radarPrefix_;
 };

@@ -66,6 +66,13 @@ void TrackLayer::clear(Track* track) {
     update();
 }
 
+void TrackLayer::recolor(Track* track, const QColor& color) {
+    if (track->color_ == color)
+        return;
+    track->color_ = color;
+    update();
+}
+
 void TrackLayer::followPlotArea() {
     prepareGeometryChange();
     bounds_ = chart_->plotArea();

@@ -30,6 +30,7 @@ public:
     public:
         const QVector<QPointF>& positions() const { return positions_; }
         bool isEmpty() const { return positions_.isEmpty(); }
+        const QColor& color() const { return color_; }
 
     private:
         friend class TrackLayer;
@@ -52,6 +53,7 @@ public:
     int trackCount() const { return int(tracks_.size()); }
     void show(Track* track, const QVector<QPointF>& positions);
     void clear(Track* track);
+    void recolor(Track* track, const QColor& color);
 
     // To be called whenever the chart's plot area or its axes change.
     void followPlotArea();

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGroupBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -77,8 +79,8 @@ struct StandalonePanel {
 
 const QDateTime kStart(QDate(2026, 3, 1), QTime(10, 0, 0));
 
-StaticsRecord areaRecord(const QDateTime& time, quint32 count) {
-    return {1,
+StaticsRecord areaRecord(const QDateTime& time, quint32 count, quint16 address = 1) {
+    return {address,
             time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("000"),
             {{1, 2, 0, count, 0}}};
 }
@@ -95,6 +97,7 @@ private slots:
     void theDockedPanelKeepsItsRoomWhenTheWindowIsResized();
     void wheelZoomsAroundThePointerAndDragPans();
     void hoverNamesTheNearestPoint();
+    void aRadarPickedOutHidesTheOthersSeries();
 
 private:
     CountsPanel* panel() const { return window->findChild<CountsPanel*>(); }
@@ -277,6 +280,32 @@ void tst_counts_panel::hoverNamesTheNearestPoint() {
     QCOMPARE(view.hoverText(pixelOf(lines[2], 0)),
              QStringLiteral("线1 顺时针\n时间：10:01:00\n计数：5"));
     QCOMPARE(view.hoverText(pixelOf(lines[0], 0) + QPoint(40, 0)), QString());
+}
+
+void tst_counts_panel::aRadarPickedOutHidesTheOthersSeries() {
+    StandalonePanel standalone;
+    standalone.counts.add(areaRecord(kStart, 1, 1));
+    standalone.counts.add(areaRecord(kStart, 2, 2));
+    standalone.panel.showRadar(2, QStringLiteral("雷达2"));
+    QCOMPARE(standalone.panel.windowTitle(), QStringLiteral("计数曲线 · 雷达2"));
+    const auto shownNames = [&] {
+        QStringList names;
+        for (QLineSeries* line : chartLines(standalone.panel)) {
+            const auto markers = standalone.panel.chartView()->chart()->legend()->markers(line);
+            if (line->isVisible() && !markers.isEmpty() && markers.first()->isVisible())
+                names << line->name();
+        }
+        return names;
+    };
+    // The legend lays its markers out at the next paint.
+    QTRY_COMPARE_WITH_TIMEOUT(shownNames(), QStringList{"雷达2 区域0"}, kTimeoutMs);
+    // The other radar's series stays in the chart, up to date, for when it is chosen.
+    compareChartWithModel(standalone.panel, standalone.counts);
+
+    standalone.panel.showRadar(-1, QString());
+    QCOMPARE(standalone.panel.windowTitle(), QStringLiteral("计数曲线"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownNames(), (QStringList{"雷达1 区域0", "雷达2 区域0"}),
+                              kTimeoutMs);
 }
 
 QTEST_MAIN(tst_counts_panel)
