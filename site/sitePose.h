@@ -14,4 +14,11 @@ struct SitePose {
 
     // A point in the radar's coordinates, in metres, in the site's.
     QPointF toSite(const QPointF& radarPoint) const;
+    // A point in the site's coordinates, in the radar's: the inverse of toSite().
+    QPointF toRadar(const QPointF& sitePoint) const;
+
+private:
+    // The radar's axes as unit vectors in the site's.
+    QPointF xAxis() const;
+    QPointF yAxis() const;
 };

@@ -64,7 +64,7 @@ void TestSimScene::peopleWalkPlausibly() {
             QVERIFY2(person.id >= 0 && person.id < 32, qPrintable(QString::number(person.id)));
             QVERIFY(person.position.x() > -20 && person.position.x() < 20);
             QVERIFY(person.position.y() > 0 && person.position.y() < 31);
-            QVERIFY(Scene::room().adjusted(-1, -1, 1, 1).contains(person.position));
+            QVERIFY(Scene::defaultRoom().adjusted(-1, -1, 1, 1).contains(person.position));
             fastest = std::max(fastest, speed(person));
             // No jumps: a known identifier moves on from where it was.
             if (last.contains(person.id)) {

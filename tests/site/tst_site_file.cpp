@@ -242,9 +242,16 @@ void tst_site_file::poseTurnsMirrorsAndMoves() {
     QFETCH(QPointF, radarPoint);
     QFETCH(QPointF, sitePoint);
     const SitePose pose{10, 20, heading, mirror};
+    const auto near = [](const QPointF& got, const QPointF& wanted) {
+        return std::hypot(got.x() - wanted.x(), got.y() - wanted.y()) < 1e-9;
+    };
     const QPointF placed = pose.toSite(radarPoint);
-    QVERIFY2(std::hypot(placed.x() - sitePoint.x(), placed.y() - sitePoint.y()) < 1e-9,
+    QVERIFY2(near(placed, sitePoint),
              qPrintable(QStringLiteral("(%1, %2)").arg(placed.x()).arg(placed.y())));
+    // And back: the site point in the radar's coordinates.
+    const QPointF seen = pose.toRadar(sitePoint);
+    QVERIFY2(near(seen, radarPoint),
+             qPrintable(QStringLiteral("back (%1, %2)").arg(seen.x()).arg(seen.y())));
 }
 
 void tst_site_file::planPixelOfASitePoint() {

@@ -3,15 +3,19 @@
 #include "run_database.h"
 #include "sim_options.h"
 #include "simulator.h"
+#include "siteFile.h"
+#include "site_simulation.h"
 #include "tcp_client_link.h"
 #include "tcp_server_link.h"
 #include "udp_link.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,63 @@ void announce(const QString& line) {
     std::fflush(stdout);
 }
 
+void complain(const QString& line) {
+    std::fprintf(stderr, "morvik-sim: %s\n", qPrintable(line));
+}
+
+// The link of one simulator, and the simulator that runs the radars on it.
+struct RunningLink {
+    std::unique_ptr<sim::SimLink> link;
+    std::unique_ptr<sim::Simulator> simulator;
+};
+
+// Opens every link of a site and starts its radars, all on one clock; false when a link cannot
+// be opened (the reason said on standard error).
+bool startSite(const sim::SiteSimulation& site, std::vector<RunningLink>& running) {
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    for (const sim::SiteLink& siteLink : site.links) {
+        RunningLink link{makeLink(siteLink.options), nullptr};
+        if (!link.link->open(error)) {
+            complain(error);
+            return false;
+        }
+        link.simulator = std::make_unique<sim::Simulator>(siteLink.options, link.link.get());
+        link.simulator->shareClock(clock);
+        announce(QStringLiteral("%1; %2 (%3)")
+                     .arg(link.link->description(), radarList(siteLink.options.addresses),
+                          siteLink.radarNames.join(QStringLiteral(", "))));
+        running.push_back(std::move(link));
+    }
+    return true;
+}
+
+// Serves the radars of a site file; its exit code when it cannot.
+int serveSite(const sim::SimOptions& options) {
+    const SiteLoad load = loadSiteFile(options.siteFile);
+    QString error = load.error;
+    const std::optional<sim::SiteSimulation> site =
+        error.isEmpty() ? sim::simulateSite(load.site, options, error) : std::nullopt;
+    if (!site) {
+        complain(QStringLiteral("%1: %2").arg(options.siteFile, error));
+        return 2;
+    }
+    std::vector<RunningLink> running;
+    if (!startSite(*site, running))
+        return 1;
+    const QRectF& room = site->room;
+    announce(QStringLiteral("site %1: %2 people in the room x %3…%4 m, y %5…%6 m; seed %7")
+                 .arg(site->name)
+                 .arg(options.people)
+                 .arg(room.left())
+                 .arg(room.right())
+                 .arg(room.top())
+                 .arg(room.bottom())
+                 .arg(options.seed));
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,13 +140,13 @@ int main(int argc, char* argv[]) {
     QString error;
     const std::optional<sim::SimOptions> options = sim::readOptions(parser, error);
     if (!options) {
-        std::fprintf(stderr, "morvik-sim: %s\n", qPrintable(error));
+        complain(error);
         return 2;
     }
 
     std::optional<sim::ReplayConfig> replay;
     if (!loadReplay(*options, replay, error)) {
-        std::fprintf(stderr, "morvik-sim: %s\n", qPrintable(error));
+        complain(error);
         return 1;
     }
 
@@ -93,9 +154,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&quitOnSignal, &sim::QuitOnSignal::quitting, [](int signalNumber) {
         sim::logLine(QStringLiteral("signal %1, stopping").arg(signalNumber));
     });
+    if (!options->siteFile.isEmpty())
+        return serveSite(*options);
     const std::unique_ptr<sim::SimLink> link = makeLink(*options);
     if (!link->open(error)) {
-        std::fprintf(stderr, "morvik-sim: %s\n", qPrintable(error));
+        complain(error);
         return 1;
     }
     const QString radars = radarsText(*options, replay);

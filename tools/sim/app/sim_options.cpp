@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <type_traits>
+
 namespace sim {
 namespace {
 
@@ -100,8 +102,23 @@ const QCommandLineOption kSpeed(QStringLiteral("speed"),
                                                "1000 (default 1)."),
                                 QStringLiteral("X"), QStringLiteral("1"));
 
+const QCommandLineOption kSite(QStringLiteral("site"),
+                               QStringLiteral("Serve every radar of a site file on its link, "
+                                              "all watching one walk through the site's room."),
+                               QStringLiteral("SITE.json"));
+const QCommandLineOption kViewAngle(QStringLiteral("view-angle"),
+                                    QStringLiteral("With --site: the width of each radar's view, "
+                                                   "1 to 180 degrees (default 120)."),
+                                    QStringLiteral("DEG"), QStringLiteral("120"));
+const QCommandLineOption kViewDepth(QStringLiteral("view-depth"),
+                                    QStringLiteral("With --site: how far each radar sees, 1 to "
+                                                   "50 m (default 10)."),
+                                    QStringLiteral("M"), QStringLiteral("10"));
+
 constexpr double kMinSpeed = 0.01;
 constexpr double kMaxSpeed = 1000.0;
+
+} // namespace
 
 std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed, QString& error) {
     static const QRegularExpression pattern(QStringLiteral("^\\[?([^\\]]+)\\]?:(\\d{1,5})$"));
@@ -128,6 +145,50 @@ std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed,
     return endpoint;
 }
 
+namespace {
+
+// A whole number (for an int) or any number within low and high.
+template <typename Number>
+bool readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, Number low,
+                Number high, Number& value, QString& error) {
+    constexpr bool whole = std::is_integral_v<Number>;
+    bool ok = false;
+    const QString text = parser.value(option);
+    if constexpr (whole)
+        value = text.toInt(&ok);
+    else
+        value = text.toDouble(&ok);
+    if (ok && value >= low && value <= high)
+        return true;
+    error = QStringLiteral("--%1 takes a %2 from %3 to %4")
+                .arg(option.names().constFirst(),
+                     whole ? QStringLiteral("whole number") : QStringLiteral("number"))
+                .arg(low)
+                .arg(high);
+    return false;
+}
+
+// A site brings its own links and radars, and people walk its room instead of a recording.
+bool readSite(const QCommandLineParser& parser, SimOptions& options, QString& error) {
+    if (!parser.isSet(kSite)) {
+        if (parser.isSet(kViewAngle) || parser.isSet(kViewDepth))
+            error = QStringLiteral("--view-angle and --view-depth go with --site");
+        return !parser.isSet(kViewAngle) && !parser.isSet(kViewDepth);
+    }
+    for (const QCommandLineOption* other :
+         {&kTcpListen, &kTcpConnect, &kUdp, &kPty, &kAddress, &kReplay}) {
+        if (parser.isSet(*other)) {
+            error = QStringLiteral("--site takes its links and radars from the site file: "
+                                   "leave out --%1")
+                        .arg(other->names().constFirst());
+            return false;
+        }
+    }
+    options.siteFile = parser.value(kSite);
+    return readNumber(parser, kViewAngle, 1.0, 180.0, options.view.angleDeg, error) &&
+           readNumber(parser, kViewDepth, 1.0, 50.0, options.view.depthMetres, error);
+}
+
 bool readAddresses(const QStringList& values, QList<quint16>& addresses, QString& error) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})(?:-(\\d{1,5}))?$"));
     addresses.clear();
@@ -151,19 +212,6 @@ bool readAddresses(const QStringList& values, QList<quint16>& addresses, QString
     if (addresses.isEmpty())
         addresses.append(1);
     return true;
-}
-
-bool readInteger(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
-                 int high, int& value, QString& error) {
-    bool ok = false;
-    value = parser.value(option).toInt(&ok);
-    if (ok && value >= low && value <= high)
-        return true;
-    error = QStringLiteral("--%1 takes a whole number from %2 to %3")
-                .arg(option.names().constFirst())
-                .arg(low)
-                .arg(high);
-    return false;
 }
 
 bool readFraction(const QCommandLineParser& parser, const QCommandLineOption& option, double& value,
@@ -277,7 +325,7 @@ void describeOptions(QCommandLineParser& parser) {
                        kAddress,     kPeople,         kSeed,        kUpgradeDir,      kMaxRows,
                        kSameStreams, kTargetPeriod,   kDropReplies, kCorruptFrames,   kNoise,
                        kReplyDelay,  kDropConnection, kNakBlocks,   kCancelUpgradeAt, kRefuse,
-                       kReplay,      kSpeed});
+                       kReplay,      kSpeed,          kSite,        kViewAngle,       kViewDepth});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -286,19 +334,19 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
     const bool ok =
         readLink(parser, options, error) &&
         readAddresses(parser.values(kAddress), options.addresses, error) &&
-        readInteger(parser, kPeople, 0, 32, options.people, error) &&
-        readInteger(parser, kMaxRows, 1, 255, options.maxRowsPerFrame, error) &&
-        readInteger(parser, kTargetPeriod, 10, 1000, options.targetPeriodMs, error) &&
+        readNumber(parser, kPeople, 0, 32, options.people, error) &&
+        readNumber(parser, kMaxRows, 1, 255, options.maxRowsPerFrame, error) &&
+        readNumber(parser, kTargetPeriod, 10, 1000, options.targetPeriodMs, error) &&
         readSeed(parser, options.seed, error) &&
         readFraction(parser, kDropReplies, faults.dropReplies, error) &&
         readFraction(parser, kCorruptFrames, faults.corruptFrames, error) &&
         readFraction(parser, kNoise, faults.noise, error) &&
         readFraction(parser, kNakBlocks, faults.nakBlocks, error) &&
         readFraction(parser, kCancelUpgradeAt, faults.cancelUpgradeAt, error) &&
-        readInteger(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
-        readInteger(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
+        readNumber(parser, kReplyDelay, 0, 60000, faults.replyDelayMs, error) &&
+        readNumber(parser, kDropConnection, 0, 86400, faults.dropConnectionEverySeconds, error) &&
         readRefusedCommands(parser.values(kRefuse), options.refusedCommands, error) &&
-        readReplay(parser, options, error);
+        readReplay(parser, options, error) && readSite(parser, options, error);
     if (!ok)
         return std::nullopt;
     options.upgradeDir = parser.value(kUpgradeDir);

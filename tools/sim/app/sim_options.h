@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fault_injector.h"
+#include "site_walk.h"
 
 #include <QCommandLineParser>
 #include <QHostAddress>
@@ -40,7 +41,14 @@ struct SimOptions {
 
     QString replayFile; // a run database to play back instead of the scene
     double replaySpeed = 1.0;
+
+    QString siteFile; // a site whose radars are served on their own links
+    ViewSector view;  // how far each radar of a site sees
+    SiteRadars site;  // filled in for each link of a site
 };
+
+// "HOST:PORT" with a loopback HOST, or nothing with the reason in `error`.
+std::optional<Endpoint> parseEndpoint(const QString& text, bool portZeroAllowed, QString& error);
 
 void describeOptions(QCommandLineParser& parser);
 // The options given to `parser`, or nothing with the reason in `error`.

@@ -22,6 +22,7 @@ BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
     config.targetPeriodCode = quint16(options.targetPeriodMs);
     config.upgradeDir = options.upgradeDir;
     config.cancelUpgradeAt = options.faults.cancelUpgradeAt;
+    config.site = options.site;
     config.rejectUpgradeBlock = [&faults] {
         const bool refused = faults.rejectBlock();
         if (refused)

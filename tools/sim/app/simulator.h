@@ -24,6 +24,10 @@ public:
     Simulator(const SimOptions& options, SimLink* link,
               std::optional<ReplayConfig> replay = std::nullopt, QObject* parent = nullptr);
 
+    // Runs on another simulator's clock, so that the radars of several links see their site's
+    // walk step by step together and report at the same moments.
+    void shareClock(const QElapsedTimer& clock) { clock_ = clock; }
+
 private:
     void onReceived(int channel, const QByteArray& bytes);
     void onTick();

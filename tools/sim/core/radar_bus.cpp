@@ -23,6 +23,10 @@ RadarBus::RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay, 
         unit.refusedCommands = config.refusedCommands;
         unit.sharedStreamNumbers = config.sharedStreamNumbers;
         unit.targetPeriodCode = config.targetPeriodCode;
+        if (config.site.places.contains(address)) {
+            unit.siteWalk = config.site.walk;
+            unit.place = config.site.places.value(address);
+        }
         std::optional<ReportPlayback> playback;
         if (replay)
             playback.emplace(replay->run.reportsOf(address), replay->speed, config.maxRowsPerFrame);

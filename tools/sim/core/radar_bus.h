@@ -26,6 +26,7 @@ struct BusConfig {
     QString upgradeDir;                       // empty: received images are checked and dropped
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
     double cancelUpgradeAt = 0;               // fault injection, see YmodemReceiver
+    SiteRadars site; // radars of a simulated site: the addresses it places look at its walk
 };
 
 // A recorded run to play back: its radars take the place of `addresses`, and they send its

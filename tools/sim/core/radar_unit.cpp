@@ -29,10 +29,12 @@ RadarUnit::RadarUnit(const UnitConfig& config, std::optional<ReportPlayback> pla
     , factory_(RadarSettings::factoryDefaults(config.targetPeriodCode))
     , saved_(factory_)
     , live_(factory_)
-    , scene_(config.people, config.seed)
+    , scene_(config.siteWalk ? 0 : config.people, config.seed)
     , targetStream_(firstStream(config))
     , statisticsStream_(firstStream(config))
     , playback_(std::move(playback)) {
+    if (config_.siteWalk)
+        view_.emplace(config_.place);
     counter_.configure(live_.zones, live_.lineWidthsDm);
     startReportClocks(0);
 }
@@ -205,16 +207,23 @@ Transmissions RadarUnit::advance(qint64 nowMs) {
 
 void RadarUnit::stepScene(qint64 nowMs) {
     while (sceneMs_ + Scene::kStepMs <= nowMs) {
-        scene_.step();
         sceneMs_ += Scene::kStepMs;
+        walkOneStep();
         // A radar that is restarting or taking firmware does not see anybody.
         if (inUpgrade_ || (bootEndsMs_ && sceneMs_ < *bootEndsMs_))
             continue;
         QVector<TrackPoint> tracks;
-        for (const Person& person : scene_.people())
+        for (const Person& person : people())
             tracks.append({person.id, person.position});
         counter_.update(tracks);
     }
+}
+
+void RadarUnit::walkOneStep() {
+    if (view_)
+        seen_ = view_->see(config_.siteWalk->peopleAt(sceneMs_ / Scene::kStepMs));
+    else
+        scene_.step();
 }
 
 void RadarUnit::reportDue(qint64 nowMs, Transmissions& out) {
@@ -234,7 +243,7 @@ void RadarUnit::reportDue(qint64 nowMs, Transmissions& out) {
 
 QVector<TargetRow> RadarUnit::targetRows() const {
     QVector<TargetRow> rows;
-    for (const Person& person : scene_.people()) {
+    for (const Person& person : people()) {
         rows.append({quint8(person.id), float(person.velocity.x()), float(person.velocity.y()),
                      float(person.position.x()), float(person.position.y())});
     }

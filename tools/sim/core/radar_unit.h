@@ -8,6 +8,7 @@
 #include "report_playback.h"
 #include "scene.h"
 #include "settings_commands.h"
+#include "site_walk.h"
 #include "transmission.h"
 
 #include <QList>
@@ -24,6 +25,10 @@ struct UnitConfig {
     QList<quint16> refusedCommands;   // answered 0200 and otherwise ignored, whatever they carry
     bool sharedStreamNumbers = false; // report numbers start at 0 rather than by address
     quint16 targetPeriodCode = RadarSettings::kFactoryTargetPeriodCode;
+    // A radar of a site looks at the site's walk from its place instead of walking its own
+    // scene (whose `people` are then ignored).
+    std::shared_ptr<SiteWalk> siteWalk;
+    RadarPlace place;
 };
 
 // One simulated radar: its scene, its counting, its settings and the answers to the console's
@@ -67,6 +72,9 @@ private:
     void restart(qint64 nowMs);
     void completeBootIfDue(qint64 nowMs);
     void stepScene(qint64 nowMs);
+    // The scene, or what the radar sees of its site's walk, one step on.
+    void walkOneStep();
+    const QVector<Person>& people() const { return view_ ? seen_ : scene_.people(); }
     void reportDue(qint64 nowMs, Transmissions& out);
     QVector<TargetRow> targetRows() const;
     void startReportClocks(qint64 nowMs);
@@ -76,6 +84,8 @@ private:
     RadarSettings saved_;
     RadarSettings live_;
     Scene scene_;
+    std::optional<RadarView> view_; // for a radar of a site
+    QVector<Person> seen_;
     PeopleCounter counter_;
     ReportClock targetClock_;
     ReportClock statisticsClock_;

@@ -10,18 +10,8 @@ namespace {
 constexpr double kDt = Scene::kStepMs / 1000.0;
 constexpr double kMaxAcceleration = 1.5; // m/s², keeps turns and stops smooth
 constexpr double kArrivalRadius = 0.3;
-constexpr int kIdRestSteps = 2000 / Scene::kStepMs;
-
-struct Door {
-    QPointF inside;  // just within the wall
-    QPointF outside; // where a person appears or vanishes
-};
-
-const std::array<Door, 3> kDoors = {{
-    {QPointF(0.0, 9.5), QPointF(0.0, 10.8)},
-    {QPointF(-4.5, 4.0), QPointF(-5.8, 4.0)},
-    {QPointF(4.5, 6.5), QPointF(5.8, 6.5)},
-}};
+constexpr double kDoorInside = 0.5;  // metres within the wall
+constexpr double kDoorOutside = 0.8; // metres beyond it
 
 double length(const QPointF& v) {
     return std::hypot(v.x(), v.y());
@@ -34,24 +24,37 @@ QPointF limited(const QPointF& v, double maxLength) {
 
 } // namespace
 
-Scene::Scene(int people, quint32 seed)
-    : wanted_(std::clamp(people, 0, kMaxPeople))
+Scene::Scene(int people, quint32 seed, const QRectF& room)
+    : room_(room.normalized())
+    , wanted_(std::clamp(people, 0, kMaxPeople))
     , random_(seed) {
+    // In the default room the side doors are 3.5 m and 6 m from the near wall; other rooms have
+    // them at the same shares of their depth. (QRectF's top is the smallest y.)
+    const double far = room_.bottom();
+    const double leftDoorY = room_.top() + room_.height() * 3.5 / 9.5;
+    const double rightDoorY = room_.top() + room_.height() * 6.0 / 9.5;
+    const double middle = room_.center().x();
+    doors_ = {{
+        {QPointF(middle, far - kDoorInside), QPointF(middle, far + kDoorOutside)},
+        {QPointF(room_.left() + kDoorInside, leftDoorY),
+         QPointF(room_.left() - kDoorOutside, leftDoorY)},
+        {QPointF(room_.right() - kDoorInside, rightDoorY),
+         QPointF(room_.right() + kDoorOutside, rightDoorY)},
+    }};
     for (int i = 0; i < wanted_; ++i)
         spawnInside();
 }
 
-QRectF Scene::room() {
+QRectF Scene::defaultRoom() {
     return QRectF(QPointF(-5.0, 0.5), QPointF(5.0, 10.0));
 }
 
 void Scene::step() {
-    for (int& rest : idRestSteps_)
-        rest = std::max(0, rest - 1);
+    ids_.step();
     for (int i = people_.size() - 1; i >= 0; --i) {
         move(people_[i], walks_[i]);
         if (walks_[i].route.isEmpty()) {
-            idRestSteps_[people_[i].id] = kIdRestSteps;
+            ids_.release(people_[i].id);
             people_.removeAt(i);
             walks_.removeAt(i);
         }
@@ -70,14 +73,14 @@ void Scene::spawnInside() {
 }
 
 bool Scene::spawnAtDoor() {
-    const Door& door = kDoors[random_.bounded(int(kDoors.size()))];
+    const Door& door = randomDoor();
     QVector<Waypoint> route{{door.inside, false}};
     route += strollThenLeave();
     return add(door.outside, route);
 }
 
 bool Scene::add(const QPointF& position, QVector<Waypoint> route) {
-    const std::optional<int> id = takeFreeId();
+    const std::optional<int> id = ids_.take();
     if (!id)
         return false;
     Person person;
@@ -97,13 +100,13 @@ QVector<Scene::Waypoint> Scene::strollThenLeave() {
     const int spots = 1 + random_.bounded(3);
     for (int i = 0; i < spots; ++i)
         route.append({randomSpot(), true});
-    const Door& exit = kDoors[random_.bounded(int(kDoors.size()))];
+    const Door& exit = randomDoor();
     route << Waypoint{exit.inside, false} << Waypoint{exit.outside, false};
     return route;
 }
 
 QPointF Scene::randomSpot() {
-    const QRectF walkable = room().adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF walkable = room_.adjusted(0.5, 0.5, -0.5, -0.5);
     return QPointF(walkable.left() + walkable.width() * random_.generateDouble(),
                    walkable.top() + walkable.height() * random_.generateDouble());
 }
@@ -131,16 +134,8 @@ void Scene::arrive(Walk& walk) {
         walk.pauseSeconds = 0.5 + 2.5 * random_.generateDouble();
 }
 
-std::optional<int> Scene::takeFreeId() {
-    for (int tried = 0; tried < kMaxPeople; ++tried) {
-        const int candidate = nextId_;
-        nextId_ = (nextId_ + 1) % kMaxPeople;
-        const bool inUse = std::any_of(people_.cbegin(), people_.cend(),
-                                       [candidate](const Person& p) { return p.id == candidate; });
-        if (!inUse && idRestSteps_[candidate] == 0)
-            return candidate;
-    }
-    return std::nullopt;
+const Scene::Door& Scene::randomDoor() {
+    return doors_[random_.bounded(int(doors_.size()))];
 }
 
 } // namespace sim
