@@ -78,6 +78,7 @@ class CountsModel;
 class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
+class StatusField;
 class QLabel;
 class QStandardItemModel;
 class QThread;
@@ -196,7 +197,7 @@ protected:
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
-    QLabel* deviceLabel = nullptr; // the console's end of the link
+    StatusField* deviceLabel = nullptr; // the console's end of the link
     std::array<CounterLabel*, 4> statusLabel{};
     QLabel* radarLabel = nullptr; // the radar's address and its end of the link
     LinkHealth* linkHealth = nullptr;
@@ -282,6 +283,7 @@ private:
     void setStatusBarTexts();
     // Shows what the device label names: `text` gives it in the current language.
     void showDevice(std::function<QString()> text);
+    void showDeviceText();
     void startThreads();
     void connectWorkers();
     void stopThreads();

@@ -99,8 +99,12 @@ void myMainWindow::set_TargetTable() {
     QStringList rowNames;
     for (int row = 0; row < kSlotsPerRadar; ++row) {
         rowNames << QString::number(row);
-        for (int column = 0; column < itemModel->columnCount(); ++column)
-            itemModel->setItem(row, column, new QStandardItem);
+        for (int column = 0; column < itemModel->columnCount(); ++column) {
+            // Right-aligned with the same decimals, the numbers of a column line up.
+            auto* cell = new QStandardItem;
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            itemModel->setItem(row, column, cell);
+        }
     }
     itemModel->setVerticalHeaderLabels(rowNames);
 

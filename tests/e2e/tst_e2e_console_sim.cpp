@@ -209,8 +209,8 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
             kFloor.contains(position),
             qPrintable(
                 QStringLiteral("target %1 at %2, %3").arg(id).arg(position.x()).arg(position.y())));
-        QCOMPARE(table->item(row, 0)->text(), morvik::decimalText(position.x(), 2));
-        QCOMPARE(table->item(row, 1)->text(), morvik::decimalText(position.y(), 2));
+        QCOMPARE(table->item(row, 0)->text(), morvik::fixedDecimalText(position.x(), 2));
+        QCOMPARE(table->item(row, 1)->text(), morvik::fixedDecimalText(position.y(), 2));
     }
 }
 
