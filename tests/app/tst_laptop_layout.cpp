@@ -53,6 +53,8 @@ private slots:
 
     void statusBarShowsRadarAndLinkHealth_data();
     void statusBarShowsRadarAndLinkHealth();
+    void parameterDialogOpensWithItsButtonsInSight_data();
+    void parameterDialogOpensWithItsButtonsInSight();
     void aQuestionIsWideEnoughForItsTitle();
 
 private:
@@ -113,6 +115,49 @@ void tst_laptop_layout::statusBarShowsRadarAndLinkHealth() {
     QVERIFY2(showsWholeText(radar), qPrintable(widthsOf(radar)));
     QVERIFY2(showsWholeText(window->linkHealth), qPrintable(widthsOf(window->linkHealth)));
     QCOMPARE(window->size(), kLaptop);
+}
+
+void tst_laptop_layout::parameterDialogOpensWithItsButtonsInSight_data() {
+    addLanguages();
+}
+
+void tst_laptop_layout::parameterDialogOpensWithItsButtonsInSight() {
+    showOnALaptop();
+    QAction* parameters = window->action("act_SetParm");
+    parameters->setEnabled(true); // as an open link does
+    parameters->trigger();
+    QWidget* dialog = window->_paramDialog->widget();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    // Every action button lies wholly inside what the dialog shows, without scrolling.
+    const QRect shown = dialog->rect();
+    for (const char* name :
+         {"pushButton_readParm", "pushButton_setFac", "pushButton_getVersion", "pushButton_saveFac",
+          "pushButton_restoreFac", "pushButton_enterSettingMode"}) {
+        auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(button->isVisible() && shown.contains(inDialog),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a dialog of %6x%7")
+                                .arg(QLatin1String(name))
+                                .arg(inDialog.x())
+                                .arg(inDialog.y())
+                                .arg(inDialog.width())
+                                .arg(inDialog.height())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+        // Not scrolled away: no scroll area above it hides part of it.
+        for (QWidget* above = button->parentWidget(); above != dialog;
+             above = above->parentWidget()) {
+            const QRect aboveInDialog(above->mapTo(dialog, QPoint(0, 0)), above->size());
+            QVERIFY2(aboveInDialog.intersected(shown).contains(inDialog), name);
+            if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(above)) {
+                const QRect viewport(scrolled->viewport()->mapTo(dialog, QPoint(0, 0)),
+                                     scrolled->viewport()->size());
+                QVERIFY2(viewport.contains(inDialog), name);
+            }
+        }
+    }
 }
 
 void tst_laptop_layout::aQuestionIsWideEnoughForItsTitle() {
