@@ -43,8 +43,10 @@ CountsChartView::CountsChartView(qint64 windowMs, QWidget* parent)
     , countAxis_(new QValueAxis(this))
     , latestMs_(QDateTime::currentMSecsSinceEpoch()) {
     QChart* plot = chart();
-    plot->legend()->setAlignment(Qt::AlignRight);
+    // The panel names the series beside the chart, in a legend that scrolls.
+    plot->legend()->hide();
     plot->setMargins(QMargins(4, 4, 4, 4));
+    plot->setBackgroundRoundness(0);
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss"));
     timeAxis_->setTickCount(6);
     countAxis_->setLabelFormat(QStringLiteral("%d"));

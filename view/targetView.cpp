@@ -5,6 +5,7 @@
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
 #include "colorTable.h"
+#include "countsModel.h"
 #include "diagnostic.h"
 #include "numberText.h"
 
@@ -147,6 +148,8 @@ void myMainWindow::clearLiveView() {
     for (QLabel* label : qAsConst(labelList))
         label->clear();
     on_BtnClear_clicked();
+    // The link's reports have ended: the next ones begin new pieces of the count curves.
+    countsModel->breakLines();
 }
 
 void myMainWindow::do_statics_updata(const StaticsRecord& record) {

@@ -55,6 +55,8 @@ private slots:
     void statusBarShowsRadarAndLinkHealth();
     void parameterDialogOpensWithItsButtonsInSight_data();
     void parameterDialogOpensWithItsButtonsInSight();
+    void countsPanelOpensReadable_data();
+    void countsPanelOpensReadable();
     void aQuestionIsWideEnoughForItsTitle();
 
 private:
@@ -158,6 +160,29 @@ void tst_laptop_layout::parameterDialogOpensWithItsButtonsInSight() {
             }
         }
     }
+}
+
+void tst_laptop_layout::countsPanelOpensReadable_data() {
+    addLanguages();
+}
+
+void tst_laptop_layout::countsPanelOpensReadable() {
+    showOnALaptop();
+    window->action("act_CountsPanel")->trigger();
+    auto* panel = window->findChild<CountsPanel*>();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QCoreApplication::processEvents();
+
+    // The plot is high enough for the count axis to name its ticks, not "…".
+    QChart* chart = panel->chartView()->chart();
+    const int labelHeight = panel->chartView()->fontMetrics().height();
+    QVERIFY2(chart->plotArea().height() >= 6 * labelHeight,
+             qPrintable(QStringLiteral("a plot %1 px high").arg(chart->plotArea().height())));
+    // The target table beside the chart keeps more than two rows in sight.
+    auto* table = window->findChild<QTableView*>(QStringLiteral("tableView"));
+    const int rowsShown =
+        table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    QVERIFY2(rowsShown >= 6, qPrintable(QStringLiteral("%1 rows in sight").arg(rowsShown)));
 }
 
 void tst_laptop_layout::aQuestionIsWideEnoughForItsTitle() {
