@@ -44,7 +44,6 @@ void QmyDialogSerial::fitPortName(const QString& name) {
     // A device path such as /dev/serial/by-id/usb-… is shown whole, the dialog widening for it
     // up to three quarters of the screen; a longer one is told whole in the tool tip.
     QComboBox* port = ui->comb_SerialPort;
-    port->setToolTip(name);
     QStyleOptionComboBox option;
     option.initFrom(port);
     option.editable = true;
@@ -55,6 +54,7 @@ void QmyDialogSerial::fitPortName(const QString& name) {
     const QScreen* screen = this->screen();
     const int widest = screen ? screen->availableGeometry().width() * 3 / 4 : wanted;
     port->setMinimumWidth(std::min(wanted, widest));
+    port->setToolTip(wanted > widest ? name : QString());
     if (minimumSizeHint().width() > width())
         resize(minimumSizeHint().width(), height());
 }

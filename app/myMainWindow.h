@@ -284,6 +284,8 @@ private:
     // Shows what the device label names: `text` gives it in the current language.
     void showDevice(std::function<QString()> text);
     void showDeviceText();
+    // The target table keeps a few rows in sight beside a high counts panel.
+    void keepTableRowsInSight();
     void startThreads();
     void connectWorkers();
     void stopThreads();

@@ -183,6 +183,13 @@ void tst_laptop_layout::countsPanelOpensReadable() {
     const int rowsShown =
         table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
     QVERIFY2(rowsShown >= 6, qPrintable(QStringLiteral("%1 rows in sight").arg(rowsShown)));
+
+    // Made as high as it goes, the panel still leaves the table more than two rows.
+    window->resizeDocks({panel}, {kLaptop.height()}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    const int rowsLeft =
+        table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    QVERIFY2(rowsLeft > 2, qPrintable(QStringLiteral("%1 rows left in sight").arg(rowsLeft)));
 }
 
 void tst_laptop_layout::aQuestionIsWideEnoughForItsTitle() {

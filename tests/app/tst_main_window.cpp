@@ -286,7 +286,10 @@ void tst_main_window::serialDialogForm() {
         port->setEditText(path);
         dialog->layout()->activate();
         QTRY_VERIFY(port->lineEdit()->width() >= port->fontMetrics().horizontalAdvance(path));
-        QCOMPARE(port->toolTip(), path);
+        // One longer than the screen has room for is told whole in the tool tip.
+        const QString longer = path.repeated(4);
+        port->setEditText(longer);
+        QCOMPARE(port->toolTip(), longer);
         dialog->get_com_name({QStringLiteral("gone-since")});
     });
 
