@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QDialog>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -173,11 +174,20 @@ void tst_laptop_layout::countsPanelOpensReadable() {
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     QCoreApplication::processEvents();
 
-    // The plot is high enough for the count axis to name its ticks, not "…".
+    // The plot is high enough to read: the axes name their ticks, not "…".
     QChart* chart = panel->chartView()->chart();
     const int labelHeight = panel->chartView()->fontMetrics().height();
     QVERIFY2(chart->plotArea().height() >= 6 * labelHeight,
              qPrintable(QStringLiteral("a plot %1 px high").arg(chart->plotArea().height())));
+    QStringList labels;
+    for (QGraphicsItem* item : panel->chartView()->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            labels << text->toPlainText();
+    }
+    QVERIFY(labels.contains(QStringLiteral("0")));
+    QVERIFY2(labels.filter(QStringLiteral("...")).isEmpty() &&
+                 labels.filter(QChar(0x2026)).isEmpty(),
+             qPrintable(labels.join(QLatin1Char('|'))));
     // The target table beside the chart keeps more than two rows in sight.
     auto* table = window->findChild<QTableView*>(QStringLiteral("tableView"));
     const int rowsShown =
