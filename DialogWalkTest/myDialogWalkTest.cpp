@@ -61,6 +61,7 @@ void myDialogWalkTest::setCodeTexts() {
     nameZones();
     showDirections();
     showRadarCounts();
+    showEndReason();
 }
 
 void myDialogWalkTest::offerZones(const QVector<WalkZone>& offered) {
@@ -157,12 +158,29 @@ void myDialogWalkTest::on_pushButton_start_clicked() {
     ui->spinBox_manualIn->setValue(0);
     ui->spinBox_manualOut->setValue(0);
     ui->tableWidget_result->clearContents();
+    endedByClosedLink = false;
+    showEndReason();
     setRunning(true);
 }
 
 void myDialogWalkTest::on_pushButton_stop_clicked() {
+    if (testedZone)
+        finishTest();
+}
+
+void myDialogWalkTest::linkClosed() {
     if (!testedZone)
         return;
+    endedByClosedLink = true;
+    showEndReason();
+    finishTest();
+}
+
+void myDialogWalkTest::showEndReason() {
+    ui->label_endReason->setText(endedByClosedLink ? tr("连接已断开，计数验证已结束") : QString());
+}
+
+void myDialogWalkTest::finishTest() {
     const WalkTestRecord record{start,
                                 QDateTime::currentDateTime(),
                                 testedZone->address,

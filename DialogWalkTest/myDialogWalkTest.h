@@ -31,6 +31,8 @@ public:
 public slots:
     // Statistics rows as the radar reports them, each row once.
     void takeStatistics(const StaticsRecord& record);
+    // No more counts can come: a running test ends with what was counted, and says why.
+    void linkClosed();
 
 signals:
     void walkTestFinished(const WalkTestRecord& record);
@@ -62,7 +64,9 @@ private:
     void showDirections();
     void showRadarCounts();
     void setRunning(bool running);
+    void finishTest();
     void showResult(const WalkTestRecord& record);
+    void showEndReason();
 
     Ui::DialogWalkTest* ui;
     QVector<KnownZone> zones; // in the order of the choice box
@@ -70,4 +74,5 @@ private:
     std::optional<WalkZone> testedZone;
     QDateTime start;
     std::optional<RadarCountChange> radarChange;
+    bool endedByClosedLink = false; // the last test, until the next starts
 };

@@ -1,8 +1,12 @@
 #include "MessageBoxes.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -52,6 +56,33 @@ MessageBoxes::SaveChooser& saveChooser() {
     return current;
 }
 
+std::optional<QStringList> showTextsDialog(QWidget* parent, const QString& title,
+                                           const QStringList& labels, const QStringList& values) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    QList<QLineEdit*> edits;
+    for (int i = 0; i < labels.size(); ++i) {
+        edits << new QLineEdit(values.value(i), &dialog);
+        form->addRow(labels[i], edits.constLast());
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList texts;
+    for (const QLineEdit* edit : std::as_const(edits))
+        texts << edit->text().trimmed();
+    return texts;
+}
+
+MessageBoxes::TextsAsker& textsAsker() {
+    static MessageBoxes::TextsAsker current = showTextsDialog;
+    return current;
+}
+
 } // namespace
 
 void MessageBoxes::critical(QWidget* parent, const QString& title, const QString& text) {
@@ -77,4 +108,14 @@ QString MessageBoxes::saveFileName(QWidget* parent, const QString& title, const 
 
 void MessageBoxes::setSaveChooser(SaveChooser replacement) {
     saveChooser() = replacement ? std::move(replacement) : SaveChooser(chooseFileToSave);
+}
+
+std::optional<QStringList> MessageBoxes::askTexts(QWidget* parent, const QString& title,
+                                                  const QStringList& labels,
+                                                  const QStringList& values) {
+    return textsAsker()(parent, title, labels, values);
+}
+
+void MessageBoxes::setTextsAsker(TextsAsker replacement) {
+    textsAsker() = replacement ? std::move(replacement) : TextsAsker(showTextsDialog);
 }

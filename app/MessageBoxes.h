@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -31,4 +33,15 @@ public:
                                 const QString& filter);
     // Replaces the real chooser; an empty one brings it back.
     static void setSaveChooser(SaveChooser chooser);
+
+    // Asks for a few lines of text, one per label, each starting as its value: the texts given
+    // (OK), nothing when cancelled.
+    using TextsAsker = std::function<std::optional<QStringList>(
+        QWidget* parent, const QString& title, const QStringList& labels,
+        const QStringList& values)>;
+    static std::optional<QStringList> askTexts(QWidget* parent, const QString& title,
+                                               const QStringList& labels,
+                                               const QStringList& values);
+    // Replaces the real dialog; an empty asker brings it back.
+    static void setTextsAsker(TextsAsker asker);
 };

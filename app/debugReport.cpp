@@ -1,16 +1,19 @@
-// "生成调试报告…": the commissioning report of the run the console records, with the
-// configuration it last read from a radar (without one, the last one the run recorded).
+// "生成调试报告…": the commissioning report of the run the console records, in the console's
+// language, with the configuration it last read from a radar (without one, the last one the run
+// recorded).
 
 #include "myMainWindow.h"
 
 #include "MessageBoxes.h"
 #include "commissioningReport.h"
 #include "configReview.h"
+#include "language.h"
 #include "mySql.h"
 #include "ui_QW_Mainwindow.h"
 
 #include <QAction>
 #include <QDir>
+#include <QSettings>
 #include <QThread>
 
 #include <memory>
@@ -22,14 +25,20 @@ void myMainWindow::on_act_DebugReport_triggered() {
     if (path.isEmpty())
         return;
     const QString database = committedRunFile();
-    const std::optional<RadarConfig> config = configReview->lastRead();
-    // Said in the report, a document for the customer, which stays Chinese in either language.
-    const QString source =
-        config ? QStringLiteral("控制台最后读取的雷达 %1 配置").arg(config->address) : QString();
+    ReportOptions options;
+    options.language = currentLanguage();
+    fillReportParties(options);
+    if (const std::optional<RadarConfig>& config = configReview->lastRead()) {
+        ReportConfig shown;
+        shown.origin = ReportConfig::Origin::Console;
+        shown.address = quint16(config->address);
+        shown.config = config;
+        options.config = shown;
+    }
     auto written = std::make_shared<ReportWriting>();
     // A long run takes a while to read: the window stays responsive meanwhile.
-    reportJob = QThread::create([written, database, path, config, source] {
-        *written = writeCommissioningReport(database, path, config, source);
+    reportJob = QThread::create([written, database, path, options] {
+        *written = writeCommissioningReport(database, path, options);
     });
     ui->act_DebugReport->setEnabled(false);
     connect(reportJob, &QThread::finished, this, [this, written, path] {
@@ -44,6 +53,29 @@ void myMainWindow::on_act_DebugReport_triggered() {
             MessageBoxes::critical(this, tr("调试报告生成失败"), written->error);
     });
     reportJob->start();
+}
+
+void myMainWindow::fillReportParties(ReportOptions& options) {
+    const QStringList keys{QStringLiteral("report/site"), QStringLiteral("report/customer"),
+                           QStringLiteral("report/engineer")};
+    QSettings settings;
+    QStringList values;
+    for (const QString& key : keys)
+        values << settings.value(key).toString();
+    if (!reportPartiesAsked) {
+        reportPartiesAsked = true;
+        // Cancelled: the report names those remembered, which stay.
+        if (const auto given = MessageBoxes::askTexts(
+                this, tr("调试报告信息"), {tr("现场"), tr("客户"), tr("工程师")}, values);
+            given && given->size() == keys.size()) {
+            values = *given;
+            for (int i = 0; i < keys.size(); ++i)
+                settings.setValue(keys[i], values[i]);
+        }
+    }
+    options.site = values[0];
+    options.customer = values[1];
+    options.engineer = values[2];
 }
 
 // Waited for: the writer answers within its busy time-out even while a reader holds the file.

@@ -4,7 +4,6 @@
 #include "qtTranslations.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QSettings>
 
 // Q_INIT_RESOURCE names a function in the global namespace; it may not be used inside one.
@@ -29,23 +28,11 @@ void useConsoleTranslation(QCoreApplication& application, Language language) {
 
 } // namespace
 
-std::optional<Language> languageNamed(const QString& name) {
-    if (name == QLatin1String("zh"))
-        return Language::Chinese;
-    if (name == QLatin1String("en"))
-        return Language::English;
-    return std::nullopt;
-}
-
-QString nameOf(Language language) {
-    return language == Language::English ? QStringLiteral("en") : QStringLiteral("zh");
-}
-
 Language defaultLanguage() {
     const QSettings settings;
     if (const auto remembered = languageNamed(settings.value(kSettingKey).toString()))
         return *remembered;
-    return QLocale::system().language() == QLocale::English ? Language::English : Language::Chinese;
+    return systemLanguage();
 }
 
 void rememberLanguage(Language language) {

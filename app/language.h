@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "languageNames.h"
 
-#include <optional>
-
-// The language of the console's texts. The texts are written in Chinese; English comes from the
-// embedded translation, and Qt's own texts (standard buttons, the file chooser) follow the same
-// choice.
-enum class Language { Chinese, English };
-
-// "zh" or "en", as --language takes it; nothing for any other name.
-std::optional<Language> languageNamed(const QString& name);
-QString nameOf(Language language);
+// The language of the console's texts: English comes from the embedded translation, and Qt's own
+// texts (standard buttons, the file chooser) follow the same choice.
 
 // The language chosen last time (remembered with QSettings), or else the system's: English for an
 // English locale, Chinese for any other.

@@ -35,6 +35,7 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     showDevice([] { return tr("未连接"); });
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::connectSerialDeviceLoss() {
@@ -48,8 +49,9 @@ void myMainWindow::connectSerialDeviceLoss() {
         warnings->showSerialDeviceAway(false);
         linkHealth->countReconnection(at);
         runFacts->health().countReconnection();
-        // The radar may have been restarted with the device: it is read as a new link is.
-        getRadarInfo();
+        // The radar may have been restarted with the device, and knows nothing of a setting mode
+        // from before: it is read as on a new link.
+        readRadarAfresh();
     });
     connect(serialLink, &SerialLink::closed, warnings,
             [this] { warnings->showSerialDeviceAway(false); });
@@ -69,6 +71,7 @@ void myMainWindow::showNetLinkClosed() {
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
+    endWalkTest();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {

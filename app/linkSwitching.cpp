@@ -32,9 +32,7 @@ void myMainWindow::do_portTypeChange() {
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
     showRadarEndpoint();
-    // Leaving plot mode reads the radar's settings itself.
-    if (!startOutsideSettingMode())
-        getRadarInfo();
+    readRadarAfresh();
     configReview->linkOpened();
     // The counts panel starts afresh with the new link, after what the previous one still had
     // on its way.
@@ -47,6 +45,12 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
     _upgradeDialog->setProtocol(protocol);
     globalVarManeger::instance().replaceUpgradeModeSlot(
         protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
+}
+
+void myMainWindow::readRadarAfresh() {
+    // Leaving plot mode reads the radar's settings itself.
+    if (!startOutsideSettingMode())
+        getRadarInfo();
 }
 
 void myMainWindow::getRadarInfo() {

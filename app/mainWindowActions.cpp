@@ -57,13 +57,12 @@ void myMainWindow::createNetDialog() {
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
-            &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this,
-            &myMainWindow::showRadarEndpoint);
-    connect(_NetDialog, &QmyNetPortDialog::udp_client_change, this, &myMainWindow::getRadarInfo);
-    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_main_clearWall);
-    connect(_NetDialog, &QmyNetPortDialog::client_change, this, &myMainWindow::do_portTypeChange);
+    // Another peer or client is another radar: a new current link.
+    for (const auto changed :
+         {&QmyNetPortDialog::udp_client_change, &QmyNetPortDialog::client_change}) {
+        connect(_NetDialog, changed, this, &myMainWindow::do_main_clearWall);
+        connect(_NetDialog, changed, this, &myMainWindow::do_portTypeChange);
+    }
     _NetDialog->initUI();
 }
 
@@ -166,11 +165,16 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!queueAfterStopOutput(tr("升级"), tr("是否确定升级"),
-                              &morvik_Protocol::frame_RetoreOrUpGrade))
+    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) || !requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
+    // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
+    // lets the radar go, and the start asks the radar again.
+    if (!_upgradeDialog->isAborting()) {
+        globalVarManeger::instance().curProtocol->expectUpgrade();
+        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+    }
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
 }
@@ -191,8 +195,10 @@ void myMainWindow::createUpgradeDialog() {
                 morvik_Protocol::frame_startOutput(currentAddress()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (linkIsOpen())
-            queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        if (!linkIsOpen())
+            return;
+        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        globalVarManeger::instance().curProtocol->expectUpgrade();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);

@@ -68,6 +68,7 @@
 enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
+struct ReportOptions;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
@@ -297,6 +298,8 @@ private:
     void createOptionWindow();
     void createParameterDialog();
     void createWalkTestDialog();
+    // A walk test needs the radar's counts: it ends with its link.
+    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
@@ -330,6 +333,9 @@ private:
     QString committedRunFile();
     // Waits for a report being written.
     void finishDebugReport();
+    // The site, customer and engineer a report names: asked at the first report of the session,
+    // starting from those remembered.
+    void fillReportParties(ReportOptions& options);
 
     void connectSession();
     // `value` below is the command code of the frame the radar answered (or never answered) with
@@ -349,6 +355,9 @@ private:
     bool showOutsideSettingMode();
     // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
     bool startOutsideSettingMode();
+    // A radar is new on the link (a new link, or a device back on its own): it starts outside
+    // setting mode and its basic settings are read, a burst that ends with the start of output.
+    void readRadarAfresh();
     // The link closes or the console ends: a radar whose output the console stopped is told to
     // start it again first.
     void releaseRadarOutput();
@@ -386,6 +395,7 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr;        // writing a commissioning report
+    QThread* reportJob = nullptr; // writing a commissioning report
+    bool reportPartiesAsked = false;
     std::function<QString()> deviceText; // the device label's text, in the current language
 };

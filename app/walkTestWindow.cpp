@@ -44,6 +44,11 @@ void myMainWindow::on_act_WalkTest_triggered() {
     _walkTestDialog->activateWindow();
 }
 
+void myMainWindow::endWalkTest() {
+    if (_walkTestDialog)
+        _walkTestDialog->linkClosed();
+}
+
 void myMainWindow::createWalkTestDialog() {
     _walkTestDialog = new myDialogWalkTest(this);
     connect(anlyMorvikThread->worker(), &processMorvikData::staticsRowsDecoded, _walkTestDialog,

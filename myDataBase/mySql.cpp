@@ -157,6 +157,16 @@ void mySqlite::insertWalkTest(const WalkTestRecord& record) {
               record.manualOut, record.radarIn, record.radarOut);
 }
 
+// Kept like a walk test while the disk is short of space: the report marks it on the plots.
+void mySqlite::insertCountClear(const CountClearRow& row) {
+    if (!isOpen() || !beginTransaction())
+        return;
+    const SqliteStatement insert = prepareRunTableInsert(
+        "COUNT_CLEAR", "INSERT INTO COUNT_CLEAR (TIME, ADDRESS, NUMBER) VALUES (?, ?, ?)");
+    if (insert)
+        runSqlite(insert.get(), row.time.toUtf8(), row.address, row.number);
+}
+
 void mySqlite::recordRadarConfig(const RadarConfigRow& row) {
     radarConfigs[row.address] = row;
     unwrittenConfigs.insert(row.address);
@@ -222,6 +232,9 @@ void mySqlite::close() {
 }
 
 QString mySqlite::commitForReader() {
+    // A reader wants what the run knows now: the facts held for the next commit period as well
+    // (the width of a line read just before a report).
+    writeRunFacts();
     commitPending();
     return isOpen() ? dataBaseName : QString();
 }

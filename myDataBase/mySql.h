@@ -49,6 +49,8 @@ public slots:
     // commit period, and what is still unwritten at close is written then.
     void recordRadarConfig(const RadarConfigRow& row);
     void recordLinkHealth(const LinkHealthRow& row);
+    // A clearing of counts, as a row of COUNT_CLEAR, which its first row makes.
+    void insertCountClear(const CountClearRow& row);
     void doTimerOut();
     void close();
     // Commits what the writer holds, so that a reader of the run sees its last seconds, and

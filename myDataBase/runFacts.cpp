@@ -9,6 +9,7 @@ void registerRunFactTypes() {
     static const bool registered = [] {
         qRegisterMetaType<RadarConfigRow>();
         qRegisterMetaType<LinkHealthRow>();
+        qRegisterMetaType<CountClearRow>();
         return true;
     }();
     Q_UNUSED(registered)

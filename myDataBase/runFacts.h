@@ -1,8 +1,9 @@
 #pragma once
 
-// The rows that tell what a run knew besides its reports: a radar's configuration (RADAR_CONFIG)
-// and the health of the run's links (LINK_HEALTH). They cross to the database thread by value;
-// registerRunFactTypes() must run once before the first queued connection carries one.
+// The rows that tell what a run knew besides its reports: a radar's configuration (RADAR_CONFIG),
+// the health of the run's links (LINK_HEALTH) and the clearing of counts (COUNT_CLEAR). They cross
+// to the database thread by value; registerRunFactTypes() must run once before the first queued
+// connection carries one.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,7 +30,17 @@ struct LinkHealthRow {
     bool sameFigures(const LinkHealthRow& other) const;
 };
 
+// The radar's people counts cleared on the engineer's command, as the radar confirmed it.
+struct CountClearRow {
+    QString time;
+    quint16 address = 0;
+    int number = kEveryNumber; // the area or line cleared
+
+    static constexpr int kEveryNumber = -1; // every area and line of the radar
+};
+
 Q_DECLARE_METATYPE(RadarConfigRow)
+Q_DECLARE_METATYPE(CountClearRow)
 Q_DECLARE_METATYPE(LinkHealthRow)
 
 void registerRunFactTypes();

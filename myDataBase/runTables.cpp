@@ -51,6 +51,7 @@ const QVector<RunTable>& runTables() {
           {"RESYNCS", "NUMERIC"},
           {"RECONNECTIONS", "NUMERIC"}},
          false},
+        {"COUNT_CLEAR", {{"TIME", "TEXT"}, {"ADDRESS", "NUMERIC"}, {"NUMBER", "NUMERIC"}}, false},
     };
     return tables;
 }

@@ -1,6 +1,7 @@
 #include "anlyMorvikData.h"
 
 #include "diagnostic.h"
+#include "morvik_protocol.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -207,10 +208,12 @@ void processMorvikData::decodeTargets(const FrameFields& in) {
         QMutexLocker locker(&tableLock);
         QVector<TargetRow>& rows = Target[address];
         QVector<quint8>& ids = curTarId[address];
-        if (streamNum != tarStreamNum) {
+        // Radars on one bus may send the same number back to back: each has its own report.
+        const auto lastStream = tarStreamNum.constFind(address);
+        if (lastStream == tarStreamNum.cend() || *lastStream != streamNum) {
             rows.clear();
             ids.clear();
-            tarStreamNum = streamNum;
+            tarStreamNum.insert(address, streamNum);
         }
         for (int i = 0; i < announcedRows; ++i) {
             const int offset = kRowsOffset + i * kTargetRowSize;
@@ -300,18 +303,8 @@ void processMorvikData::decodeHeartbeat(const FrameFields& in) {
 }
 
 void processMorvikData::emitReplyOutcome(quint16 code) {
-    switch (code) {
-    case 0x0200:
-        emit replyTorF(false);
-        break;
-    case 0x9200: // reports answer no command
-    case 0x9300:
-    case 0x1080:
-        break;
-    default:
-        emit replyTorF(true);
-        break;
-    }
+    if (const std::optional<bool> success = morvik_Protocol::answerOutcome(code))
+        emit replyTorF(*success);
 }
 
 thread_Morvik::thread_Morvik(QObject* parent)

@@ -64,7 +64,9 @@ private:
     QHash<quint16, QVector<TargetRow>> Target;
     QHash<quint16, QVector<quint8>> curTarId;
     QHash<quint16, QVector<StaticsRow>> Statics;
-    quint32 tarStreamNum = 999999; // matches no 16-bit stream number
+    // Stream number of each address's current target report; an address without one starts a
+    // new report with its first frame.
+    QHash<quint16, quint16> tarStreamNum;
 };
 
 // Owns the decoder thread and the decoder moved into it.

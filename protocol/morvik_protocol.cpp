@@ -22,6 +22,7 @@ constexpr int kMaxFieldU16 = 0xFFFF;
 constexpr int kAreaCount = 6;
 constexpr int kAnnouncementSize = 3; // "CCC"
 constexpr qint64 kPassBytes = 16 * 1024;
+constexpr int kHeldFramesMax = 16; // frames received in upgrade mode, for its end
 
 bool inRange(qint64 value, qint64 low, qint64 high) {
     return value >= low && value <= high;
@@ -330,9 +331,31 @@ void morvik_Protocol::scheduleNextPass() {
 }
 
 void morvik_Protocol::setUpgradeFlag(bool on) {
+    const bool switching = on != upgradeOrNot;
     upgradeOrNot = on;
-    if (!on)
-        reset_all();
+    upgradeAnswerAwaited = false;
+    if (on) {
+        if (switching)
+            enterUpgradeMode();
+        return;
+    }
+    upgradeExpected = false;
+    reset_all();
+    const QList<QByteArray> frames = std::exchange(framesDuringUpgrade, {});
+    // An upgrade wound up as failed has cleared startUpgrade: what its radar said is past.
+    if (!switching || !startUpgrade)
+        return;
+    // Not before reset_all: a receiver of a frame may reset the parser.
+    for (const QByteArray& frame : frames)
+        emitFrame(frame);
+}
+
+void morvik_Protocol::enterUpgradeMode() {
+    // Only what the radar sends from now on counts.
+    rcvBuf.clear();
+    cccMatched = 0;
+    upgradeScanner.clear();
+    framesDuringUpgrade.clear();
 }
 
 void morvik_Protocol::reset_all() {
@@ -340,25 +363,72 @@ void morvik_Protocol::reset_all() {
     cccMatched = 0;
 }
 
+std::optional<bool> morvik_Protocol::answerOutcome(quint16 code) {
+    switch (code) {
+    case 0x0200:
+        return false;
+    case 0x9200: // reports answer no command
+    case 0x9300:
+    case 0x1080:
+        return std::nullopt;
+    default:
+        return true;
+    }
+}
+
 void morvik_Protocol::parseFrames() {
+    if (upgradeAnswerAwaited && parseUpToUpgradeAnswer()) {
+        filterUpgradeBytes();
+        return;
+    }
     const QList<QByteArray> frames =
         scanner.scan(rawdata.constData() + rawPos, rawdata.size() - rawPos);
     rawdata.clear();
     rawPos = 0;
     // The scanner's state is complete before any frame leaves, so a receiver may reset it.
-    for (const QByteArray& frame : frames) {
-        rawDataForShow = frame;
-        emit frame_get(frame);
+    for (const QByteArray& frame : frames)
+        emitFrame(frame);
+}
+
+// A byte at a time, so that nothing behind the answer is taken for frame bytes. Only the few
+// bytes between the upgrade command and its answer go this way.
+bool morvik_Protocol::parseUpToUpgradeAnswer() {
+    while (rawPos < rawdata.size()) {
+        const QList<QByteArray> frames = scanner.scan(rawdata.constData() + rawPos++, 1);
+        for (const QByteArray& frame : frames) {
+            const quint16 code =
+                quint16(uchar(frame.at(kCommandOffset)) << 8 | uchar(frame.at(kCommandOffset + 1)));
+            const std::optional<bool> success = answerOutcome(code);
+            if (!success)
+                continue;
+            upgradeAnswerAwaited = false;
+            if (*success)
+                setUpgradeFlag(true);
+        }
+        for (const QByteArray& frame : frames)
+            emitFrame(frame);
+        if (upgradeOrNot)
+            return true;
+        if (!upgradeAnswerAwaited)
+            break;
     }
+    return false;
+}
+
+void morvik_Protocol::emitFrame(const QByteArray& frame) {
+    rawDataForShow = frame;
+    emit frame_get(frame);
 }
 
 void morvik_Protocol::filterUpgradeBytes() {
     // Once the ending of an announced upgrade has been reported, a new upgrade announces itself.
     if (cccMatched >= kAnnouncementSize && !startUpgrade)
         cccMatched = 0;
+    // What follows the announcement in the same notification is forwarded at once: a receiver
+    // that asks for the image right behind its "CCC" may not ask again for ten seconds.
     if (cccMatched < kAnnouncementSize)
         awaitAnnouncement();
-    else
+    if (cccMatched >= kAnnouncementSize)
         forwardControlBytes();
 
     if (rawPos >= rawdata.size())
@@ -381,20 +451,26 @@ void morvik_Protocol::awaitAnnouncement() {
         if (++cccMatched == kAnnouncementSize) {
             startUpgrade = true;
             endFlag = true;
+            upgradeScanner.clear();
             return;
         }
     }
 }
 
 void morvik_Protocol::forwardControlBytes() {
-    while (rawPos < rawdata.size()) {
+    const int from = rawPos;
+    for (; rawPos < rawdata.size(); ++rawPos) {
+        // Other bytes are dropped without emptying rcvBuf: the radar's last ACK, with the frame
+        // by which it announces its new firmware right behind it, must reach the sender.
         const char byte = rawdata.at(rawPos);
-        if (!isYmodemControlByte(byte)) {
-            ++rawPos;
-            rcvBuf.clear();
-            return;
-        }
-        rcvBuf.put(byte);
-        ++rawPos;
+        if (isYmodemControlByte(byte))
+            rcvBuf.put(byte);
     }
+    // A radar that is done with the image restarts and announces itself by a frame, perhaps
+    // before the sender has seen the transfer end: the frame waits for the end of upgrade mode.
+    framesDuringUpgrade += upgradeScanner.scan(rawdata.constData() + from, rawPos - from);
+    // A radar that reports all through an upgrade keeps only its latest frames here.
+    if (framesDuringUpgrade.size() > kHeldFramesMax)
+        framesDuringUpgrade.erase(framesDuringUpgrade.begin(),
+                                  framesDuringUpgrade.end() - kHeldFramesMax);
 }

@@ -64,6 +64,9 @@ public:
     static int metresToDecimetres(double metres);
 
     // --- receiving half -----------------------------------------------------------------
+    // What a frame of this command code says about the command it answers: success, failure,
+    // or none for the reports, which answer no command.
+    static std::optional<bool> answerOutcome(quint16 code);
     void setLink(MorvikLink* link) { com = link; }
     // CRC failures and resynchronisations so far; read on the thread that runs on_ready.
     const StreamHealth& streamHealth() const { return scanner.health(); }
@@ -79,10 +82,21 @@ public:
     bool startUpgrade = false; // the radar's "CCC" has been seen in this upgrade
     bool endFlag = false;      // an upgrade has started and its end is not reported yet
 
+    // An upgrade is wanted on this link, until upgrade mode is switched off: once the command
+    // that asks the radar to wait for an image has gone out (upgradeCommandSent, told by the
+    // scheduler), the radar's success answer to it switches upgrade mode on at once, so that the
+    // "CCC" and the requests it sends right behind that answer reach the upgrade filter.
+    void expectUpgrade() { upgradeExpected = true; }
+    void upgradeCommandSent() { upgradeAnswerAwaited = upgradeExpected; }
+
 public slots:
     // Takes at most 16 KiB of what the link holds; the rest in later passes, each after the
     // event loop has run.
     void on_ready();
+    // Switching on empties rcvBuf: only what the radar sends from then on counts. Switching off
+    // emits the frames the radar sent after its announcement, unless the upgrade was wound up
+    // (startUpgrade cleared): a radar that restarts with the new firmware announces it at once,
+    // maybe before the transfer's end has been seen here.
     void setUpgradeFlag(bool on);
     void reset_all();
 
@@ -93,14 +107,24 @@ private:
     void receivePass();
     void scheduleNextPass();
     void parseFrames();
+    // Parses up to and including the radar's answer to the upgrade command; true when that
+    // answer switched upgrade mode on (the rest of rawdata is then for the upgrade filter).
+    bool parseUpToUpgradeAnswer();
+    void emitFrame(const QByteArray& frame);
+    void enterUpgradeMode();
     void filterUpgradeBytes();
     void awaitAnnouncement();
     void forwardControlBytes();
 
     MorvikLink* com = nullptr;
-    QByteArray rawdata;         // received bytes not yet consumed
-    int rawPos = 0;             // read position in rawdata
-    FrameScanner scanner;       // the frames being assembled
-    int cccMatched = 0;         // progress of the "CCC" announcement
-    bool passScheduled = false; // a receive pass waits for the event loop
+    QByteArray rawdata;   // received bytes not yet consumed
+    int rawPos = 0;       // read position in rawdata
+    FrameScanner scanner; // the frames being assembled
+    // Frames among the bytes the upgrade filter forwarded or dropped, held until upgrade mode ends.
+    FrameScanner upgradeScanner;
+    QList<QByteArray> framesDuringUpgrade;
+    bool upgradeExpected = false;      // see expectUpgrade()
+    bool upgradeAnswerAwaited = false; // the upgrade command has gone out while expected
+    int cccMatched = 0;                // progress of the "CCC" announcement
+    bool passScheduled = false;        // a receive pass waits for the event loop
 };

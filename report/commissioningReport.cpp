@@ -2,6 +2,7 @@
 
 #include "configNumbers.h"
 #include "countsPlot.h"
+#include "reportTexts.h"
 #include "runReport.h"
 #include "runTime.h"
 #include "shapePlan.h"
@@ -14,6 +15,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <utility>
+
 // The template is a resource of this static library: it must be registered by name.
 static void registerReportTemplate() {
     Q_INIT_RESOURCE(report);
@@ -24,17 +27,14 @@ namespace {
 using Data = kainjow::mustache::data;
 using List = kainjow::mustache::list;
 
-const QString kNotRecorded = QStringLiteral("未记录");
-// A field of a configuration recorded during a run that no answer had told yet.
-const QString kNotRead = QStringLiteral("未读取");
-
 std::string text(const QString& value) {
     return value.toStdString();
 }
 
-// The field's text, or kNotRead when the configuration does not know it.
-QString knownText(const RadarConfig& config, const char* field, const QString& shown) {
-    return config.knows(QLatin1String(field)) ? shown : kNotRead;
+// The field's text, or "未读取" when the configuration does not know it.
+QString knownText(const RadarConfig& config, const char* field, const QString& shown,
+                  const ReportTexts& texts) {
+    return config.knows(QLatin1String(field)) ? shown : texts("notRead");
 }
 
 QString reportTimeText(const ReportTime& time) {
@@ -42,16 +42,16 @@ QString reportTimeText(const ReportTime& time) {
     return value ? QStringLiteral("%1 %2").arg(*value).arg(time.unit()) : time.text();
 }
 
-QString shapeKindText(ConfigShape::Kind kind) {
+QString shapeKindText(ConfigShape::Kind kind, const ReportTexts& texts) {
     switch (kind) {
     case ConfigShape::Kind::Area:
-        return QStringLiteral("区域");
+        return texts("area");
     case ConfigShape::Kind::Line:
-        return QStringLiteral("触发线");
+        return texts("line");
     case ConfigShape::Kind::None:
         break;
     }
-    return QStringLiteral("无");
+    return texts("none");
 }
 
 QString pointsText(const ConfigShape& shape) {
@@ -63,30 +63,42 @@ QString pointsText(const ConfigShape& shape) {
     return points.join(QLatin1Char(' '));
 }
 
-// A number's row: its kind, points and width, each kNotRead while unknown.
-Data shapeRow(const RadarConfig& config, int number) {
+// A number's row: its kind, points and width, each "未读取" while unknown.
+Data shapeRow(const RadarConfig& config, int number, const ReportTexts& texts) {
     const ConfigShape& shape = config.shapes[size_t(number)];
     Data row;
     row.set("number", std::to_string(number));
     if (!knowsShape(config, number)) {
         for (const char* field : {"kind", "points", "width"})
-            row.set(field, text(kNotRead));
+            row.set(field, text(texts("notRead")));
         return row;
     }
-    row.set("kind", text(shapeKindText(shape.kind)));
+    row.set("kind", text(shapeKindText(shape.kind, texts)));
     row.set("points", text(pointsText(shape)));
     QString width; // a number that holds nothing has none
     if (shape.kind != ConfigShape::Kind::None)
         width = config.knows(QStringLiteral("shapes[%1].width_dm").arg(number))
                     ? QString::number(shape.widthDm)
-                    : kNotRead;
+                    : texts("notRead");
     row.set("width", text(width));
     return row;
 }
 
-Data configData(const ReportConfig& shown) {
+QString sourceText(const ReportConfig& shown, const ReportTexts& texts) {
+    switch (shown.origin) {
+    case ReportConfig::Origin::File:
+        return texts("fileConfig").arg(shown.fileName);
+    case ReportConfig::Origin::Console:
+        return texts("consoleConfig").arg(shown.address);
+    case ReportConfig::Origin::Recorded:
+        break;
+    }
+    return texts("recordedConfig").arg(shown.address).arg(shown.time);
+}
+
+Data configData(const ReportConfig& shown, const ReportTexts& texts) {
     Data data;
-    data.set("source", text(shown.source));
+    data.set("source", text(sourceText(shown, texts)));
     if (!shown.error.isEmpty())
         data.set("error", text(shown.error));
     if (!shown.config) {
@@ -94,57 +106,63 @@ Data configData(const ReportConfig& shown) {
         return data;
     }
     const RadarConfig& config = *shown.config;
+    const auto known = [&config, &texts](const char* field, const QString& shown) {
+        return text(knownText(config, field, shown, texts));
+    };
     data.set("hasConfig", true);
     data.set("partial", !config.unknown.isEmpty());
-    data.set("targets",
-             text(knownText(config, "report_times.targets", reportTimeText(config.targets))));
-    data.set("statistics",
-             text(knownText(config, "report_times.statistics", reportTimeText(config.statistics))));
-    data.set("heartbeat",
-             text(knownText(config, "report_times.heartbeat", reportTimeText(config.heartbeat))));
-    data.set("sensitivity",
-             text(knownText(config, "sensitivity", QString::number(config.sensitivity))));
+    data.set("targets", known("report_times.targets", reportTimeText(config.targets)));
+    data.set("statistics", known("report_times.statistics", reportTimeText(config.statistics)));
+    data.set("heartbeat", known("report_times.heartbeat", reportTimeText(config.heartbeat)));
+    data.set("sensitivity", known("sensitivity", QString::number(config.sensitivity)));
     List shapes;
     for (int number = 0; number < RadarConfig::kShapeCount; ++number)
-        shapes.push_back(shapeRow(config, number));
+        shapes.push_back(shapeRow(config, number, texts));
     data.set("shapes", shapes);
-    data.set("plan", text(shapePlanSvg(config)));
+    data.set("plan", text(shapePlanSvg(config, texts)));
     return data;
 }
 
-QString shapeName(bool isLine, int number) {
-    return (isLine ? QStringLiteral("线%1") : QStringLiteral("区域%1")).arg(number);
+QString shapeName(bool isLine, int number, const ReportTexts& texts) {
+    return texts(isLine ? "lineNumber" : "areaNumber").arg(number);
 }
 
-Data plotData(const CountPlot& plot) {
+QString plotCaption(const CountPlot& plot, const ReportTexts& texts) {
+    QString caption = plot.isLine ? texts("lineCrossings")
+                                        .arg(plot.counts.constLast().count)
+                                        .arg(plot.clockwise.constLast().count)
+                                        .arg(plot.totalAnticlockwise)
+                                        .arg(plot.totalClockwise)
+                                  : texts("lastCount").arg(plot.counts.constLast().count);
+    if (!plot.clears.isEmpty())
+        caption += texts("clears").arg(plot.clears.size());
+    if (!plot.resets.isEmpty())
+        caption += texts("resets").arg(plot.resets.size());
+    return caption;
+}
+
+Data plotData(const CountPlot& plot, const RunReport& report, const ReportTexts& texts) {
     Data data;
-    data.set("title", text(QStringLiteral("雷达 %1 · %2")
-                               .arg(plot.address)
-                               .arg(shapeName(plot.isLine, plot.number))));
-    data.set("svg", text(countsPlotSvg(plot)));
+    data.set(
+        "title",
+        text(texts("plotTitle").arg(plot.address).arg(shapeName(plot.isLine, plot.number, texts))));
+    data.set("svg", text(countsPlotSvg(plot, report.plotsFirstMs, report.plotsLastMs, texts)));
     const int drawn = plot.counts.size() + plot.clockwise.size();
-    QString caption = plot.isLine
-                          ? QStringLiteral("最终计数：逆时针 %1，顺时针 %2")
-                                .arg(plot.counts.constLast().count)
-                                .arg(plot.clockwise.constLast().count)
-                          : QStringLiteral("最终计数：%1").arg(plot.counts.constLast().count);
+    QString caption = plotCaption(plot, texts);
     if (drawn < plot.changes)
-        caption +=
-            QStringLiteral("（共 %1 个计数变化点，图中按时间分段保留各段最小值与最大值，共 %2 点）")
-                .arg(plot.changes)
-                .arg(drawn);
+        caption += texts("reduced").arg(plot.changes).arg(drawn);
     data.set("caption", text(caption));
     return data;
 }
 
-Data walkTestRow(const WalkTestRecord& test, const QString& direction, qint64 manual,
-                 qint64 radar) {
+Data walkTestRow(const WalkTestRecord& test, const ReportTexts& texts, const QString& direction,
+                 qint64 manual, qint64 radar) {
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     Data row;
     row.set("start", text(test.start.toString(format)));
     row.set("end", text(test.end.toString(format)));
     row.set("address", std::to_string(test.address));
-    row.set("target", text(shapeName(test.kind == WalkTestRecord::Kind::Line, test.number)));
+    row.set("target", text(shapeName(test.kind == WalkTestRecord::Kind::Line, test.number, texts)));
     row.set("direction", text(direction));
     row.set("manual", std::to_string(manual));
     row.set("radar", std::to_string(radar));
@@ -153,13 +171,13 @@ Data walkTestRow(const WalkTestRecord& test, const QString& direction, qint64 ma
     return row;
 }
 
-List walkTestRows(const QVector<WalkTestRecord>& tests) {
+List walkTestRows(const QVector<WalkTestRecord>& tests, const ReportTexts& texts) {
     List rows;
     for (const WalkTestRecord& test : tests) {
         const bool line = test.kind == WalkTestRecord::Kind::Line;
-        rows.push_back(walkTestRow(test, line ? QStringLiteral("逆时针") : QStringLiteral("进入"),
+        rows.push_back(walkTestRow(test, texts, texts(line ? "anticlockwise" : "entering"),
                                    test.manualIn, test.radarIn));
-        rows.push_back(walkTestRow(test, line ? QStringLiteral("顺时针") : QStringLiteral("离开"),
+        rows.push_back(walkTestRow(test, texts, texts(line ? "clockwise" : "leaving"),
                                    test.manualOut, test.radarOut));
     }
     return rows;
@@ -177,47 +195,72 @@ Data healthData(const LinkHealthFigures& health) {
 
 // A run without a row tells its start by its file's name, which the console makes of the time
 // it began ("2024.05.06.07.08.09.123456 data.db").
-QString startOf(const RunReport& report) {
+QString startOf(const RunReport& report, const ReportTexts& texts) {
     if (!report.start.isEmpty())
         return report.start;
     const QDateTime named = QDateTime::fromString(report.fileName.left(26),
                                                   QStringLiteral("yyyy.MM.dd.hh.mm.ss.zzz000"));
     return named.isValid() ? named.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-                           : kNotRecorded;
+                           : texts("t_notRecorded");
 }
 
-QString firmwareText(const RunReport& report, int radar) {
+QString firmwareText(const RunReport& report, int radar, const ReportTexts& texts) {
     if (report.firmwareUnknown.contains(report.addresses[radar]))
-        return kNotRead;
-    return report.firmware[radar].isEmpty() ? kNotRecorded : report.firmware[radar];
+        return texts("notRead");
+    return report.firmware[radar].isEmpty() ? texts("t_notRecorded") : report.firmware[radar];
 }
 
-Data reportData(const RunReport& report) {
+// The template's own words, each under its key.
+void setTemplateTexts(Data& data, const ReportTexts& texts) {
+    for (const ReportTexts::Entry& entry : ReportTexts::entries()) {
+        if (QByteArray(entry.key).startsWith("t_"))
+            data.set(entry.key, text(texts(entry.key)));
+    }
+}
+
+// The site, customer and engineer, each when given.
+void setParties(Data& data, const ReportOptions& options) {
+    bool any = false;
+    for (const auto& [key, value] :
+         {std::pair{"site", &options.site}, std::pair{"customer", &options.customer},
+          std::pair{"engineer", &options.engineer}}) {
+        if (value->isEmpty())
+            continue;
+        data.set(key, text(*value));
+        any = true;
+    }
+    data.set("hasParties", any);
+}
+
+Data reportData(const RunReport& report, const ReportOptions& options) {
+    const ReportTexts texts(options.language);
     Data data;
+    setTemplateTexts(data, texts);
+    setParties(data, options);
     data.set("fileName", text(report.fileName));
     data.set("generated",
              text(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
-    data.set("start", text(startOf(report)));
-    data.set("end", text(report.end.isEmpty() ? kNotRecorded : report.end));
+    data.set("start", text(startOf(report, texts)));
+    data.set("end", text(report.end.isEmpty() ? texts("t_notRecorded") : report.end));
     List radars;
     for (int i = 0; i < report.addresses.size(); ++i) {
         Data radar;
         radar.set("address", std::to_string(report.addresses[i]));
-        radar.set("firmware", text(firmwareText(report, i)));
+        radar.set("firmware", text(firmwareText(report, i, texts)));
         radars.push_back(radar);
     }
     data.set("hasRadars", !radars.empty());
     data.set("radars", radars);
     List configs;
     for (const ReportConfig& shown : report.configs)
-        configs.push_back(configData(shown));
+        configs.push_back(configData(shown, texts));
     data.set("configs", configs);
     List plots;
     for (const CountPlot& plot : report.plots)
-        plots.push_back(plotData(plot));
+        plots.push_back(plotData(plot, report, texts));
     data.set("plots", plots);
     data.set("hasWalkTests", !report.walkTests.isEmpty());
-    data.set("walkTests", walkTestRows(report.walkTests));
+    data.set("walkTests", walkTestRows(report.walkTests, texts));
     if (report.health)
         data.set("health", healthData(*report.health));
     return data;
@@ -238,23 +281,21 @@ QString reportTemplate() {
 
 } // namespace
 
-QByteArray commissioningReportHtml(const RunReport& report) {
+QByteArray commissioningReportHtml(const RunReport& report, const ReportOptions& options) {
     kainjow::mustache::mustache page(text(reportTemplate()));
     if (!page.is_valid())
         qFatal("the report's template: %s", page.error_message().c_str());
-    return QByteArray::fromStdString(page.render(reportData(report)));
+    return QByteArray::fromStdString(page.render(reportData(report, options)));
 }
 
 ReportWriting writeCommissioningReport(const QString& database, const QString& output,
-                                       const std::optional<RadarConfig>& config,
-                                       const QString& configSource) {
+                                       const ReportOptions& options) {
     RunReport report;
-    if (const QString error = readRunReport(database, config, configSource, &report);
-        !error.isEmpty())
+    if (const QString error = readRunReport(database, options.config, &report); !error.isEmpty())
         return {ReportWriting::Outcome::BadInput, error};
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(commissioningReportHtml(report)) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(commissioningReportHtml(report, options)) < 0 || !file.commit())
         return {ReportWriting::Outcome::WriteFailed,
                 output + QStringLiteral(": ") + file.errorString()};
     return {};

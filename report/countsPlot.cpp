@@ -2,6 +2,7 @@
 
 #include "axisTicks.h"
 #include "colorValues.h"
+#include "reportTexts.h"
 #include "runReport.h"
 #include "runTime.h"
 #include "svgText.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -51,6 +51,7 @@ public:
                (count - bottomCount) / (topCount - bottomCount) * (kHeight - kTop - kBottom);
     }
     QString grid() const;
+    QString mark(qint64 ms, const QString& cssClass, const QString& label) const;
 
 private:
     const qint64 firstMs;
@@ -83,6 +84,13 @@ QString Axes::grid() const {
     return svg + svgText::line(kLeft, y(bottomCount), kLeft, y(topCount), QStringLiteral("axis"));
 }
 
+// A moment of note (a clearing, a fall of the totals): an upright dashed line with its word at
+// the top.
+QString Axes::mark(qint64 ms, const QString& cssClass, const QString& label) const {
+    return svgText::line(x(ms), y(bottomCount), x(ms), y(topCount), cssClass) +
+           svgText::text(x(ms) + 3, y(topCount) + 10, label, cssClass + QStringLiteral("Label"));
+}
+
 // A count holds until the next point: across, then up or down.
 QString stepLine(const Axes& axes, const Series& series) {
     QStringList corners;
@@ -111,30 +119,31 @@ QString legend(const QVector<Series>& series) {
 
 } // namespace
 
-QString countsPlotSvg(const CountPlot& plot) {
+QString countsPlotSvg(const CountPlot& plot, qint64 firstMs, qint64 lastMs,
+                      const ReportTexts& texts) {
     QVector<Series> series;
     if (plot.isLine)
-        series = {{&plot.counts, QStringLiteral("逆时针"), kAnticlockwise},
-                  {&plot.clockwise, QStringLiteral("顺时针"), kClockwise}};
+        series = {{&plot.counts, texts("anticlockwise"), kAnticlockwise},
+                  {&plot.clockwise, texts("clockwise"), kClockwise}};
     else
-        series = {{&plot.counts, QStringLiteral("计数"), colorValues[size_t(plot.number) % 32]}};
-    qint64 first = std::numeric_limits<qint64>::max();
-    qint64 last = std::numeric_limits<qint64>::min();
+        series = {{&plot.counts, texts("count"), colorValues[size_t(plot.number) % 32]}};
     qint64 lowest = 0; // counts are drawn from zero unless they go below it
     qint64 highest = 0;
     for (const Series& one : series) {
         for (const CountPoint& point : *one.points) {
-            first = std::min(first, point.timeMs);
-            last = std::max(last, point.timeMs);
             lowest = std::min(lowest, point.count);
             highest = std::max(highest, point.count);
         }
     }
-    const Axes axes(first, last, lowest, highest);
+    const Axes axes(firstMs, lastMs, lowest, highest);
     QString svg = QStringLiteral("<svg class=\"counts\" width=\"%1\" height=\"%2\" "
                                  "viewBox=\"0 0 %1 %2\">")
                       .arg(svgText::number(kWidth), svgText::number(kHeight));
     svg += axes.grid();
+    for (const qint64 clear : plot.clears)
+        svg += axes.mark(clear, QStringLiteral("clear"), texts("clearMark"));
+    for (const qint64 reset : plot.resets)
+        svg += axes.mark(reset, QStringLiteral("reset"), texts("resetMark"));
     for (const Series& one : series)
         svg += stepLine(axes, one);
     return svg + legend(series) + QStringLiteral("</svg>");

@@ -1,7 +1,9 @@
 // Reading a run database into a report: the radars it heard of, the configuration and firmware
 // it recorded, the counts over time, the walk tests and the link's health.
 
+#include "radarCountChange.h"
 #include "runDatabaseReader.h"
+#include "runFacts.h"
 #include "runReport.h"
 #include "runTime.h"
 
@@ -39,19 +41,38 @@ QString forEachRow(const RunDatabaseReader& reader, const QByteArray& sql, RowFu
     return QString::fromUtf8(sqlite3_errmsg(reader.connection()));
 }
 
-// The tables whose rows carry the radar's address, and the column that holds the time.
+// The tables, the columns that hold their times, and how their radars' addresses are found.
 struct TimedTable {
+    enum class Addresses { None, Every, Ends };
     const char* name;
     const char* firstTime;
     const char* lastTime;
-    bool hasAddress;
+    Addresses addresses;
 };
+// TARGET holds most of a run's rows (millions in a long run): its addresses are taken from the
+// rows at its two ends only. Every radar that reports also sends heartbeats and statistics, whose
+// smaller tables are read whole.
 const TimedTable kTimedTables[] = {
-    {"TARGET", "TIME", "TIME", true},          {"STATISTICS_AREA", "TIME", "TIME", true},
-    {"STATISTICS_LINE", "TIME", "TIME", true}, {"BREATH", "TIME", "TIME", true},
-    {"WALK_TEST", "START", "END", true},       {"RADAR_CONFIG", "TIME", "TIME", true},
-    {"LINK_HEALTH", "TIME", "TIME", false},
+    {"TARGET", "TIME", "TIME", TimedTable::Addresses::Ends},
+    {"STATISTICS_AREA", "TIME", "TIME", TimedTable::Addresses::Every},
+    {"STATISTICS_LINE", "TIME", "TIME", TimedTable::Addresses::Every},
+    {"BREATH", "TIME", "TIME", TimedTable::Addresses::Every},
+    {"WALK_TEST", "START", "END", TimedTable::Addresses::Every},
+    {"RADAR_CONFIG", "TIME", "TIME", TimedTable::Addresses::Every},
+    {"LINK_HEALTH", "TIME", "TIME", TimedTable::Addresses::None},
+    {"COUNT_CLEAR", "TIME", "TIME", TimedTable::Addresses::Every},
 };
+constexpr int kEndRows = 10000;
+
+QByteArray addressQuery(const TimedTable& table) {
+    const QByteArray name(table.name);
+    if (table.addresses == TimedTable::Addresses::Every)
+        return "SELECT DISTINCT ADDRESS FROM " + name;
+    const QByteArray end = " LIMIT " + QByteArray::number(kEndRows) + ")";
+    return "SELECT DISTINCT ADDRESS FROM (SELECT ADDRESS FROM " + name + " ORDER BY rowid" + end +
+           " UNION SELECT DISTINCT ADDRESS FROM (SELECT ADDRESS FROM " + name +
+           " ORDER BY rowid DESC" + end;
+}
 
 class ReportReading {
 public:
@@ -61,22 +82,35 @@ public:
 
     QString readSpanAndAddresses();
     QString readRecordedConfigs();
+    QString readClears();
     QString readCounts();
     QString readWalkTests();
     QString readHealth();
 
 private:
     using PlotKey = std::pair<quint16, int>; // address, number
+    // A line's crossings since the run's first row, and when its running totals fell back.
     struct LineBuilders {
         CountSeriesBuilder anticlockwise;
         CountSeriesBuilder clockwise;
+        RadarCountChange crossings{WalkTestRecord::Kind::Line, std::nullopt};
+        std::optional<ZoneCounts> totals;
+        qint64 lastMs = 0;
+        QVector<std::pair<qint64, qint64>> falls; // the row before and the row of each fall
+
+        void add(qint64 timeMs, const ZoneCounts& now);
     };
+    void spanPlots();
 
     QString readTableSpan(const TimedTable& table);
     void noteTime(const QString& time);
 
+    QVector<qint64> clearsOf(const PlotKey& key) const;
+    QVector<qint64> unexplainedFalls(const PlotKey& key, const LineBuilders& line) const;
+
     const RunDatabaseReader& reader;
     RunReport& report;
+    QMap<quint16, QVector<std::pair<qint64, int>>> clears; // address: time, number
 };
 
 void ReportReading::noteTime(const QString& time) {
@@ -103,13 +137,12 @@ QString ReportReading::readTableSpan(const TimedTable& table) {
                            "SELECT " + QByteArray(table.lastTime) + " FROM " + name +
                                " ORDER BY rowid DESC LIMIT 1",
                            note);
-    if (error.isEmpty() && table.hasAddress)
-        error =
-            forEachRow(reader, "SELECT DISTINCT ADDRESS FROM " + name, [this](sqlite3_stmt* row) {
-                const auto address = quint16(sqlite3_column_int(row, 0));
-                if (!report.addresses.contains(address))
-                    report.addresses.append(address);
-            });
+    if (error.isEmpty() && table.addresses != TimedTable::Addresses::None)
+        error = forEachRow(reader, addressQuery(table), [this](sqlite3_stmt* row) {
+            const auto address = quint16(sqlite3_column_int(row, 0));
+            if (!report.addresses.contains(address))
+                report.addresses.append(address);
+        });
     return error;
 }
 
@@ -141,8 +174,8 @@ QString ReportReading::readRecordedConfigs() {
     for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
         const ConfigLoad load = parseConfig(it.value().second.toUtf8());
         ReportConfig shown;
-        shown.source =
-            QStringLiteral("雷达 %1 于 %2 读取的配置").arg(it.key()).arg(it.value().first);
+        shown.address = it.key();
+        shown.time = it.value().first;
         if (load.error.isEmpty()) {
             shown.config = load.config;
             report.firmware[report.addresses.indexOf(it.key())] = load.config.firmware;
@@ -171,17 +204,17 @@ QString ReportReading::readCounts() {
                            areas[keyOf(row)].add(*time, sqlite3_column_int64(row, 3));
                    });
     if (error.isEmpty())
-        error = forEachRow(reader,
-                           "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
-                           "STATISTICS_LINE ORDER BY rowid",
-                           [&lines, &keyOf](sqlite3_stmt* row) {
-                               const auto time = rowTime(row);
-                               if (!time)
-                                   return;
-                               LineBuilders& line = lines[keyOf(row)];
-                               line.anticlockwise.add(*time, sqlite3_column_int64(row, 3));
-                               line.clockwise.add(*time, sqlite3_column_int64(row, 4));
-                           });
+        error =
+            forEachRow(reader,
+                       "SELECT TIME, ADDRESS, ID, ANTICLOCKWISE, CLOCKWISE FROM "
+                       "STATISTICS_LINE ORDER BY rowid",
+                       [&lines, &keyOf](sqlite3_stmt* row) {
+                           const auto time = rowTime(row);
+                           if (!time)
+                               return;
+                           lines[keyOf(row)].add(*time, {quint32(sqlite3_column_int64(row, 3)),
+                                                         quint32(sqlite3_column_int64(row, 4))});
+                       });
     for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
         const QVector<CountPoint> counts = it.value().points();
         report.plots.append({it.key().first,
@@ -189,20 +222,90 @@ QString ReportReading::readCounts() {
                              false,
                              reduceCountSeries(counts, kMaxPlotPoints),
                              {},
+                             clearsOf(it.key()),
+                             {},
+                             0,
+                             0,
                              int(counts.size())});
     }
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-        const QVector<CountPoint> in = it.value().anticlockwise.points();
-        const QVector<CountPoint> out = it.value().clockwise.points();
+        const LineBuilders& line = it.value();
+        const QVector<CountPoint> in = line.anticlockwise.points();
+        const QVector<CountPoint> out = line.clockwise.points();
         report.plots.append({it.key().first, it.key().second, true,
                              reduceCountSeries(in, kMaxPlotPoints),
-                             reduceCountSeries(out, kMaxPlotPoints), int(in.size() + out.size())});
+                             reduceCountSeries(out, kMaxPlotPoints), clearsOf(it.key()),
+                             unexplainedFalls(it.key(), line), qint64(line.totals->in),
+                             qint64(line.totals->out), int(in.size() + out.size())});
     }
+    spanPlots();
     std::sort(report.plots.begin(), report.plots.end(), [](const CountPlot& a, const CountPlot& b) {
         return std::make_tuple(a.address, a.number, a.isLine) <
                std::make_tuple(b.address, b.number, b.isLine);
     });
     return error;
+}
+
+void ReportReading::LineBuilders::add(qint64 timeMs, const ZoneCounts& now) {
+    if (totals && (now.in < totals->in || now.out < totals->out))
+        falls.append({lastMs, timeMs});
+    totals = now;
+    lastMs = timeMs;
+    crossings.take(now);
+    anticlockwise.add(timeMs, crossings.in());
+    clockwise.add(timeMs, crossings.out());
+}
+
+QString ReportReading::readClears() {
+    if (!reader.holds("COUNT_CLEAR"))
+        return QString();
+    return forEachRow(reader, "SELECT TIME, ADDRESS, NUMBER FROM COUNT_CLEAR ORDER BY rowid",
+                      [this](sqlite3_stmt* row) {
+                          if (const auto time = rowTime(row))
+                              clears[quint16(sqlite3_column_int(row, 1))].append(
+                                  {*time, sqlite3_column_int(row, 2)});
+                      });
+}
+
+// The clearings of the radar's counts that reached this area or line.
+QVector<qint64> ReportReading::clearsOf(const PlotKey& key) const {
+    QVector<qint64> times;
+    for (const auto& [time, number] : clears.value(key.first)) {
+        if (number == key.second || number == CountClearRow::kEveryNumber)
+            times.append(time);
+    }
+    return times;
+}
+
+// A fall with a clearing between its two rows is that clearing; any other is the radar's own.
+QVector<qint64> ReportReading::unexplainedFalls(const PlotKey& key,
+                                                const LineBuilders& line) const {
+    const QVector<qint64> cleared = clearsOf(key);
+    QVector<qint64> falls;
+    for (const auto& [before, at] : line.falls) {
+        const bool explained = std::any_of(cleared.begin(), cleared.end(), [&](qint64 time) {
+            return time > before && time <= at;
+        });
+        if (!explained)
+            falls.append(at);
+    }
+    return falls;
+}
+
+// Every plot on one time axis: from the first point of any to the last.
+void ReportReading::spanPlots() {
+    bool spanned = false;
+    for (const CountPlot& plot : std::as_const(report.plots)) {
+        for (const QVector<CountPoint>* series : {&plot.counts, &plot.clockwise}) {
+            if (series->isEmpty())
+                continue;
+            const qint64 first = series->constFirst().timeMs;
+            const qint64 last = series->constLast().timeMs;
+            report.plotsFirstMs = spanned ? std::min(report.plotsFirstMs, first) : first;
+            report.plotsLastMs = spanned ? std::max(report.plotsLastMs, last) : last;
+            spanned = true;
+        }
+    }
 }
 
 QString ReportReading::readWalkTests() {
@@ -244,19 +347,20 @@ QString ReportReading::readHealth() {
 
 } // namespace
 
-QString readRunReport(const QString& path, const std::optional<RadarConfig>& config,
-                      const QString& configSource, RunReport* report) {
+QString readRunReport(const QString& path, const std::optional<ReportConfig>& shown,
+                      RunReport* report) {
     RunDatabaseReader reader;
     if (!reader.open(path))
         return reader.errorText();
     *report = RunReport();
     report->fileName = QFileInfo(path).fileName();
-    if (config)
-        report->configs.append({configSource, config, QString()});
+    if (shown)
+        report->configs.append(*shown);
     ReportReading reading(reader, *report);
     for (QString (ReportReading::*step)() :
          {&ReportReading::readSpanAndAddresses, &ReportReading::readRecordedConfigs,
-          &ReportReading::readCounts, &ReportReading::readWalkTests, &ReportReading::readHealth}) {
+          &ReportReading::readClears, &ReportReading::readCounts, &ReportReading::readWalkTests,
+          &ReportReading::readHealth}) {
         if (const QString error = (reading.*step)(); !error.isEmpty())
             return path + QStringLiteral(": ") + error;
     }

@@ -4,6 +4,7 @@
 #include "colorValues.h"
 #include "configNumbers.h"
 #include "radarConfig.h"
+#include "reportTexts.h"
 #include "svgText.h"
 
 #include <QRectF>
@@ -51,8 +52,9 @@ Extent extentOf(const RadarConfig& config) {
 
 class Plan {
 public:
-    explicit Plan(const Extent& extent)
+    Plan(const Extent& extent, const ReportTexts& texts)
         : extent(extent)
+        , texts(texts)
         , scale(std::min(kMaxWidthPx / (extent.right - extent.left),
                          kMaxHeightPx / (extent.top - extent.bottom))) {}
 
@@ -67,6 +69,7 @@ public:
 
 private:
     const Extent extent;
+    const ReportTexts& texts;
     const double scale; // pixels per metre on both axes
 };
 
@@ -107,8 +110,7 @@ QString Plan::shape(int number, const ConfigShape& shape) const {
         svg += QStringLiteral("<circle class=\"vertex\" fill=\"%1\" cx=\"%2\" cy=\"%3\" r=\"3\"/>")
                    .arg(colour, svgText::number(x(point.x())), svgText::number(y(point.y())));
     const QString label =
-        (shape.kind == ConfigShape::Kind::Line ? QStringLiteral("线%1") : QStringLiteral("区域%1"))
-            .arg(number);
+        texts(shape.kind == ConfigShape::Kind::Line ? "lineNumber" : "areaNumber").arg(number);
     // As on the chart, the label's top-left corner sits on the first point.
     return svg + svgText::text(x(points.constFirst().x()) + 2, y(points.constFirst().y()) + 14,
                                label, QStringLiteral("label"));
@@ -120,7 +122,7 @@ QString Plan::radar() const {
     return QStringLiteral("<polygon class=\"radar\" points=\"%1,%2 %3,%4 %5,%4\"/>")
                .arg(svgText::number(cx), svgText::number(cy), svgText::number(cx - 6),
                     svgText::number(cy + 10), svgText::number(cx + 6)) +
-           svgText::text(cx + 8, cy + 12, QStringLiteral("雷达"), QStringLiteral("tick"));
+           svgText::text(cx + 8, cy + 12, texts("radarLabel"), QStringLiteral("tick"));
 }
 
 } // namespace
@@ -130,8 +132,8 @@ bool knowsShape(const RadarConfig& config, int number) {
     return !config.unknown.contains(QStringLiteral("shapes[%1]").arg(number));
 }
 
-QString shapePlanSvg(const RadarConfig& config) {
-    const Plan plan(extentOf(config));
+QString shapePlanSvg(const RadarConfig& config, const ReportTexts& texts) {
+    const Plan plan(extentOf(config), texts);
     QString svg =
         QStringLiteral("<svg class=\"plan\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">")
             .arg(svgText::number(plan.width()), svgText::number(plan.height()));

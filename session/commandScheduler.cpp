@@ -79,7 +79,7 @@ bool CommandScheduler::resendOrGiveUp() {
     if (replyToF || msCnt - timeStamp < maxTime)
         return false;
     if (retry <= maxdRetry) {
-        emit readySend(lastFrame);
+        transmit(lastFrame);
         timeStamp = msCnt;
         ++retry;
         return true;
@@ -103,9 +103,18 @@ void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
     retry = 0;
     maxTime = replyTimeoutMs(lastCommand);
     noteOutputCommand();
-    emit readySend(*frame);
+    transmit(*frame);
     if (protocol->frame_buf.isEmpty() && burstEndRestartsOutput(protocol))
         emit bufEmpty();
+}
+
+void CommandScheduler::transmit(const QByteArray& frame) {
+    // Told before the frame leaves, so that the radar's answer cannot come first.
+    if (lastValue == commandCodes::enterUpgrade) {
+        if (morvik_Protocol* protocol = link.protocol())
+            protocol->upgradeCommandSent();
+    }
+    emit readySend(frame);
 }
 
 bool CommandScheduler::commandsPending() const {
@@ -169,7 +178,9 @@ void CommandScheduler::do_setReplyToF(bool success) {
 
 void CommandScheduler::classifyUpgradeAnswer() {
     morvik_Protocol* protocol = link.protocol();
-    if (protocol && protocol->endFlag) {
+    // Upgrade mode begins with the answer to the upgrade command, and the radar's "CCC" may have
+    // come before that answer is told here: the transfer has ended only once upgrade mode is off.
+    if (protocol && protocol->endFlag && !protocol->upgradeOrNot) {
         protocol->endFlag = false;
         protocol->startUpgrade = false;
         emit upgradeEnded();

@@ -83,6 +83,8 @@ signals:
     void upgradeCommandAccepted();
 
 private:
+    // Sends the last frame taken from the queue (again).
+    void transmit(const QByteArray& frame);
     // True when the tick resent the outstanding frame.
     bool resendOrGiveUp();
     void sendNextFrame(morvik_Protocol* protocol);

@@ -53,6 +53,7 @@ void FirmwareUpgrade::start(const QString& path) {
         finish(Ending::NoLink);
         return;
     }
+    protocol->expectUpgrade();
     stage = Stage::Preamble;
     startPoll->start();
 }
@@ -101,8 +102,7 @@ void FirmwareUpgrade::beginTransfer() {
     connect(sender.get(), &YmodemThread::progress, this, &FirmwareUpgrade::do_progress);
     connect(sender.get(), &YmodemThread::packetQueued, session.scheduler(),
             &CommandScheduler::forwardUpgradePackets);
-    // Only what the radar sends from now on answers this sender.
-    protocol->rcvBuf.clear();
+    // Upgrade mode may have begun with the radar's answer: what it sent since answers this sender.
     progress.start(QFileInfo(imagePath).size());
     clock.start();
     emit handshakeStarted();
@@ -203,6 +203,7 @@ void FirmwareUpgrade::leaveUpgradeMode() {
 }
 
 void FirmwareUpgrade::releaseRadar(Ending ending) {
+    leaveUpgradeMode(); // upgrade mode may have begun with the radar's answer
     session.queue(morvik_Protocol::frame_startOutput(address));
     finish(ending);
 }

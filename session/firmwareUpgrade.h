@@ -17,13 +17,14 @@ class YmodemThread;
 class morvik_Protocol;
 
 // One firmware upgrade of the radar on the session's link, without any window. It tells the radar
-// to stop its output and wait for an image (0188 00, 0188 EE), and once those commands have been
-// answered or given up puts the link's protocol object into upgrade mode and runs the YMODEM
-// sender on its thread, reporting its lines and progress. The upgrade ends completed after the
-// radar's final ACK. Otherwise - a refused upgrade command, a failed transfer, an interruption -
-// any abort the radar may need leaves while the link is still in upgrade mode, upgrade mode ends
-// and the radar is told to report again (0188 01), so that it is never left waiting for an image.
-// Lives on the thread of the session's scheduler.
+// to stop its output and wait for an image (0188 00, 0188 EE); the radar's answer to the latter
+// puts the link's protocol object into upgrade mode at once, so that nothing it sends behind the
+// answer is lost. Once those commands have been answered or given up it runs the YMODEM sender on
+// its thread (in upgrade mode, if the answer has not put it there), reporting its lines and
+// progress. The upgrade ends completed after the radar's final ACK. Otherwise - a refused upgrade
+// command, a failed transfer, an interruption - any abort the radar may need leaves while the link
+// is still in upgrade mode, upgrade mode ends and the radar is told to report again (0188 01), so
+// that it is never left waiting for an image. Lives on the thread of the session's scheduler.
 class FirmwareUpgrade : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 
 #include <mosquitto.h>
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 
@@ -33,12 +35,46 @@ MqttClient::MqttClient(QObject* parent)
     useMosquittoLibrary();
     // A clean session with an id of libmosquitto's making: nothing is kept for us at the broker.
     handle = mosquitto_new(nullptr, true, this);
-    if (!handle)
-        return;
+    if (handle)
+        setCallbacks();
+}
+
+void MqttClient::setCallbacks() {
     mosquitto_connect_callback_set(handle, &MqttClient::onConnect);
     mosquitto_disconnect_callback_set(handle, &MqttClient::onDisconnect);
     mosquitto_publish_callback_set(handle, &MqttClient::onPublish);
+    mosquitto_message_callback_set(handle, &MqttClient::onMessage);
     mosquitto_reconnect_delay_set(handle, kReconnectDelaySeconds, kReconnectDelaySeconds, false);
+}
+
+bool MqttClient::setClientId(const QByteArray& id) {
+    // Reinitialising forgets the callbacks and settings.
+    if (!handle || mosquitto_reinitialise(handle, id.constData(), true, this) != MOSQ_ERR_SUCCESS)
+        return false;
+    setCallbacks();
+    return true;
+}
+
+bool MqttClient::setLogin(const QString& user, const QString& password) {
+    return handle && mosquitto_username_pw_set(handle, user.toUtf8().constData(),
+                                               password.toUtf8().constData()) == MOSQ_ERR_SUCCESS;
+}
+
+QString MqttClient::useTls(const QString& caFile) {
+    if (!handle)
+        return QStringLiteral("the MQTT client could not be created");
+    int result = MOSQ_ERR_SUCCESS;
+    if (caFile.isEmpty())
+        result = mosquitto_int_option(handle, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    else
+        result = mosquitto_tls_set(handle, QFile::encodeName(caFile).constData(), nullptr, nullptr,
+                                   nullptr, nullptr);
+    return result == MOSQ_ERR_SUCCESS ? QString() : QString::fromUtf8(mosquitto_strerror(result));
+}
+
+bool MqttClient::subscribe(const QByteArray& topic) {
+    return handle &&
+           mosquitto_subscribe(handle, nullptr, topic.constData(), kQos) == MOSQ_ERR_SUCCESS;
 }
 
 MqttClient::~MqttClient() {
@@ -105,4 +141,10 @@ void MqttClient::onDisconnect(mosquitto*, void* self, int) {
 
 void MqttClient::onPublish(mosquitto*, void* self, int) {
     emit static_cast<MqttClient*>(self)->acknowledged();
+}
+
+void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* message) {
+    emit static_cast<MqttClient*>(self)->messageReceived(
+        QByteArray(message->topic),
+        QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
 }

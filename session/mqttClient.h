@@ -20,6 +20,15 @@ public:
     MqttClient(const MqttClient&) = delete;
     MqttClient& operator=(const MqttClient&) = delete;
 
+    // The id the broker knows the client by, instead of one of libmosquitto's making; before
+    // anything else is set.
+    bool setClientId(const QByteArray& id);
+    // The user name and password of the login; before open.
+    bool setLogin(const QString& user, const QString& password);
+    // TLS with the broker's certificate checked against `caFile`, or the system's certificates
+    // when it is empty, and its host name against the certificate; before open. The error text,
+    // else empty.
+    QString useTls(const QString& caFile);
     // The message the broker publishes when the connection ends without a goodbye; before open.
     bool setWill(const QByteArray& topic, const QByteArray& payload, bool retain);
     // Starts connecting and the network thread; the error text when the broker cannot be asked,
@@ -29,6 +38,9 @@ public:
     // before the broker has acknowledged it, sends it again after reconnecting; false when it
     // did not take the message.
     bool publish(const QByteArray& topic, const QByteArray& payload, bool retain = false);
+    // Asks for the messages of one topic; to be asked again after each connection, which
+    // starts a clean session.
+    bool subscribe(const QByteArray& topic);
     // Says goodbye to the broker (no last will) and stops the network thread.
     void close();
 
@@ -41,11 +53,15 @@ signals:
     void disconnected();
     // The broker has acknowledged one message.
     void acknowledged();
+    // A message of a subscribed topic.
+    void messageReceived(QByteArray topic, QByteArray payload);
 
 private:
     static void onConnect(mosquitto* handle, void* self, int code);
     static void onDisconnect(mosquitto* handle, void* self, int code);
     static void onPublish(mosquitto* handle, void* self, int messageId);
+    static void onMessage(mosquitto* handle, void* self, const struct mosquitto_message* message);
+    void setCallbacks();
 
     mosquitto* handle = nullptr;
     bool looping = false;

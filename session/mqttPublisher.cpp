@@ -50,6 +50,7 @@ void MqttPublisher::onConnectAnswered(bool accepted, const QString& reason) {
     }
     // After a broker restart too: it may have lost the retained status with the last will.
     publishStatus(QByteArrayLiteral("online"));
+    emit connected();
     if (!started) {
         started = true;
         deadline.stop();
@@ -63,11 +64,16 @@ void MqttPublisher::publish(quint16 address, const char* kind, const QByteArray&
         ++notHandedOver;
         return;
     }
-    const QByteArray topic = url.prefix.toUtf8() + '/' + QByteArray::number(address) + '/' + kind;
-    if (client->publish(topic, json))
+    publishTo(url.prefix.toUtf8() + '/' + QByteArray::number(address) + '/' + kind, json);
+}
+
+bool MqttPublisher::publishTo(const QByteArray& topic, const QByteArray& payload, bool retain) {
+    if (client->isConnected() && client->publish(topic, payload, retain)) {
         ++handedOver;
-    else
-        ++notHandedOver;
+        return true;
+    }
+    ++notHandedOver;
+    return false;
 }
 
 void MqttPublisher::publishStatus(const QByteArray& status) {

@@ -23,6 +23,12 @@ public:
     void start(int timeoutMs);
     // One record to PREFIX/<address>/<kind>.
     void publish(quint16 address, const char* kind, const QByteArray& json);
+    // One message to any topic; false, and counted as not published, when the broker is not
+    // connected or libmosquitto did not take it.
+    bool publishTo(const QByteArray& topic, const QByteArray& payload, bool retain = false);
+    // For a client that needs more than publishing (a login, TLS, subscriptions); set it up
+    // before start.
+    MqttClient* mqttClient() const { return client; }
     // Publishes "offline", waits up to timeoutMs for the broker to acknowledge what it was
     // given, says goodbye; finished follows.
     void finish(int timeoutMs);
@@ -34,6 +40,8 @@ public:
 
 signals:
     void ready();
+    // The broker has accepted a connection, the first or one made again after a loss.
+    void connected();
     void failed(QString reason);
     void finished();
 

@@ -1,6 +1,7 @@
 #include "runFactsRecording.h"
 
 #include "configTracker.h"
+#include "countClearing.h"
 #include "mySql.h"
 #include "radarSession.h"
 #include "runHealth.h"
@@ -13,4 +14,6 @@ RunFactsRecording::RunFactsRecording(const RadarSession& session, mySqlite* writ
     health_->countReportsOf(session.decoder());
     connect(configs_, &ConfigTracker::changed, writer, &mySqlite::recordRadarConfig);
     connect(health_, &RunHealth::changed, writer, &mySqlite::recordLinkHealth);
+    connect(new CountClearing(*session.scheduler(), this), &CountClearing::cleared, writer,
+            &mySqlite::insertCountClear);
 }

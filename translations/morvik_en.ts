@@ -1109,6 +1109,10 @@ Last reconnection: %1</translation>
         <source>雷达计数：区域人数 %1</source>
         <translation>Radar counts: people in the area %1</translation>
     </message>
+    <message>
+        <source>连接已断开，计数验证已结束</source>
+        <translation>The link closed: the walk test has ended</translation>
+    </message>
 </context>
 <context>
     <name>myMainWindow</name>
@@ -1364,6 +1368,22 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>
         <translation>An upgrade is running; closing stops it. Close anyway?</translation>
+    </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
     </message>
 </context>
 </TS>

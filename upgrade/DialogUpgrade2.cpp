@@ -88,8 +88,11 @@ void QmyDialogUpgrade::startAfresh() {
     showProgress();
     fileName.clear();
     ui->Btn_startUpgrade->setEnabled(false);
-    ui->Btn_OpenUpgradeFile->setEnabled(true);
-    radarAwaitsImage = true;
+    // An abort of the last upgrade still leaving has not asked the radar again (see the upgrade
+    // action); its end gives the buttons back, and a start then asks the radar.
+    ui->Btn_OpenUpgradeFile->setEnabled(!isAborting());
+    if (!isAborting())
+        radarAwaitsImage = true;
 }
 
 QString QmyDialogUpgrade::chooseUpgradeFile() {
@@ -159,8 +162,7 @@ void QmyDialogUpgrade::startSender() {
             &QmyDialogUpgrade::do_transferFailed);
     connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
     connect(ythread.get(), &YmodemThread::packetQueued, this, &QmyDialogUpgrade::packetQueued);
-    // Only what the radar sends from now on answers this sender.
-    protocol->rcvBuf.clear();
+    // Upgrade mode may have begun with the radar's answer: what it sent since answers this sender.
     progress.start(QFileInfo(fileName).size());
     clock.start();
     showProgress();

@@ -20,13 +20,14 @@ class Upgrade_Dialog;
 }
 
 // The modal dialog in which the engineer chooses a firmware image and upgrades the radar of the
-// open link with it. A start waits until the link's commands (the radar told to wait for an image)
-// have been answered, then puts the link's protocol object into upgrade mode and runs the YMODEM
-// sender on a new thread; the sender's lines and progress are shown as they come. Upgrade mode
-// ends when the sender has finished or failed, when the link is lost or the dialog closes;
-// closing also stops a sender that is still at work, and if the radar may already be taking the
-// file, tells it to abort first. An upgrade that does not complete lets the radar go, so that it
-// reports again; a new start after that asks it to wait for an image once more.
+// open link with it. Upgrade mode begins with the radar's answer to the upgrade command, so that
+// its requests are kept until the start. A start waits until the link's commands have been
+// answered, then puts the link's protocol object into upgrade mode, if the answer has not, and
+// runs the YMODEM sender on a new thread; the sender's lines and progress are shown as they come.
+// Upgrade mode ends when the sender has finished or failed, when the link is lost or the dialog
+// closes; closing also stops a sender that is still at work, and if the radar may already be taking
+// the file, tells it to abort first. An upgrade that does not complete lets the radar go, so that
+// it reports again; a new start after that asks it to wait for an image once more.
 class QmyDialogUpgrade : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
     void setCommandsPending(std::function<bool()> pending);
     // A new upgrade, as the upgrade action begins it after telling the radar to wait for an
     // image: an empty log, a reset progress bar, no file chosen and the file button enabled.
+    // Begun while the last upgrade's abort still leaves, the radar has not been told: the file
+    // button waits for the abort's end, and the start tells the radar.
     void startAfresh();
     // Stops a sender that is still at work, as closing the dialog does.
     void stopTransfer();

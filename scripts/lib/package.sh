@@ -8,6 +8,7 @@ morvik_package_files=(
     ./usr/bin/morvik-ctl
     ./usr/share/applications/morvik-console.desktop
     ./usr/share/icons/hicolor/32x32/apps/morvik-console.png
+    ./usr/lib/systemd/system/morvik-gateway@.service
 )
 # Libraries the programs link, and Qt's Chinese texts, which its dependencies must name.
 morvik_package_depends=(libqt5charts5 libqt5serialport5 libqt5network5 libqt5widgets5 libsqlite3-0

@@ -57,6 +57,12 @@ ExpectedBoxes::ExpectedBoxes() {
                                       const QString& text) { return present(kind, title, text); });
     MessageBoxes::setSaveChooser([this](QWidget*, const QString& title, const QString&,
                                         const QString&) { return choose(title); });
+    MessageBoxes::setTextsAsker([this](QWidget*, const QString& title, const QStringList&,
+                                       const QStringList&) -> std::optional<QStringList> {
+        if (pendingTexts.isEmpty() || pendingTexts.head().first != title)
+            return std::nullopt;
+        return pendingTexts.dequeue().second;
+    });
 }
 
 ExpectedBoxes::~ExpectedBoxes() {
@@ -73,6 +79,12 @@ ExpectedBoxes::~ExpectedBoxes() {
             QTest::qFail(what.constData(), __FILE__, __LINE__);
             return QString();
         });
+    MessageBoxes::setTextsAsker([](QWidget*, const QString& title, const QStringList&,
+                                   const QStringList&) -> std::optional<QStringList> {
+        const QByteArray what = "texts dialog outside a test: " + title.toUtf8();
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        return std::nullopt;
+    });
 }
 
 void ExpectedBoxes::expect(MessageBoxes::Kind kind, const QString& title, const QString& text,
@@ -102,6 +114,10 @@ bool ExpectedBoxes::present(MessageBoxes::Kind kind, const QString& title, const
         return false;
     }
     return pending.dequeue().answerYes;
+}
+
+void ExpectedBoxes::expectTexts(const QString& title, const std::optional<QStringList>& texts) {
+    pendingTexts.enqueue({title, texts});
 }
 
 QString ExpectedBoxes::choose(const QString& title) {

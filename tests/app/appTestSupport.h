@@ -16,6 +16,8 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CommandScheduler;
 class NetAssistant;
@@ -55,7 +57,12 @@ public:
                 bool answerYes = false);
     // A save-file chooser with this title, answered with `path` (empty: cancelled).
     void expectSaveChooser(const QString& title, const QString& path);
-    bool allShown() const { return pending.isEmpty() && pendingChoosers.isEmpty(); }
+    // A dialog asking for texts with this title, answered with `texts` (nothing: cancelled); one
+    // nobody announced is cancelled.
+    void expectTexts(const QString& title, const std::optional<QStringList>& texts);
+    bool allShown() const {
+        return pending.isEmpty() && pendingChoosers.isEmpty() && pendingTexts.isEmpty();
+    }
     QString describePending() const;
 
 private:
@@ -74,6 +81,7 @@ private:
 
     QQueue<Box> pending;
     QQueue<Chooser> pendingChoosers;
+    QQueue<std::pair<QString, std::optional<QStringList>>> pendingTexts;
 };
 
 // The clock of the window's command scheduler, which a test sets and advances like a number.

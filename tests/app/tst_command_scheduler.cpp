@@ -521,13 +521,18 @@ void tst_command_scheduler::upgradeAnswer() {
     openLink();
     queue({"upgrade", "upgrade"});
     runTicks(1);
+    // The answer switched upgrade mode on as it arrived, and is told here only after the radar's
+    // "CCC": it accepts the command and does not end a transfer.
+    protocol->upgradeOrNot = true;
+    protocol->startUpgrade = true;
+    protocol->endFlag = true;
     boxes->expect(Kind::Information, "成功", "升级指令已发送");
     window->do_setReplyToF(true);
     QVERIFY(upgradeWindow.text.isEmpty());
+    QVERIFY(protocol->endFlag);
 
     // The radar's first answer after a finished transfer ends the upgrade.
-    protocol->startUpgrade = true;
-    protocol->endFlag = true;
+    protocol->upgradeOrNot = false;
     runTicks(1);
     window->do_setReplyToF(true);
     QCOMPARE(upgradeWindow.text, QStringList{"！！！升级结束！！！"});

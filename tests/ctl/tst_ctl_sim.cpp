@@ -1,6 +1,7 @@
 // morvik-ctl run as a process against morvik-sim: info over each kind of link, each setter read
 // back, a recording checked in its file, and the exit codes with their one-line messages.
 
+#include "busReports.h"
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
@@ -60,6 +61,7 @@ private slots:
     void settersAreReadBack_data();
     void settersAreReadBack();
     void recordWritesTheRunDatabase();
+    void recordKeepsTheReportsOfRadarsOnOneLineApart();
     void refusedAndUnansweredRequests_data();
     void refusedAndUnansweredRequests();
     void usageErrorsExitWithTwo_data();
@@ -309,6 +311,31 @@ void tst_ctl_sim::recordWritesTheRunDatabase() {
                                 .arg(areas)
                                 .arg(lines)));
     }
+}
+
+// Three radars on one serial line, 20 reports a second each, all with the same stream numbers:
+// every recorded report is the rows of one radar under one number.
+void tst_ctl_sim::recordKeepsTheReportsOfRadarsOnOneLineApart() {
+    constexpr int kRadars = 3;
+    constexpr int kSeconds = 4;
+    const QString path = workingDirectory->filePath(QStringLiteral("radar-pty"));
+    QVERIFY(radar->start({QStringLiteral("--pty"), path, QStringLiteral("--address"),
+                          QStringLiteral("1-3"), QStringLiteral("--people"), QStringLiteral("20"),
+                          QStringLiteral("--max-rows-per-frame"), QStringLiteral("8"),
+                          QStringLiteral("--same-stream-numbers"),
+                          QStringLiteral("--target-period"), QStringLiteral("50")}));
+    const QString file = workingDirectory->filePath(QStringLiteral("bus.db"));
+    const CtlRun run = runCtl({QStringLiteral("--connect"), QStringLiteral("serial:") + path,
+                               QStringLiteral("record"), QStringLiteral("--seconds"),
+                               QString::number(kSeconds), QStringLiteral("--db"), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+
+    QCOMPARE(queryDatabase(file, QStringLiteral("SELECT COUNT(DISTINCT ADDRESS) FROM TARGET")),
+             QString::number(kRadars));
+    QCOMPARE(joinedReports(file), 0);
+    // The radars did send the same numbers: most of a second's worth came from all three.
+    const int shared = numbersOfEveryRadar(file, kRadars);
+    QVERIFY2(shared >= 20 * kSeconds / 2, qPrintable(QString::number(shared)));
 }
 
 void tst_ctl_sim::refusedAndUnansweredRequests_data() {

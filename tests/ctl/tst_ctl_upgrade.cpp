@@ -1,6 +1,8 @@
 // morvik-ctl upgrade, run as a process, against the simulated radar over TCP and against rb from
 // lrzsz over a socat pseudo-terminal pair.
 
+#include "bootLoaderRadar.h"
+#include "ptyPair.h"
 #include "simProcess.h"
 #include "upgradeTestFiles.h"
 
@@ -60,48 +62,6 @@ private:
     QByteArray errors;
 };
 
-// A pair of connected pseudo-terminals made by socat: the tool's serial link opens one end, the
-// radar's side the other. The radar's end is held open throughout, since socat ends when the last
-// holder of a pseudo-terminal lets go of it; the holder also takes what reaches the radar's end
-// before a receiver runs.
-class PtyPair {
-public:
-    explicit PtyPair(const QTemporaryDir& directory)
-        : toolEnd(directory.filePath(QStringLiteral("tool")))
-        , radarEnd(directory.filePath(QStringLiteral("radar"))) {
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("PTY,link=%1,raw,echo=0").arg(toolEnd),
-                     QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
-    }
-    ~PtyPair() {
-        if (holder >= 0)
-            ::close(holder);
-        socat.terminate();
-        socat.waitForFinished(kTimeoutMs);
-    }
-    bool open() {
-        if (!QTest::qWaitFor([this] { return QFile::exists(toolEnd) && QFile::exists(radarEnd); },
-                             kTimeoutMs))
-            return false;
-        holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        return holder >= 0;
-    }
-    // Drops what has reached the radar's end so far (frames no receiver is there to answer).
-    void drain() {
-        char buffer[4096];
-        while (::read(holder, buffer, sizeof buffer) > 0) {
-        }
-    }
-    QString url() const { return QStringLiteral("serial:") + toolEnd; }
-
-    const QString toolEnd;
-    const QString radarEnd;
-
-private:
-    QProcess socat;
-    int holder = -1;
-};
-
 // rb, the YMODEM receiver of lrzsz, on the radar's end of a pseudo-terminal pair. It talks
 // through a second socat: on a terminal of its own it would flush the terminal as it exits and so
 // drop its last ACK. The three Cs with which a radar announces its receiver come first.
@@ -145,6 +105,7 @@ private slots:
 
     void toTheSimulatedRadar();
     void toRbOverAPseudoTerminal();
+    void toRbRightBehindTheAnswerToTheUpgradeCommand();
     void aReceiverKilledMidTransfer();
     void interruptedMidTransfer();
     void endsWithoutCompleting_data();
@@ -225,6 +186,24 @@ void tst_ctl_upgrade::toRbOverAPseudoTerminal() {
 
     QTRY_VERIFY_WITH_TIMEOUT(ctl.hasEnded(), kTransferTimeoutMs);
     QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.errorLines().join('\n')));
+    QVERIFY(readFile(receivedDirectory() + QStringLiteral("/fw.bin")) == image);
+}
+
+void tst_ctl_upgrade::toRbRightBehindTheAnswerToTheUpgradeCommand() {
+    PtyPair pair(*directory);
+    QVERIFY(pair.open());
+    BootLoaderRadar radarEnd(pair.radarEnd, receivedDirectory());
+    QVERIFY(radarEnd.open());
+    const QByteArray image = imageOf(10 * 1024 + 100);
+    CtlProcess ctl;
+    ctl.run(pair.url(), {QStringLiteral("upgrade"), writeImage(image)});
+
+    // Had the radar's first request been lost, the sender would give up before rb asks again.
+    QTRY_VERIFY2_WITH_TIMEOUT(ctl.hasEnded(), "morvik-ctl upgrade to end", kTimeoutMs);
+    QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.errorLines().join('\n')));
+    QCOMPARE(radarEnd.commands, (QStringList{"018800", "0188ee"}));
+    QTRY_VERIFY2_WITH_TIMEOUT(radarEnd.rb.state() == QProcess::NotRunning, "rb to end", kTimeoutMs);
+    QVERIFY(radarEnd.rb.readAllStandardError().contains("rb exit code 0"));
     QVERIFY(readFile(receivedDirectory() + QStringLiteral("/fw.bin")) == image);
 }
 

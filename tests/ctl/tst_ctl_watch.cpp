@@ -2,12 +2,12 @@
 // and its MQTT publishing read back from a real mosquitto broker through mosquitto_sub, with the
 // tool killed and the broker restarted under it.
 
+#include "mqttPeers.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,8 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -83,80 +81,21 @@ QVector<WatchedRow> csvRows(const QByteArray& line, const QList<QByteArray>& hea
     return {row};
 }
 
-// A child process, killed with the object.
-class Child : public QProcess {
-public:
-    ~Child() override {
-        kill();
-        waitForFinished();
-    }
-    // The lines of standard output so far.
-    QList<QByteArray> outputLines() {
-        pending += readAllStandardOutput();
-        QList<QByteArray> lines = pending.split('\n');
-        lines.removeLast(); // the part after the last newline
-        return lines;
-    }
+using Child = PeerProcess;
 
-private:
-    QByteArray pending;
+// The broker and a subscriber to every topic under the prefix, topics named from it.
+class Broker : public MqttBroker {
+public:
+    QString url() const { return MqttBroker::url(kPrefix); }
 };
 
-// A mosquitto broker on a free loopback port, allowing anyone.
-class Broker {
+class Subscriber : public MqttSubscriber {
 public:
-    bool start() {
-        if (port == 0) {
-            port = unusedTcpPort();
-            QFile config(directory.filePath("mosquitto.conf"));
-            if (!config.open(QIODevice::WriteOnly))
-                return false;
-            config.write(
-                QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n").arg(port).toUtf8());
-        }
-        process = std::make_unique<Child>();
-        process->start("mosquitto", {"-c", directory.filePath("mosquitto.conf")});
-        // Listening once a connection is taken.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(100))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-    void stop() { process.reset(); }
-    QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1/").arg(port) + kPrefix; }
-
-    quint16 port = 0;
-
-private:
-    QTemporaryDir directory;
-    std::unique_ptr<Child> process;
-};
-
-// mosquitto_sub on every topic under the prefix, with the topic before each message.
-class Subscriber {
-public:
-    explicit Subscriber(const Broker& broker) {
-        process.start("mosquitto_sub", {"-h", "127.0.0.1", "-p", QString::number(broker.port), "-q",
-                                        "1", "-v", "-t", kPrefix + "/#"});
-    }
-    // The messages so far, as "topic payload".
-    QList<QByteArray> messages() { return process.outputLines(); }
+    explicit Subscriber(const Broker& broker)
+        : MqttSubscriber(broker, kPrefix + "/#") {}
     QList<QByteArray> payloadsOf(const QString& subtopic) {
-        const QByteArray topic = (kPrefix + '/' + subtopic + ' ').toUtf8();
-        QList<QByteArray> payloads;
-        for (const QByteArray& message : messages()) {
-            if (message.startsWith(topic))
-                payloads.append(message.mid(topic.size()));
-        }
-        return payloads;
+        return MqttSubscriber::payloadsOf(kPrefix + '/' + subtopic);
     }
-
-private:
-    Child process;
 };
 
 QString ctlExecutable() {

@@ -5,6 +5,7 @@
 #include "NetMode.h"
 #include "SerialLink.h"
 #include "anlyMorvikData.h"
+#include "busReports.h"
 #include "chartClasses.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
@@ -19,10 +20,12 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
+#include <QHash>
 #include <QLabel>
 #include <QLineSeries>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -73,6 +76,7 @@ private slots:
     void carriesOnAfterTheRadarDropsTheLink();
     void replaysARecordedRun();
     void aNoisyLinkNeitherStallsTheViewNorDuplicatesRows();
+    void radarsOnOneLineKeepTheirReportsApart();
     void closingEmptiesTheTableAndTheCounts_data();
     void closingEmptiesTheTableAndTheCounts();
 
@@ -355,6 +359,68 @@ void tst_e2e_console_sim::aNoisyLinkNeitherStallsTheViewNorDuplicatesRows() {
     QTRY_COMPARE_WITH_TIMEOUT(rowsIn("TARGET"), decoder->tarCnt.loadAcquire(), kTimeoutMs);
     QCOMPARE(rowsIn("STATISTICS_AREA") + rowsIn("STATISTICS_LINE"), decoder->staCnt.loadAcquire());
     QVERIFY(decoder->staCnt.loadAcquire() > 0);
+}
+
+void tst_e2e_console_sim::radarsOnOneLineKeepTheirReportsApart() {
+    // Three radars on one serial line, 20 reports a second each, all sending the same stream
+    // numbers back to back; a report of 20 people takes three frames.
+    constexpr int kRadars = 3;
+    constexpr int kReportsToWatch = kRadars * 20 * 5;
+    // Every report the view is given: one radar's rows under one number, each id once.
+    const processMorvikData* decoder = window->anlyMorvikThread->worker();
+    QStringList faults;
+    QHash<QString, QStringList> shownIds; // "address/stream": the ids of its fullest report
+    const QObject watcher;                // ends the connection with this function
+    connect(decoder, &processMorvikData::targetRcvAll, &watcher, [&](const TargetRecord& report) {
+        if (report.rows.isEmpty())
+            return;
+        const quint16 stream = report.rows.first().streamNum;
+        QSet<quint8> ids;
+        QStringList idTexts;
+        for (const TargetRow& row : report.rows) {
+            if (row.streamNum != stream || ids.contains(row.id) || report.rows.size() > 32)
+                faults << QStringLiteral("radar %1: report of %2 rows under stream %3 and %4")
+                              .arg(report.address)
+                              .arg(report.rows.size())
+                              .arg(stream)
+                              .arg(row.streamNum);
+            ids.insert(row.id);
+            idTexts << QString::number(row.id);
+        }
+        shownIds[QStringLiteral("%1/%2").arg(report.address).arg(stream)] = idTexts;
+    });
+    QVERIFY(
+        connectOver(QStringLiteral("serial"),
+                    {QStringLiteral("--address"), QStringLiteral("1-3"), QStringLiteral("--people"),
+                     QStringLiteral("20"), QStringLiteral("--max-rows-per-frame"),
+                     QStringLiteral("8"), QStringLiteral("--same-stream-numbers"),
+                     QStringLiteral("--target-period"), QStringLiteral("50")}));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+
+    QTRY_VERIFY_WITH_TIMEOUT(shownIds.size() >= kReportsToWatch, 2 * kTimeoutMs);
+    QVERIFY(radar->stop());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(QLatin1Char('\n'))));
+
+    // The run database, once it holds every decoded row: each report is the rows of one radar
+    // under one number, no more than 32, each id once, and they are the rows the view was given.
+    const QString file = window->dataBaseName();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        queryDatabase(file, QStringLiteral("SELECT COUNT(*) FROM TARGET")).toLongLong(),
+        decoder->tarCnt.loadAcquire(), kTimeoutMs);
+    QCOMPARE(joinedReports(file), 0);
+    const QStringList recorded =
+        queryDatabase(file, QStringLiteral("SELECT ADDRESS || '/' || STREAMNUM, "
+                                           "GROUP_CONCAT(ID, ' ') FROM (SELECT * FROM TARGET "
+                                           "ORDER BY rowid) GROUP BY ADDRESS, STREAMNUM"))
+            .split(QLatin1Char('\n'));
+    // The view's last reports may still be on their way.
+    QTRY_COMPARE_WITH_TIMEOUT(shownIds.size(), recorded.size(), kTimeoutMs);
+    for (const QString& report : recorded) {
+        const QStringList fields = report.split(QLatin1Char('|'));
+        QCOMPARE(fields.value(1), shownIds.value(fields.value(0)).join(QLatin1Char(' ')));
+    }
+    // The radars did send the same numbers: most numbers came from all three.
+    QVERIFY(numbersOfEveryRadar(file, kRadars) >= kReportsToWatch / kRadars / 2);
 }
 
 void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts_data() {

@@ -27,6 +27,11 @@ const QString kLeave = QStringLiteral("退出设置模式");
 const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
                                 "3001 04", "3001 05", "1602 00"};
 
+bool endsWithTheBurst(const QStringList& commands) {
+    return commands.size() >= kInformationBurst.size() &&
+           commands.mid(commands.size() - kInformationBurst.size()) == kInformationBurst;
+}
+
 } // namespace
 
 class tst_e2e_radar_release : public SimWindowTest {
@@ -110,12 +115,19 @@ void tst_e2e_radar_release::aLinkOpenedAgainStartsOutsideSettingMode() {
     }
     dialog->close();
 
-    // The radar comes back on the same device path, and the engineer closes and opens the link.
+    // The radar comes back on the same device path, which the console opens again by itself
+    // (reads given up while it was away may go out before the burst), and then the engineer
+    // closes and opens the link: each time the burst ends with the start of output.
     SimProcess restarted;
     QVERIFY(startRadar(restarted, "serial"));
+    QTRY_VERIFY2_WITH_TIMEOUT(endsWithTheBurst(restarted.receivedCommands()),
+                              qPrintable(restarted.receivedCommands().join(", ")), kTimeoutMs);
+    QCOMPARE(settingModeButton()->text(), kEnter);
+    const QStringList reopened = restarted.receivedCommands();
     closeLink("serial");
     QVERIFY(openLink("serial"));
-    QTRY_COMPARE_WITH_TIMEOUT(restarted.receivedCommands(), kInformationBurst, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.receivedCommands(), reopened + kInformationBurst,
+                              kTimeoutMs);
     // Reports after the burst: the radar's output runs again.
     QObject counter;
     int reports = 0;
@@ -124,7 +136,7 @@ void tst_e2e_radar_release::aLinkOpenedAgainStartsOutsideSettingMode() {
     QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kTimeoutMs);
     QCOMPARE(settingModeButton()->text(), kEnter);
     QVERIFY(!dialog->isSettingMode());
-    QVERIFY2(restarted.receivedCommands() == kInformationBurst,
+    QVERIFY2(restarted.receivedCommands() == reopened + kInformationBurst,
              qPrintable(restarted.receivedCommands().join(", ")));
 }
 

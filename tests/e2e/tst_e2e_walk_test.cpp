@@ -5,6 +5,7 @@
 #include "myDialogWalkTest.h"
 #include "runTables.h"
 #include "simWindowTest.h"
+#include "ui_QW_DialogNetPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,24 @@ private slots:
     void needsAnOpenLink();
     void comparesTheTallyWithTheRadar_data();
     void comparesTheTallyWithTheRadar();
+    void endsWhenItsLinkCloses();
+
+private:
+    // The walk test window over a link to the simulator playing back the counts above.
+    myDialogWalkTest* openOnRecordedCounts();
 };
+
+myDialogWalkTest* tst_e2e_walk_test::openOnRecordedCounts() {
+    if (!radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0"),
+                       QStringLiteral("--replay"), recordedCounts(workingDirectory->path())}) ||
+        !openTcpClientLink(*window, radar->port(), kRadarAddress))
+        return nullptr;
+    window->action("act_WalkTest")->trigger();
+    auto* dialog = window->findChild<myDialogWalkTest*>();
+    if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowActive(dialog))
+        return nullptr;
+    return dialog;
+}
 
 // The action waits for a link like the other actions on the radar; reached without one all the
 // same, it says so.
@@ -130,14 +148,8 @@ void tst_e2e_walk_test::comparesTheTallyWithTheRadar() {
     QFETCH(QStringList, result);
     QFETCH(QString, row);
 
-    QVERIFY(radar->start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0"),
-                          QStringLiteral("--replay"), recordedCounts(workingDirectory->path())}));
-    QVERIFY(openTcpClientLink(*window, radar->port(), kRadarAddress));
-    window->action("act_WalkTest")->trigger();
-    auto* dialog = window->findChild<myDialogWalkTest*>();
+    myDialogWalkTest* dialog = openOnRecordedCounts();
     QVERIFY(dialog);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
     auto* zones = dialog->findChild<QComboBox*>(QStringLiteral("comboBox_zone"));
     auto* radarCounts = dialog->findChild<QLabel*>(QStringLiteral("label_radarCounts"));
     auto* results = dialog->findChild<QTableWidget*>(QStringLiteral("tableWidget_result"));
@@ -175,6 +187,36 @@ void tst_e2e_walk_test::comparesTheTallyWithTheRadar() {
              qPrintable(times.join(", ")));
     // The test began before the second report and ended after the third.
     QVERIFY2(times[0] < times[1], qPrintable(times.join(", ")));
+}
+
+// Closing the link ends a running test with what was counted until then, and the window says why.
+void tst_e2e_walk_test::endsWhenItsLinkCloses() {
+    myDialogWalkTest* dialog = openOnRecordedCounts();
+    QVERIFY(dialog);
+    auto* zones = dialog->findChild<QComboBox*>(QStringLiteral("comboBox_zone"));
+    auto* radarCounts = dialog->findChild<QLabel*>(QStringLiteral("label_radarCounts"));
+    auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("pushButton_stop"));
+    QTRY_VERIFY_WITH_TIMEOUT(zones->findText(QStringLiteral("线1")) >= 0, kTimeoutMs);
+    zones->setCurrentIndex(zones->findText(QStringLiteral("线1")));
+    QTRY_COMPARE_WITH_TIMEOUT(radarCounts->text(), QStringLiteral("雷达计数：逆时针 5，顺时针 7"),
+                              kTimeoutMs);
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_start"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_in"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_in"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(radarCounts->text(), QStringLiteral("雷达计数：逆时针 8，顺时针 9"),
+                              kTimeoutMs);
+
+    window->showNetDialog()->Btn_connect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), kTimeoutMs);
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("label_endReason"))->text(),
+             QStringLiteral("连接已断开，计数验证已结束"));
+    QCOMPARE(resultRows(dialog->findChild<QTableWidget*>(QStringLiteral("tableWidget_result"))),
+             QStringList({"逆时针|2|3|1|50.0%", "顺时针|0|2|2|—"}));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        queryDatabase(window->dataBaseName(),
+                      QStringLiteral("SELECT ADDRESS, NUMBER, KIND, MANUAL_IN, MANUAL_OUT, "
+                                     "RADAR_IN, RADAR_OUT FROM WALK_TEST")),
+        QStringLiteral("1|1|line|2|0|3|2"), kTimeoutMs);
 }
 
 QTEST_MAIN(tst_e2e_walk_test)

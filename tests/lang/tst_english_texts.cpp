@@ -71,7 +71,8 @@ void tst_english_texts::debugReportBoxesAreEnglish() {
     QTRY_VERIFY_WITH_TIMEOUT(boxes->allShown(), 30000);
     QFile html(report);
     QVERIFY(html.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(html.readAll()).contains(QStringLiteral("<h2>配置</h2>")));
+    // The report itself is written in the console's language.
+    QVERIFY(QString::fromUtf8(html.readAll()).contains(QStringLiteral("<h2>Configuration</h2>")));
 }
 
 QTEST_MAIN(tst_english_texts)

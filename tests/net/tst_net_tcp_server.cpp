@@ -21,6 +21,21 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The stream numbers of the target reports among the frames a spy on frame_get has seen.
+QList<quint16> reportStreams(const QSignalSpy& parsed) {
+    QList<quint16> streams;
+    for (const QList<QVariant>& signal : parsed) {
+        const QByteArray frame = signal.first().toByteArray();
+        if (frame.mid(8, 2) == QByteArray::fromHex("9200"))
+            streams << quint16(quint8(frame.at(10)) | quint8(frame.at(11)) << 8);
+    }
+    return streams;
+}
+
+} // namespace
+
 class tst_net_tcp_server : public WindowTest {
     Q_OBJECT
 
@@ -152,10 +167,13 @@ void tst_net_tcp_server::choosingAnotherClientMovesTheLink() {
 
     QSignalSpy firstParsed(protocolOf(first), &morvik_Protocol::frame_get);
     QSignalSpy secondParsed(protocolOf(second), &morvik_Protocol::frame_get);
+    // The radar's answers to the burst may still be on their way, as on a loaded machine: this
+    // late one is parsed as well, but only the report is looked for.
+    second->socket->write(frames::acknowledgement());
     first->socket->write(targetReport(1, 7, 3, 1.0f, 2.0f));
     first->socket->flush();
     second->socket->write(targetReport(1, 8, 4, 1.0f, 2.0f));
-    QTRY_COMPARE(secondParsed.count(), 1);
+    QTRY_COMPARE(reportStreams(secondParsed), QList<quint16>{8});
     QCOMPARE(firstParsed.count(), 0);
 
     // A text that names no listed client selects nothing.

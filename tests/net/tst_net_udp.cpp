@@ -5,6 +5,7 @@
 #include "NetAssistant.h"
 #include "NetHelper.h"
 #include "anlyMorvikData.h"
+#include "countsModel.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
@@ -95,13 +96,21 @@ void tst_net_udp::peersAreLearntAndChosen() {
     QCOMPARE(records.count(), 2);
     QCOMPARE(records.at(1).first().value<ClientEvent>().ipAndPort, second.ipAndPort());
 
-    // Choosing the other radar drops what was queued for the first and reads the second.
+    // The first radar's count of area 0 in the counts panel.
+    const CountsModel* counts = window->findChild<CountsModel*>();
+    first.sendTo(consolePort, radarFrame(1, QByteArray::fromHex("9300 0100 01 01 "
+                                                                "02 00 0000 03000000 00000000")));
+    QTRY_COMPARE(counts->pointCount(), 1);
+
+    // Choosing the other radar drops what was queued for the first and reads the second, as
+    // a new link: the counts panel starts afresh.
     morvik_Protocol* protocol = window->netWorker()->protocol();
     protocol->frame_buf.put(QByteArray("left over for the first radar"));
     form->cmb_remote_IP->setCurrentText(second.ipAndPort());
     QCOMPARE(peerChanges->count(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(frames::endWithRadarInfoBurst(second.datagrams), 10000);
     QVERIFY(!second.datagrams.contains(QByteArray("left over for the first radar")));
+    QTRY_VERIFY(counts->series().isEmpty());
 }
 
 void tst_net_udp::datagramsOfEverySizeArriveWhole_data() {

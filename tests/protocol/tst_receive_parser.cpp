@@ -338,13 +338,13 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toByteArray(), kStartOutput);
     }
 
-    void notificationWithoutBytesLeavesWaitingBytesAlone() {
+    void notificationWithoutBytesLeavesForwardedBytesAlone() {
         morvik_Protocol protocol;
         FakeLink link(protocol);
         protocol.setUpgradeFlag(true);
         link.deliver("CCC\x06");
         protocol.on_ready(); // nothing to read
-        QVERIFY(protocol.rcvBuf.isEmpty());
+        QCOMPARE(protocol.rcvBuf.size(), 1);
         link.deliver("\x15");
         QCOMPARE(drain(protocol.rcvBuf), hex("06 15"));
     }
@@ -478,14 +478,17 @@ private slots:
         QTest::addColumn<QByteArray>("forwarded");
         QTest::addColumn<bool>("announced");
 
-        QTest::newRow("CCC then ACK in one notification: ACK waits")
-            << QList<QByteArray>{"CCC\x06", "\x15"} << QList<int>{0, 2} << hex("06 15") << true;
+        // A receiver may ask for the image right behind its announcement, and not again for
+        // ten seconds.
+        QTest::newRow("CCC then ACK in one notification: ACK forwarded at once")
+            << QList<QByteArray>{"CCC\x06", "\x15"} << QList<int>{1, 2} << hex("06 15") << true;
         QTest::newRow("announcement spread over notifications")
             << QList<QByteArray>{"C", "C", "C", "\x06"} << QList<int>{0, 0, 0, 1} << hex("06")
             << true;
-        QTest::newRow("byte outside the set empties the queue, the rest waits")
-            << QList<QByteArray>{"CCC", "\x06\x41\x15", "C"} << QList<int>{0, 0, 2} << hex("15 43")
-            << true;
+        // The radar's last ACK may come with a frame right behind it.
+        QTest::newRow("bytes outside the set are dropped, the queue kept")
+            << QList<QByteArray>{"CCC", "\x06\x41\x15", "C"} << QList<int>{0, 2, 3}
+            << hex("06 15 43") << true;
         QTest::newRow("every control byte is forwarded")
             << QList<QByteArray>{"CCC", hex("01 02 04 06 15 18 43")} << QList<int>{0, 7}
             << hex("01 02 04 06 15 18 43") << true;
@@ -531,20 +534,101 @@ private slots:
         QCOMPARE(frames.count(), 0);
     }
 
-    void bytesLeftInUpgradeModeAreParsedAfterLeavingIt() {
+    void framesAfterTheAnnouncementAreEmittedWhenUpgradeModeEnds() {
         morvik_Protocol protocol;
         FakeLink link(protocol);
         QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
         protocol.setUpgradeFlag(true);
-        link.deliver("CCC" + kStartOutput);
+        // A frame before the announcement is not kept; the radar restarting with its new firmware
+        // announces itself before the sender has seen its last ACK.
+        link.deliver(kRestart + "CCC" + "\x06" + kStartOutput);
         QVERIFY(protocol.startUpgrade);
-        protocol.setUpgradeFlag(false);
         QCOMPARE(frames.count(), 0);
-        link.deliver(kRestart);
-        QCOMPARE(frames.count(), 2);
+        protocol.setUpgradeFlag(false);
+        QCOMPARE(frames.count(), 1);
         QCOMPARE(frames.at(0).at(0).toByteArray(), kStartOutput);
-        QCOMPARE(frames.at(1).at(0).toByteArray(), kRestart);
+        link.deliver(kReadPeriod);
+        QCOMPARE(frames.count(), 2);
+        QCOMPARE(frames.at(1).at(0).toByteArray(), kReadPeriod);
         QVERIFY(protocol.startUpgrade); // only the end of the upgrade clears it
+        // Switching off again, or a later upgrade, repeats nothing.
+        protocol.setUpgradeFlag(false);
+        protocol.setUpgradeFlag(true);
+        protocol.setUpgradeFlag(false);
+        QCOMPARE(frames.count(), 2);
+
+        // An upgrade wound up as failed hands nothing on.
+        protocol.setUpgradeFlag(true);
+        link.deliver("CCC" + kStartOutput);
+        protocol.startUpgrade = false;
+        protocol.setUpgradeFlag(false);
+        QCOMPARE(frames.count(), 2);
+    }
+
+    void theAnswerToTheUpgradeCommandSwitchesUpgradeModeOn_data() {
+        const QByteArray success = makeFrame(1, 0x0000, {});
+        const QByteArray failure = makeFrame(1, 0x0200, {});
+        const QByteArray heartbeat = makeFrame(1, 0x1080, hex("01 00 00 00"));
+        QTest::addColumn<bool>("expected"); // the upgrade is wanted
+        QTest::addColumn<bool>("sent");     // the upgrade command has gone out
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<int>("framesEmitted");
+        QTest::addColumn<bool>("upgradeMode");
+        QTest::addColumn<QByteArray>("forwarded");
+        QTest::newRow("answer, announcement and request in one notification")
+            << true << true << QList<QByteArray>{success + "CCCC"} << 1 << true << hex("43");
+        QTest::newRow("answer split, announcement in pieces")
+            << true << true << QList<QByteArray>{success.left(5), success.mid(5) + "C", "CC", "C"}
+            << 1 << true << hex("43");
+        QTest::newRow("a report before the answer is no answer")
+            << true << true << QList<QByteArray>{heartbeat + success + "CCC\x06"} << 2 << true
+            << hex("06");
+        QTest::newRow("a refusal leaves the frames parsed")
+            << true << true << QList<QByteArray>{failure + "CCCC" + success} << 2 << false
+            << QByteArray();
+        QTest::newRow("no upgrade wanted")
+            << false << true << QList<QByteArray>{success + "CCCC" + success} << 2 << false
+            << QByteArray();
+        // The answer to the stop of output, which goes out first, is not the one.
+        QTest::newRow("upgrade command not sent yet")
+            << true << false << QList<QByteArray>{success + "CCCC" + success} << 2 << false
+            << QByteArray();
+    }
+
+    void theAnswerToTheUpgradeCommandSwitchesUpgradeModeOn() {
+        QFETCH(bool, expected);
+        QFETCH(bool, sent);
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(int, framesEmitted);
+        QFETCH(bool, upgradeMode);
+        QFETCH(QByteArray, forwarded);
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
+        protocol.rcvBuf.put('\x06'); // from an earlier upgrade
+        if (expected)
+            protocol.expectUpgrade();
+        if (sent)
+            protocol.upgradeCommandSent();
+        for (const QByteArray& chunk : chunks)
+            link.deliver(chunk);
+        QCOMPARE(frames.count(), framesEmitted);
+        QCOMPARE(protocol.upgradeOrNot, upgradeMode);
+        QCOMPARE(protocol.startUpgrade, upgradeMode);
+        QCOMPARE(drain(protocol.rcvBuf), upgradeMode ? forwarded : hex("06"));
+    }
+
+    void leavingUpgradeModeEndsTheWaitForTheAnswer() {
+        morvik_Protocol protocol;
+        FakeLink link(protocol);
+        QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
+        protocol.expectUpgrade();
+        protocol.upgradeCommandSent();
+        protocol.setUpgradeFlag(false); // the engineer gave the upgrade up
+        protocol.upgradeCommandSent();  // a command queued before that still leaves
+        link.deliver(makeFrame(1, 0x0000, {}) + "CCC" + kStartOutput);
+        QVERIFY(!protocol.upgradeOrNot);
+        QCOMPARE(frames.count(), 2);
     }
 
     void upgradeAfterAReportedEndWaitsForANewAnnouncement() {

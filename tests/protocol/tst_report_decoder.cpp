@@ -258,24 +258,30 @@ private slots:
         QVERIFY(qAbs(decodedAt.secsTo(QDateTime::currentDateTime())) < 60);
     }
 
-    void newStreamNumberResetsOnlyItsAddress() {
+    // Each address keeps its own stream number, as radars on one bus send theirs back to back,
+    // also the same numbers, and a report split over frames may be interleaved with another's.
+    void streamNumberIsKeptPerAddress() {
         const QStringList events = decode({
             targetReport(2, 30, {{3, 0, 0}}),
             targetReport(1, 31, {{1, 0, 0}, {2, 0, 0}}),
-            targetReport(2, 31, {{4, 0, 0}}), // same number as address 1's report: appends
+            targetReport(2, 31, {{4, 0, 0}}), // same number as address 1's: a new report of 2
+            targetReport(1, 31, {{5, 0, 0}}),
+            targetReport(2, 31, {{6, 0, 0}}),
             targetReport(1, 32, {{6, 0, 0}}),
             targetReport(2, 33, {}),
         });
         QCOMPARE(events, QStringList({
                              "targets 2: 30/3",
                              "targets 1: 31/1 31/2",
-                             "targets 2: 30/3 31/4",
+                             "targets 2: 31/4",
+                             "targets 1: 31/1 31/2 31/5",
+                             "targets 2: 31/4 31/6",
                              "targets 1: 32/6",
                              "targets 2: ",
                          }));
         QCOMPARE(decoder()->targetIds(1), QVector<quint8>({6}));
         QVERIFY(decoder()->targets(2).isEmpty());
-        QCOMPARE(decoder()->tarCnt.loadRelaxed(), qint64(5));
+        QCOMPARE(decoder()->tarCnt.loadRelaxed(), qint64(7));
     }
 
     void reportCutShortKeepsItsCompleteRowsSilently() {

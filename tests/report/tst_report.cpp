@@ -77,6 +77,12 @@ private slots:
     void badInputIsRefused();
     void countSeriesReduction_data();
     void countSeriesReduction();
+    void englishReportHasNoChineseTemplateText();
+    void languageFollowsTheSystemUnlessTold_data();
+    void languageFollowsTheSystemUnlessTold();
+    void lineCrossingsAcrossARestartAndClearings();
+    void siteCustomerAndEngineerShownAsText();
+    void recordReadsEveryRadarOnTheLink();
 
 private:
     // The report of the exact run, made once per test: its path.
@@ -87,6 +93,8 @@ private:
 };
 
 void tst_report::init() {
+    // A report's language follows the system's unless told: Chinese for these tests.
+    qputenv("LC_ALL", "C.UTF-8");
     directory = std::make_unique<QTemporaryDir>();
     QVERIFY(directory->isValid());
 }
@@ -133,7 +141,8 @@ void tst_report::exactRunShowsItsFigures_data() {
     QTest::newRow("line label on the picture") << ">线1</text>";
     QTest::newRow("area plot") << "<h3>雷达 1 · 区域0</h3>";
     QTest::newRow("area's last count") << "最终计数：3";
-    QTest::newRow("line's last counts") << "最终计数：逆时针 5，顺时针 4";
+    QTest::newRow("line's crossings from its first value, totals beside")
+        << "运行期间穿越：逆时针 5，顺时针 4（雷达累计：逆时针 5，顺时针 4）";
     QTest::newRow("time ticks at whole seconds") << ">14:07:03</text>";
     QTest::newRow("walk test, one off")
         << "<td>线1</td><td>逆时针</td><td class=\"number\">30</td><td class=\"number\">29</td>"
@@ -320,12 +329,17 @@ void tst_report::runRecordedAgainstTheSimulator() {
     QVERIFY(!areas.isEmpty() && !lines.isEmpty());
     for (const QString& heading : areas + lines)
         QVERIFY2(dom.contains(heading), qPrintable(heading));
+    // A simulated radar's counters only grow over a short run: a line's crossings are its last
+    // totals less its first.
     const QStringList lastCounts = queryColumn(
         database, "SELECT '最终计数：' || COUNT FROM STATISTICS_AREA WHERE rowid IN "
                   "(SELECT MAX(rowid) FROM STATISTICS_AREA GROUP BY ADDRESS, ID) UNION ALL "
-                  "SELECT '最终计数：逆时针 ' || ANTICLOCKWISE || '，顺时针 ' || CLOCKWISE "
-                  "FROM STATISTICS_LINE WHERE rowid IN (SELECT MAX(rowid) FROM "
-                  "STATISTICS_LINE GROUP BY ADDRESS, ID)");
+                  "SELECT '运行期间穿越：逆时针 ' || (l.ANTICLOCKWISE - f.ANTICLOCKWISE) || "
+                  "'，顺时针 ' || (l.CLOCKWISE - f.CLOCKWISE) || '（雷达累计：逆时针 ' || "
+                  "l.ANTICLOCKWISE || '，顺时针 ' || l.CLOCKWISE || '）' FROM STATISTICS_LINE l "
+                  "JOIN STATISTICS_LINE f ON f.ADDRESS = l.ADDRESS AND f.ID = l.ID WHERE "
+                  "l.rowid IN (SELECT MAX(rowid) FROM STATISTICS_LINE GROUP BY ADDRESS, ID) AND "
+                  "f.rowid IN (SELECT MIN(rowid) FROM STATISTICS_LINE GROUP BY ADDRESS, ID)");
     for (const QString& counts : lastCounts)
         QVERIFY2(dom.contains(counts), qPrintable(counts));
     // The run's span covers every table's rows, the recorded configuration and health included.
@@ -499,6 +513,186 @@ void tst_report::countSeriesReduction() {
     }
     QCOMPARE(drawnLowest, *lowest);
     QCOMPARE(drawnHighest, *highest);
+}
+
+namespace {
+
+const QRegularExpression kChinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-"
+                                                 "\\x{ffef}]"));
+
+// The <svg class="counts"> elements of a page, in order.
+QStringList countPlots(const QString& html) {
+    QStringList plots;
+    auto matches =
+        QRegularExpression(QStringLiteral("<svg class=\"counts\".*?</svg>")).globalMatch(html);
+    while (matches.hasNext())
+        plots << matches.next().captured(0);
+    return plots;
+}
+
+// The texts of a plot's time ticks, in order.
+QStringList timeTicks(const QString& plot) {
+    QStringList ticks;
+    auto matches =
+        QRegularExpression(QStringLiteral(">(\\d\\d:\\d\\d(?::\\d\\d)?)</text>")).globalMatch(plot);
+    while (matches.hasNext())
+        ticks << matches.next().captured(1);
+    return ticks;
+}
+
+} // namespace
+
+// In English every word of the report is English; the run's own texts (the firmware) stay as
+// recorded.
+void tst_report::englishReportHasNoChineseTemplateText() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    const QString database = path(QStringLiteral("exact.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(kLaterTables) + exactRows()));
+    const QString report = path(QStringLiteral("english.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report,
+                               QStringLiteral("--language"), QStringLiteral("en")});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(report));
+    const QRegularExpressionMatch chinese = kChinese.match(dom);
+    QVERIFY2(!chinese.hasMatch(),
+             qPrintable(dom.mid(std::max(0, int(chinese.capturedStart()) - 60), 120)));
+    for (const char* shown :
+         {"<html lang=\"en\">", "<h2>Configuration</h2>", "<h3>Radar 1 · Area 0</h3>",
+          "Crossings during the run: anticlockwise 5, clockwise 4", "<td>Line 1</td>",
+          "<th>Reports</th><td class=\"number\">12345</td>", ">Area 0</text>",
+          "&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co"})
+        QVERIFY2(dom.contains(QString::fromUtf8(shown)), shown);
+}
+
+void tst_report::languageFollowsTheSystemUnlessTold_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("heading"); // empty: refused
+    QTest::newRow("English system") << QByteArray("en_US.UTF-8") << QStringList() << "Link health";
+    QTest::newRow("Chinese system") << QByteArray("zh_CN.UTF-8") << QStringList() << "链路状态";
+    QTest::newRow("German system: Chinese, as the console")
+        << QByteArray("de_DE.UTF-8") << QStringList() << "链路状态";
+    QTest::newRow("told Chinese on an English system")
+        << QByteArray("en_US.UTF-8") << QStringList{"--language", "zh"} << "链路状态";
+    QTest::newRow("unknown language")
+        << QByteArray("en_US.UTF-8") << QStringList{"--language", "fr"} << QString();
+}
+
+void tst_report::languageFollowsTheSystemUnlessTold() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, heading);
+    const QString database = path(QStringLiteral("exact.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(kLaterTables) + exactRows()));
+    const QString report = path(QStringLiteral("language.html"));
+    qputenv("LC_ALL", locale);
+    const CtlRun run = runCtl(
+        QStringList{QStringLiteral("report"), database, QStringLiteral("-o"), report} + options);
+    if (heading.isEmpty()) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.errorLines.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("--language takes zh or en")));
+        QVERIFY(!QFile::exists(report));
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    QVERIFY(
+        QString::fromUtf8(fileBytes(report)).contains(QStringLiteral("<h2>%1</h2>").arg(heading)));
+}
+
+// Line 1 counts 10 / 5 at the run's start, the radar restarts (3 / 1) and counts on, then line 1
+// is cleared on command and later every count of the radar; area 0's rows span the whole run,
+// the line's only part of it: both plots share one time axis.
+void tst_report::lineCrossingsAcrossARestartAndClearings() {
+    const QString database = path(QStringLiteral("restart.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(R"(
+CREATE TABLE COUNT_CLEAR (TIME TEXT, ADDRESS NUMERIC, NUMBER NUMERIC);
+INSERT INTO STATISTICS_AREA VALUES ('2026-03-05 14:07:00.000',1,1,2,0,0),
+    ('2026-03-05 14:07:30.000',1,2,2,0,3),('2026-03-05 14:07:40.000',1,3,2,0,2);
+INSERT INTO STATISTICS_LINE VALUES ('2026-03-05 14:07:10.000',1,1,1,1,10,5),
+    ('2026-03-05 14:07:15.000',1,2,1,1,12,6),('2026-03-05 14:07:20.000',1,3,1,1,3,1),
+    ('2026-03-05 14:07:25.000',1,4,1,1,4,3),('2026-03-05 14:07:32.000',1,5,1,1,0,0),
+    ('2026-03-05 14:07:38.000',1,6,1,1,2,1);
+INSERT INTO COUNT_CLEAR VALUES ('2026-03-05 14:07:31.000',1,1),('2026-03-05 14:07:36.000',1,-1),
+    ('2026-03-05 14:07:37.000',2,-1);
+)")));
+    const QString report = path(QStringLiteral("restart.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString html = QString::fromUtf8(fileBytes(report));
+    // 逆时针 +2, 3 since the restart, +1, 0 since the clearing, +2; 顺时针 +1, 1, +2, 0, +1.
+    QVERIFY(html.contains(QStringLiteral(
+        "运行期间穿越：逆时针 8，顺时针 5（雷达累计：逆时针 2，顺时针 1）；计数清空 2 次（图中竖线"
+        "“清空”）；计数器另有 1 次归零")));
+    // The area: only the clearing of every count (radar 2's is not its own).
+    QVERIFY(html.contains(QStringLiteral("最终计数：2；计数清空 1 次")));
+    const QStringList plots = countPlots(html);
+    QCOMPARE(plots.size(), 2);
+    QCOMPARE(plots[0].count(QStringLiteral("class=\"clear\"")), 1);
+    QCOMPARE(plots[0].count(QStringLiteral("class=\"reset\"")), 0);
+    QCOMPARE(plots[1].count(QStringLiteral("class=\"clear\"")), 2);
+    // The fall at the clearing is that clearing; only the restart is marked as a fall.
+    QCOMPARE(plots[1].count(QStringLiteral("class=\"reset\"")), 1);
+    QVERIFY(plots[1].contains(QStringLiteral(">归零</text>")));
+    QVERIFY(plots[1].contains(QStringLiteral(">清空</text>")));
+    QVERIFY(!timeTicks(plots[0]).isEmpty());
+    QCOMPARE(timeTicks(plots[1]), timeTicks(plots[0]));
+    QVERIFY(timeTicks(plots[1]).contains(QStringLiteral("14:07:00")));
+}
+
+void tst_report::siteCustomerAndEngineerShownAsText() {
+    if (HeadlessChromium::executable().isEmpty())
+        QSKIP("chromium is not installed");
+    const QString database = path(QStringLiteral("exact.db"));
+    QVERIFY(runSql(database, kRunSchema + QByteArray(kLaterTables) + exactRows()));
+    const QString report = path(QStringLiteral("parties.html"));
+    const CtlRun run =
+        runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report,
+                QStringLiteral("--site-name"), QStringLiteral("北门 <b>Hall</b> & 2"),
+                QStringLiteral("--customer"), QStringLiteral("\"Acme\" <i>Ltd</i>"),
+                QStringLiteral("--engineer"), QStringLiteral("李工")});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString dom = QString::fromUtf8(HeadlessChromium::renderedDom(report));
+    QVERIFY(dom.contains(
+        QStringLiteral("<tr><th>现场</th><td>北门 &lt;b&gt;Hall&lt;/b&gt; &amp; 2</td></tr>")));
+    QVERIFY(dom.contains(
+        QStringLiteral("<tr><th>客户</th><td>\"Acme\" &lt;i&gt;Ltd&lt;/i&gt;</td></tr>")));
+    QVERIFY(dom.contains(QStringLiteral("<tr><th>工程师</th><td>李工</td></tr>")));
+    QVERIFY(!dom.contains(QStringLiteral("<b>Hall")) && !dom.contains(QStringLiteral("<i>Ltd")));
+    // Without them, none of the three is named.
+    const QString bare = path(QStringLiteral("bare.html"));
+    const CtlRun without = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), bare});
+    QVERIFY2(without.exitCode == 0, qPrintable(failureText(without)));
+    QVERIFY(!QString::fromUtf8(fileBytes(bare)).contains(QStringLiteral("<th>现场</th>")));
+}
+
+// Two simulated radars on one link: the run holds a complete configuration of each, and the
+// report names both radars' configurations.
+void tst_report::recordReadsEveryRadarOnTheLink() {
+    SimProcess radar;
+    QVERIFY(radar.start({QStringLiteral("--tcp-listen"), QStringLiteral("127.0.0.1:0"),
+                         QStringLiteral("--address"), QStringLiteral("1-2")}));
+    const QString database = path(QStringLiteral("two.db"));
+    const CtlRun recorded =
+        runCtl({QStringLiteral("--connect"), QStringLiteral("tcp://127.0.0.1:%1").arg(radar.port()),
+                QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("6"),
+                QStringLiteral("--db"), database});
+    QVERIFY2(recorded.exitCode == 0, qPrintable(failureText(recorded)));
+    QCOMPARE(queryColumn(database, "SELECT DISTINCT ADDRESS FROM RADAR_CONFIG ORDER BY ADDRESS"),
+             (QStringList{"1", "2"}));
+    // The last row of each knows every field.
+    QCOMPARE(queryColumn(database,
+                         "SELECT ADDRESS FROM RADAR_CONFIG WHERE rowid IN (SELECT MAX(rowid) FROM "
+                         "RADAR_CONFIG GROUP BY ADDRESS) AND CONFIG NOT LIKE '%\"unknown\"%' "
+                         "ORDER BY ADDRESS"),
+             (QStringList{"1", "2"}));
+    const QString report = path(QStringLiteral("two.html"));
+    const CtlRun run = runCtl({QStringLiteral("report"), database, QStringLiteral("-o"), report});
+    QVERIFY2(run.exitCode == 0, qPrintable(failureText(run)));
+    const QString html = QString::fromUtf8(fileBytes(report));
+    QVERIFY(html.contains(QStringLiteral("<h3>雷达 2 于 ")));
+    QVERIFY(!html.contains(QStringLiteral("<td>未记录</td>")));
 }
 
 QTEST_GUILESS_MAIN(tst_report)

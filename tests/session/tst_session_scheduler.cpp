@@ -5,6 +5,7 @@
 
 #include "commandLink.h"
 #include "commandScheduler.h"
+#include "countClearing.h"
 #include "firmwareUpgrade.h"
 #include "frame_maker.h"
 #include "morvik_protocol.h"
@@ -75,6 +76,7 @@ private slots:
     void settingModeFollowsTheRadarsConfirmation();
     void anOutputTheConsoleStoppedIsStartedAtOnceOnRequest();
     void upgradePacketsLeaveWithoutWaitingForTheTick();
+    void countClearingsAreThoseTheRadarAccepted();
 
 private:
     CommandScheduler* scheduler() const { return session->scheduler(); }
@@ -178,6 +180,26 @@ QString tst_session_scheduler::sentFrameNamed(const QByteArray& value) const {
             return nameOf(frame);
     }
     return QStringLiteral("never sent: ") + QString::fromLatin1(value.toHex());
+}
+
+// A clearing of counts is told once the radar accepts it, with the address and number it was
+// sent with; one refused or never answered is not.
+void tst_session_scheduler::countClearingsAreThoseTheRadarAccepted() {
+    CountClearing clearing(*scheduler());
+    QSignalSpy cleared(&clearing, &CountClearing::cleared);
+    queue({morvik_Protocol::frame_SetAreaClear(kAddress, 3),
+           morvik_Protocol::frame_SetAreaClear(kAddress, 4),
+           morvik_Protocol::frame_SetAllClear(kAddress)});
+    runTicks(12, Answers{{"118003", true}, {"118004", false}});
+    QCOMPARE(sentFrameNamed(valueOf(morvik_Protocol::frame_SetAllClear(kAddress))),
+             QStringLiteral("1280"));
+    QCOMPARE(givenUp->count(), 1); // the clearing of every count
+    QTRY_COMPARE_WITH_TIMEOUT(int(cleared.count()), 1, kAnswerTimeoutMs);
+    QCOMPARE(int(cleared.count()), 1);
+    const auto row = cleared.at(0).at(0).value<CountClearRow>();
+    QCOMPARE(row.address, kAddress);
+    QCOMPARE(row.number, 3);
+    QVERIFY(!row.time.isEmpty());
 }
 
 void tst_session_scheduler::pacing_data() {

@@ -353,7 +353,10 @@ void tst_upgrade_dialog::startingAfreshForgetsTheLastRun() {
     QCOMPARE(lines(), QStringList{QString()});
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->text(), UpgradeProgress().text());
-    QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
+    // The closed transfer's abort leaves first (here nobody forwards it: within its second).
+    QVERIFY(dialog->isAborting());
+    QVERIFY(!button("Btn_OpenUpgradeFile")->isEnabled());
+    QTRY_VERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
     QVERIFY(!button("Btn_startUpgrade")->isEnabled()); // no file chosen in this run yet
 }
 

@@ -5,9 +5,11 @@
 #include "DialogUpgrade2.h"
 #include "NetMode.h"
 #include "anlyMorvikData.h"
+#include "bootLoaderRadar.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
+#include "ptyPair.h"
 #include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 #include "upgradeTestFiles.h"
@@ -31,7 +33,8 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
-constexpr int kLongTransferTimeoutMs = 180000; // 258 blocks at up to ten a second, on a busy CI
+// Far below QtTest's limit of 300 s for a whole test function: 258 blocks take seconds.
+constexpr int kTransferTimeoutMs = 60000;
 constexpr quint16 kRadarAddress = 1;
 using Kind = MessageBoxes::Kind;
 
@@ -86,6 +89,7 @@ private slots:
     void cleanup();
 
     void toRbOverASerialPseudoTerminal();
+    void toRbRightBehindTheAnswerToTheUpgradeCommand();
     void toTheSimulatedRadar_data();
     void toTheSimulatedRadar();
     void cancelledMidTransfer_data();
@@ -94,12 +98,13 @@ private slots:
     void theRadarCancellingMidFile();
     void theRadarLostMidTransfer_data();
     void theRadarLostMidTransfer();
+    void reopenedWhileTheLastAbortLeaves();
 
 private:
     bool connectToSimulatedRadar(const QStringList& options);
     // Runs the upgrade action, answering its question Yes, and shows the dialog it made without
-    // a modal loop.
-    QmyDialogUpgrade* triggerUpgradeAction();
+    // a modal loop; with `radarAnswers`, the radar's acknowledgement box is expected too.
+    QmyDialogUpgrade* triggerUpgradeAction(bool radarAnswers = false);
     // The same, and waits for the radar's acknowledgement.
     QmyDialogUpgrade* openUpgradeDialog();
     // Chooses the image in the file dialog; true when the start button is then enabled.
@@ -162,8 +167,11 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
         kTimeoutMs);
 }
 
-QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
+QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction(bool radarAnswers) {
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    // Announced before the action: the radar may answer while the action still runs.
+    if (radarAnswers)
+        boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
     QTimer::singleShot(0, window.get(), [] {
         if (auto* dialog = qobject_cast<QmyDialogUpgrade*>(QApplication::activeModalWidget()))
             dialog->hide(); // ends the modal loop without closing: the upgrade goes on
@@ -176,8 +184,7 @@ QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction() {
 }
 
 QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
-    QmyDialogUpgrade* dialog = triggerUpgradeAction();
-    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    QmyDialogUpgrade* dialog = triggerUpgradeAction(true);
     if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
         return nullptr;
     return dialog;
@@ -203,17 +210,10 @@ bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QStr
 }
 
 void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
-    const QString consoleEnd = directory->filePath(QStringLiteral("console"));
-    const QString radarEnd = directory->filePath(QStringLiteral("radar"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,raw,echo=0").arg(consoleEnd),
-                                          QStringLiteral("PTY,link=%1,raw,echo=0").arg(radarEnd)});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(consoleEnd) && QFile::exists(radarEnd), kTimeoutMs);
-    // Holds the radar's end open while the acknowledging radar hands it over to rb: socat
-    // ends when the last holder of a pseudo-terminal lets go of it.
-    const int holder = ::open(QFile::encodeName(radarEnd).constData(), O_RDWR | O_NOCTTY);
-    QVERIFY(holder >= 0);
-    const auto closeHolder = qScopeGuard([holder] { ::close(holder); });
+    PtyPair pair(*directory);
+    QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
+    const QString& consoleEnd = pair.toolEnd;
+    const QString& radarEnd = pair.radarEnd;
 
     PtyRadar acknowledger(radarEnd);
     QVERIFY(acknowledger.open());
@@ -239,7 +239,7 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
              {QStringLiteral("FILE:%1,raw,echo=0").arg(radarEnd),
               QStringLiteral("SYSTEM:printf CCC; sleep 0.2; rb; echo rb exit code $? >&2")});
     // The console works on this thread: wait without blocking it.
-    QTRY_VERIFY_WITH_TIMEOUT(rb.state() == QProcess::NotRunning, kLongTransferTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(rb.state() == QProcess::NotRunning, "rb to end", kTransferTimeoutMs);
     const QByteArray rbLog = rb.readAllStandardError();
     QVERIFY2(rbLog.contains("rb exit code 0"), rbLog.constData());
 
@@ -247,8 +247,37 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
     QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
     QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
-    socat.terminate();
-    socat.waitForFinished(kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::toRbRightBehindTheAnswerToTheUpgradeCommand() {
+    PtyPair pair(*directory);
+    QVERIFY2(pair.open(), "socat to make the pseudo-terminals");
+    const QString& consoleEnd = pair.toolEnd;
+    const QString& radarEnd = pair.radarEnd;
+    const QString received = directory->filePath(QStringLiteral("received"));
+    QVERIFY(QDir().mkpath(received));
+    BootLoaderRadar radar(radarEnd, received);
+    QVERIFY(radar.open());
+    QVERIFY(openSerialLink(*window, consoleEnd, kRadarAddress));
+    QTRY_VERIFY2_WITH_TIMEOUT(radar.commands.contains(QStringLiteral("018801")),
+                              "the information burst to end", kTimeoutMs);
+
+    // rb asked for the image before the engineer has chosen it: the transfer takes that request.
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    const QByteArray image = imageOf(10 * 1024 + 100);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), image)));
+    // A lost request would fail the transfer long before rb gives up.
+    QTRY_VERIFY2_WITH_TIMEOUT(radar.rb.state() == QProcess::NotRunning ||
+                                  lines(dialog).last().contains(QStringLiteral("升级失败")),
+                              "rb or the transfer to end", kTransferTimeoutMs);
+    QCOMPARE(lines(dialog).filter(QStringLiteral("升级失败")), QStringList());
+    const QByteArray rbLog = radar.rb.readAllStandardError();
+    QVERIFY2(rbLog.contains("rb exit code 0"), rbLog.constData());
+    QVERIFY(readFile(received + QStringLiteral("/fw.bin")) == image);
+    // The radar announced its new firmware right behind rb's last ACK.
+    QTRY_VERIFY2_WITH_TIMEOUT(lines(dialog).last() == QStringLiteral("！！！升级结束！！！"),
+                              qPrintable(lines(dialog).join('\n')), kTimeoutMs);
 }
 
 void tst_upgrade_real_peers::toTheSimulatedRadar_data() {
@@ -275,7 +304,7 @@ void tst_upgrade_real_peers::toTheSimulatedRadar() {
 
     // The radar restarts with the new firmware and answers: the upgrade has ended.
     QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"),
-                              kLongTransferTimeoutMs);
+                              kTransferTimeoutMs);
     const QStringList shown = lines(dialog);
     QCOMPARE(shown.at(shown.size() - 2),
              QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
@@ -309,7 +338,7 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     QVERIFY(dialog);
     QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(200 * 1024))));
     auto* bar = dialog->findChild<QProgressBar*>();
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 2, kLongTransferTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(bar->value() >= 2, "two per cent of the image", kTransferTimeoutMs);
     QCOMPARE(senderThreads(), 1);
 
     morvik_Protocol* link = protocol();
@@ -323,7 +352,7 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
         QVERIFY(boxes->allShown());
         QVERIFY(window->isVisible());
         const int progressAtNo = bar->value();
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > progressAtNo, kLongTransferTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > progressAtNo, kTransferTimeoutMs);
         boxes->expect(Kind::Question, QStringLiteral("升级"), question, true);
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kTimeoutMs);
@@ -366,7 +395,7 @@ void tst_upgrade_real_peers::startedRightAfterTheUpgradeAction() {
     window->timer3->start();
 
     QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"),
-                              kLongTransferTimeoutMs);
+                              kTransferTimeoutMs);
     QVERIFY(boxes->allShown());
     QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee -> 0000")), 1);
 }
@@ -380,7 +409,7 @@ void tst_upgrade_real_peers::theRadarCancellingMidFile() {
 
     QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(),
                               QStringLiteral("！！！升级失败：雷达取消了升级！！！"),
-                              kLongTransferTimeoutMs);
+                              kTransferTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
     QCOMPARE(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1);
@@ -410,7 +439,7 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     QVERIFY(dialog);
     QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(60 * 1024))));
     auto* bar = dialog->findChild<QProgressBar*>();
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 10, kLongTransferTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(bar->value() >= 10, "ten per cent of the image", kTransferTimeoutMs);
 
     const quint16 port = radar->port();
     QVERIFY(radar->kill());
@@ -431,6 +460,36 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
         QTRY_VERIFY_WITH_TIMEOUT(back.logLinesWith(QStringLiteral("console connected from")) == 1,
                                  kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
+}
+
+// The upgrade action again at once after a cancelled transfer, while its two CANs still wait to
+// leave: the abort leaves, and the new upgrade tells the radar to wait for an image and runs.
+void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
+    QVERIFY(connectToSimulatedRadar(slowRadar()));
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    QVERIFY(chooseAndStart(dialog, writeImage(QStringLiteral("big.bin"), imageOf(200 * 1024))));
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QTRY_VERIFY2_WITH_TIMEOUT(bar->value() >= 2, "two per cent of the image", kTransferTimeoutMs);
+    dialog->close();
+    QVERIFY(dialog->isAborting());
+    QCOMPARE(triggerUpgradeAction(), dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1,
+                              kTimeoutMs);
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->isEnabled(),
+        kTimeoutMs);
+    QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("small.bin"), imageOf(3 * 1024))));
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级结束")) ||
+                                 lines(dialog).last().contains(QStringLiteral("升级失败")),
+                             kTransferTimeoutMs);
+    QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级结束！！！"));
+    QVERIFY(boxes->allShown());
+    QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee -> 0000")), 2);
 }
 
 QTEST_MAIN(tst_upgrade_real_peers)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class RadarSession;
+struct Site;
 class UrlLink;
 class morvik_Protocol;
 
@@ -50,6 +51,10 @@ public:
     // The words after the command's name; returns the usage error, empty when they are fine.
     virtual QString parse(const QStringList& arguments) = 0;
     virtual bool needsLink() const { return true; }
+    // A command over a whole site needs --site FILE: it gets the site, read and checked, before
+    // it starts; returns the usage error, empty when fine.
+    virtual bool needsSite() const { return false; }
+    virtual QString useSite(const Site&) { return QString(); }
     // Starts the work once the link is open; the event loop runs.
     virtual void start(CtlContext& context) = 0;
     // Ctrl-C or SIGTERM: wind up, then finish. A second one ends the tool at once.

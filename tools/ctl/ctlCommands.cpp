@@ -3,6 +3,7 @@
 #include "configCommand.h"
 #include "exportCommand.h"
 #include "fixedRequestCommand.h"
+#include "gatewayCommand.h"
 #include "infoCommand.h"
 #include "morvik_protocol.h"
 #include "recordCommand.h"
@@ -30,6 +31,14 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
                         "each, or publishes them to an MQTT broker, for S seconds or until Ctrl-C"),
          [] {
              return std::make_unique<WatchCommand>();
+         }},
+        {QStringLiteral("gateway"),
+         QStringLiteral("gateway --mqtt mqtt[s]://[USER@]HOST[:PORT]/PREFIX [--password-file F] "
+                        "[--cafile F] [--ha-discovery[=PREFIX]]: publishes every radar of "
+                        "--site SITE.json by name, with Home Assistant discovery, until SIGTERM "
+                        "(password from F or MORVIK_MQTT_PASSWORD; no --connect)"),
+         [] {
+             return std::make_unique<GatewayCommand>();
          }},
         {QStringLiteral("record"),
          QStringLiteral("record [--seconds S] [--db FILE]: records the reports into a new run "
@@ -96,8 +105,10 @@ const std::vector<CtlCommandEntry>& ctlCommands() {
              return std::make_unique<ConfigCommand>();
          }},
         {QStringLiteral("report"),
-         QStringLiteral("report RUN.db -o REPORT.html [--config FILE]: the commissioning report "
-                        "of a recorded run as one self-contained HTML file (needs no --connect)"),
+         QStringLiteral("report RUN.db -o REPORT.html [--config FILE] [--language zh|en] "
+                        "[--site-name NAME] [--customer NAME] [--engineer NAME]: the "
+                        "commissioning report of a recorded run as one self-contained HTML file "
+                        "(needs no --connect)"),
          [] {
              return std::make_unique<ReportCommand>();
          }},

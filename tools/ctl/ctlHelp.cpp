@@ -25,6 +25,17 @@ const QHash<QString, CommandHelp>& commandHelps() {
                          "printing\n"),
           QStringLiteral("morvik-ctl --connect tcp://192.168.1.50:4080 watch --seconds 60 "
                          "--format csv")}},
+        {QStringLiteral("gateway"),
+         {QStringLiteral("  --mqtt mqtt[s]://[USER@]HOST[:PORT]/PREFIX\n"
+                         "                          the broker; topics PREFIX/<name>/...\n"
+                         "  --password-file F       the password of USER (else "
+                         "MORVIK_MQTT_PASSWORD)\n"
+                         "  --cafile F              mqtts: trust these certificates (default: "
+                         "the system's)\n"
+                         "  --ha-discovery[=PREFIX] announce the radars to Home Assistant "
+                         "(default: homeassistant)\n"),
+          QStringLiteral("morvik-ctl --site /etc/morvik/hall-b.json gateway --mqtt "
+                         "mqtts://gateway@broker.example/building/hall-b --ha-discovery")}},
         {QStringLiteral("record"),
          {QStringLiteral("  --seconds S  stop after S seconds (default: at Ctrl-C)\n"
                          "  --db FILE    the new run database (default: a run file named after "

@@ -10,11 +10,14 @@
 #include "interruptSignals.h"
 #include "linkUrl.h"
 #include "radarSession.h"
+#include "siteFile.h"
 #include "urlLink.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,24 @@ constexpr int kWindUpLimitMs = 5000;
 
 bool asksForHelp(const QStringList& words) {
     return words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"));
+}
+
+// With --only NAME,...: those radars of the site alone; the error for a name the site lacks.
+QString keepOnly(Site& site, const QStringList& only) {
+    if (only.isEmpty())
+        return QString();
+    for (const QString& name : only) {
+        const auto named = [&name](const SiteRadar& radar) {
+            return radar.name == name;
+        };
+        if (std::none_of(site.radars.cbegin(), site.radars.cend(), named))
+            return QStringLiteral("--only: the site has no radar \"%1\"").arg(name);
+    }
+    site.radars.erase(
+        std::remove_if(site.radars.begin(), site.radars.end(),
+                       [&only](const SiteRadar& radar) { return !only.contains(radar.name); }),
+        site.radars.end());
+    return QString();
 }
 
 } // namespace
@@ -67,7 +88,8 @@ int CtlRunner::begin(const QStringList& arguments) {
             ctlCommandHelp(*entry, entry->create()->needsLink()).trimmed().toUtf8());
         return ctlExit::Done;
     }
-    if (!options.site.isEmpty()) {
+    // A fleet command runs once per radar of the site; a site command such as the gateway once.
+    if (!options.site.isEmpty() && !entry->create()->needsSite()) {
         fleet = new FleetRunner(this);
         return fleet->begin(options, *entry);
     }
@@ -81,6 +103,10 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         ctlOutput::printError(entry.name + QStringLiteral(": ") + usageError);
         return ctlExit::Usage;
     }
+    if (const QString siteError = useSite(options); !siteError.isEmpty()) {
+        ctlOutput::printError(siteError);
+        return ctlExit::Usage;
+    }
     connect(command.get(), &CtlCommand::finished, this, &CtlRunner::windUp);
     if (!command->needsLink()) {
         context =
@@ -89,6 +115,22 @@ int CtlRunner::prepareCommand(const CtlCommandEntry& entry, const CtlOptions& op
         return -1;
     }
     return openLink(options);
+}
+
+QString CtlRunner::useSite(const CtlOptions& options) {
+    // Any other command with --site has gone to the fleet runner.
+    if (!command->needsSite())
+        return QString();
+    if (options.site.isEmpty())
+        return options.command + QStringLiteral(" needs --site SITE.json");
+    const SiteLoad load = loadSiteFile(options.site);
+    if (!load.error.isEmpty())
+        return options.site + QStringLiteral(": ") + load.error;
+    Site site = load.site;
+    if (const QString error = keepOnly(site, options.only); !error.isEmpty())
+        return error;
+    const QString error = command->useSite(site);
+    return error.isEmpty() ? QString() : options.command + QStringLiteral(": ") + error;
 }
 
 int CtlRunner::openLink(const CtlOptions& options) {

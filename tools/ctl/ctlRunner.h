@@ -31,6 +31,8 @@ public:
 
 private:
     int prepareCommand(const CtlCommandEntry& entry, const CtlOptions& options);
+    // Reads the site file for a command over a site; the usage error, empty when fine.
+    QString useSite(const CtlOptions& options);
     int openLink(const CtlOptions& options);
     void startCommand();
     void interrupt();

@@ -51,32 +51,63 @@ void RecordCommand::start(CtlContext& running) {
     const processMorvikData* decoder = context->session->decoder();
     connectRecording(decoder, database->worker());
     connect(decoder, &processMorvikData::targetRowsDecoded, this,
-            [this](const TargetRecord& record) { targetRows += record.rows.size(); });
+            [this](const TargetRecord& record) {
+                targetRows += record.rows.size();
+                hear(record.address);
+            });
     connect(decoder, &processMorvikData::staticsRowsDecoded, this,
-            [this](const StaticsRecord& record) { statisticsRows += record.rows.size(); });
-    connect(decoder, &processMorvikData::breath, this, [this] { ++heartbeats; });
+            [this](const StaticsRecord& record) {
+                statisticsRows += record.rows.size();
+                hear(record.address);
+            });
+    connect(decoder, &processMorvikData::breath, this, [this](const BreathRecord& record) {
+        ++heartbeats;
+        hear(record.address);
+    });
     facts = new RunFactsRecording(*context->session, database->worker(), this);
     facts->health().watch(context->protocol());
     connect(context->openLink(), &UrlLink::reconnected, &facts->health(),
             &RunHealth::countReconnection);
-    readConfiguration();
-    // A radar left silent by a setting session, or by the read, reports again.
-    context->session->queue(morvik_Protocol::frame_startOutput(context->address));
+    hear(quint16(context->address));
 }
 
-// So that a run recorded without a window holds the radar's configuration: the run's tracker
-// takes it from the answers. A radar that does not tell it is recorded all the same. The radar's
-// output stops for the read, so the seconds asked for are counted from its end.
-void RecordCommand::readConfiguration() {
-    auto* reader =
-        new RadarConfigurator(*context->session, *context->protocol(), context->address, this);
-    connect(reader, &RadarConfigurator::readFinished, this, &RecordCommand::startTiming);
-    connect(reader, &RadarConfigurator::failed, this, [this](const QString& reason) {
-        context->printProgress(QStringLiteral("the radar's configuration is not recorded: ") +
-                               reason);
-        startTiming();
-    });
+// So that a run recorded without a window holds the configuration of every radar it hears: the
+// run's tracker takes it from the answers. Each radar is read once, when first heard, one at a
+// time; one that does not tell it is recorded all the same.
+void RecordCommand::hear(quint16 address) {
+    if (heard.contains(address))
+        return;
+    heard.insert(address);
+    unread.append(address);
+    if (!reader)
+        readNextConfiguration();
+}
+
+void RecordCommand::readNextConfiguration() {
+    if (unread.isEmpty())
+        return;
+    const quint16 address = unread.takeFirst();
+    reader = new RadarConfigurator(*context->session, *context->protocol(), address, this);
+    connect(reader, &RadarConfigurator::readFinished, this,
+            [this, address] { configurationRead(address, QString()); });
+    connect(reader, &RadarConfigurator::failed, this,
+            [this, address](const QString& reason) { configurationRead(address, reason); });
     reader->read(false);
+    // The read begins by stopping the radar's output, which goes on at once: its reports are
+    // recorded meanwhile (and a radar left silent by a setting session reports again).
+    context->session->queue(morvik_Protocol::frame_startOutput(address));
+}
+
+// The seconds asked for are counted from the end of the --address radar's read.
+void RecordCommand::configurationRead(quint16 address, const QString& failure) {
+    if (!failure.isEmpty())
+        context->printProgress(
+            QStringLiteral("radar %1's configuration is not recorded: ").arg(address) + failure);
+    reader->deleteLater();
+    reader = nullptr;
+    if (address == context->address)
+        startTiming();
+    readNextConfiguration();
 }
 
 void RecordCommand::startTiming() {

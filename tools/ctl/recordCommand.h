@@ -2,17 +2,20 @@
 
 #include "ctlCommand.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 class QTimer;
+class RadarConfigurator;
 class RunFactsRecording;
 class mySqlThread;
 
 // record [--seconds S] [--db FILE]: records the radar's target reports, statistics and
 // heartbeats into a new run database with the console's schema, for S seconds after reading the
-// radar's configuration, or until Ctrl-C, with that configuration and the link health of the
-// run. The
-// file's path is the command's data; a summary goes to standard error.
+// radar's configuration, or until Ctrl-C, with the configuration of every radar heard on the link
+// (each read once, when first heard) and the link health of the run. The file's path is the
+// command's data; a summary goes to standard error.
 class RecordCommand : public CtlCommand {
     Q_OBJECT
 public:
@@ -21,7 +24,9 @@ public:
     void interrupt() override;
 
 private:
-    void readConfiguration();
+    void hear(quint16 address);
+    void readNextConfiguration();
+    void configurationRead(quint16 address, const QString& failure);
     void startTiming();
     void stopRecording();
 
@@ -31,6 +36,9 @@ private:
     mySqlThread* database = nullptr;
     RunFactsRecording* facts = nullptr;
     QTimer* stopTimer = nullptr;
+    QSet<quint16> heard;
+    QList<quint16> unread;
+    RadarConfigurator* reader = nullptr; // the read under way
     qint64 targetRows = 0;
     qint64 statisticsRows = 0;
     qint64 heartbeats = 0;

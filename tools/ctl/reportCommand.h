@@ -1,13 +1,12 @@
 #pragma once
 
+#include "commissioningReport.h"
 #include "ctlCommand.h"
-#include "radarConfig.h"
 
-#include <optional>
-
-// report RUN.db -o REPORT.html [--config FILE]: the commissioning report of a run, one
-// self-contained HTML file; needs no link. Prints the path written. A missing or bad database or
-// configuration file exits 2, a report that cannot be written 1.
+// report RUN.db -o REPORT.html [--config FILE] [--language zh|en] [--site-name NAME]
+// [--customer NAME] [--engineer NAME]: the commissioning report of a run, one self-contained HTML
+// file, in the system's language unless told; needs no link. Prints the path written. A missing
+// or bad database or configuration file exits 2, a report that cannot be written 1.
 class ReportCommand : public CtlCommand {
     Q_OBJECT
 public:
@@ -19,5 +18,5 @@ private:
     QString database;
     QString output;
     QString configPath;
-    std::optional<RadarConfig> config;
+    ReportOptions options;
 };

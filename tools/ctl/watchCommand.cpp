@@ -38,6 +38,8 @@ QString WatchCommand::parse(const QStringList& arguments) {
         return QStringLiteral("--mqtt publishes JSON: --format csv does not go with it");
     QString error;
     mqttUrl = MqttUrl::parse(parser.value(mqttOption), &error);
+    if (error.isEmpty() && (mqttUrl.tls || !mqttUrl.user.isEmpty()))
+        error = QStringLiteral("watch publishes to mqtt://HOST:PORT/PREFIX, without TLS or a user");
     return error.isEmpty() ? QString() : QStringLiteral("--mqtt: ") + error;
 }
 

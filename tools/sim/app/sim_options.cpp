@@ -47,6 +47,15 @@ const QCommandLineOption kMaxRows(QStringLiteral("max-rows-per-frame"),
                                   QStringLiteral("Rows per report frame before a report is "
                                                  "split, 1 to 255 (default 16)."),
                                   QStringLiteral("N"), QStringLiteral("16"));
+const QCommandLineOption kSameStreams(QStringLiteral("same-stream-numbers"),
+                                      QStringLiteral("Let every radar number its reports from 0, "
+                                                     "so that radars send the same stream "
+                                                     "numbers back to back."));
+const QCommandLineOption kTargetPeriod(QStringLiteral("target-period"),
+                                       QStringLiteral("Target report period at power-on and "
+                                                      "after a factory reset, 10 to 1000 ms "
+                                                      "(default 100)."),
+                                       QStringLiteral("MS"), QStringLiteral("100"));
 const QCommandLineOption kDropReplies(QStringLiteral("drop-replies"),
                                       QStringLiteral("Fault: fraction of answers not sent."),
                                       QStringLiteral("FRACTION"), QStringLiteral("0"));
@@ -264,10 +273,11 @@ void describeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Simulated people-counting radar for the Morvik Radar Console."));
     parser.addHelpOption();
-    parser.addOptions({kTcpListen,   kTcpConnect,      kUdp,    kUdpPeer,    kPty,
-                       kAddress,     kPeople,          kSeed,   kUpgradeDir, kMaxRows,
-                       kDropReplies, kCorruptFrames,   kNoise,  kReplyDelay, kDropConnection,
-                       kNakBlocks,   kCancelUpgradeAt, kRefuse, kReplay,     kSpeed});
+    parser.addOptions({kTcpListen,   kTcpConnect,     kUdp,         kUdpPeer,         kPty,
+                       kAddress,     kPeople,         kSeed,        kUpgradeDir,      kMaxRows,
+                       kSameStreams, kTargetPeriod,   kDropReplies, kCorruptFrames,   kNoise,
+                       kReplyDelay,  kDropConnection, kNakBlocks,   kCancelUpgradeAt, kRefuse,
+                       kReplay,      kSpeed});
 }
 
 std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString& error) {
@@ -278,6 +288,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
         readAddresses(parser.values(kAddress), options.addresses, error) &&
         readInteger(parser, kPeople, 0, 32, options.people, error) &&
         readInteger(parser, kMaxRows, 1, 255, options.maxRowsPerFrame, error) &&
+        readInteger(parser, kTargetPeriod, 10, 1000, options.targetPeriodMs, error) &&
         readSeed(parser, options.seed, error) &&
         readFraction(parser, kDropReplies, faults.dropReplies, error) &&
         readFraction(parser, kCorruptFrames, faults.corruptFrames, error) &&
@@ -291,6 +302,7 @@ std::optional<SimOptions> readOptions(const QCommandLineParser& parser, QString&
     if (!ok)
         return std::nullopt;
     options.upgradeDir = parser.value(kUpgradeDir);
+    options.sameStreamNumbers = parser.isSet(kSameStreams);
     return options;
 }
 

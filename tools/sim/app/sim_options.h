@@ -33,6 +33,8 @@ struct SimOptions {
     quint32 seed = 0;
     QString upgradeDir;
     int maxRowsPerFrame = 16;
+    bool sameStreamNumbers = false;
+    int targetPeriodMs = 100;
     FaultSettings faults;
     QList<quint16> refusedCommands; // answered 0200 whatever they carry
 

@@ -18,6 +18,8 @@ BusConfig busConfig(const SimOptions& options, FaultInjector& faults) {
     config.seed = options.seed;
     config.maxRowsPerFrame = options.maxRowsPerFrame;
     config.refusedCommands = options.refusedCommands;
+    config.sharedStreamNumbers = options.sameStreamNumbers;
+    config.targetPeriodCode = quint16(options.targetPeriodMs);
     config.upgradeDir = options.upgradeDir;
     config.cancelUpgradeAt = options.faults.cancelUpgradeAt;
     config.rejectUpgradeBlock = [&faults] {

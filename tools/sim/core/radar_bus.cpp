@@ -21,6 +21,8 @@ RadarBus::RadarBus(const BusConfig& config, std::optional<ReplayConfig> replay, 
         unit.seed = config.seed ^ (address * 0x9E3779B9u); // each radar its own scene
         unit.maxRowsPerFrame = config.maxRowsPerFrame;
         unit.refusedCommands = config.refusedCommands;
+        unit.sharedStreamNumbers = config.sharedStreamNumbers;
+        unit.targetPeriodCode = config.targetPeriodCode;
         std::optional<ReportPlayback> playback;
         if (replay)
             playback.emplace(replay->run.reportsOf(address), replay->speed, config.maxRowsPerFrame);

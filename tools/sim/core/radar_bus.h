@@ -20,7 +20,9 @@ struct BusConfig {
     int people = 6;
     quint32 seed = 1;
     int maxRowsPerFrame = 16;
-    QList<quint16> refusedCommands;           // fault injection: every radar refuses these
+    QList<quint16> refusedCommands;   // fault injection: every radar refuses these
+    bool sharedStreamNumbers = false; // every radar numbers its reports from 0
+    quint16 targetPeriodCode = RadarSettings::kFactoryTargetPeriodCode;
     QString upgradeDir;                       // empty: received images are checked and dropped
     std::function<bool()> rejectUpgradeBlock; // fault injection, may be empty
     double cancelUpgradeAt = 0;               // fault injection, see YmodemReceiver

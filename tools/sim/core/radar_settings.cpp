@@ -2,9 +2,9 @@
 
 namespace sim {
 
-RadarSettings RadarSettings::factoryDefaults() {
+RadarSettings RadarSettings::factoryDefaults(quint16 targetPeriodCode) {
     RadarSettings settings;
-    settings.targetPeriodCode = 100;      // 100 ms
+    settings.targetPeriodCode = targetPeriodCode;
     settings.statisticsPeriodCode = 1001; // 1 s
     settings.heartbeatPeriodCode = 1005;  // 5 s
     settings.sensitivity = 2;

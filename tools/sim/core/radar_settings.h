@@ -23,9 +23,12 @@ struct RadarSettings {
     std::array<quint16, kZoneCount> lineWidthsDm{};
     RfTables rf;
 
+    static constexpr quint16 kFactoryTargetPeriodCode = 100; // 100 ms
+
     // Values of a radar fresh from the factory, with one counting area and one trigger line so
-    // that counts show up without any set-up.
-    static RadarSettings factoryDefaults();
+    // that counts show up without any set-up; a radar may leave the factory with another target
+    // report period.
+    static RadarSettings factoryDefaults(quint16 targetPeriodCode = kFactoryTargetPeriodCode);
 };
 
 constexpr quint16 kMaxSensitivity = 4;

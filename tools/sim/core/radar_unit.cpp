@@ -13,10 +13,11 @@ qint64 periodOf(quint16 code) {
     return reportPeriodMs(code).value_or(0);
 }
 
-// Radars on one link start their stream numbers far apart, so that two of them do not send
-// the same stream number back to back: a receiver would join their rows into one report.
-quint16 firstStream(quint16 address) {
-    return quint16(address * 40503u);
+// Each radar numbers its reports on its own. Radars on one link start far apart, as radars
+// switched on at different times would; with shared numbers they all start at 0 and so send the
+// same numbers back to back, which a receiver must keep apart by address.
+quint16 firstStream(const UnitConfig& config) {
+    return config.sharedStreamNumbers ? 0 : quint16(config.address * 40503u);
 }
 
 const QByteArray kVersionText("Morvik people radar firmware 3.2.7 (simulated)");
@@ -25,12 +26,12 @@ const QByteArray kVersionText("Morvik people radar firmware 3.2.7 (simulated)");
 
 RadarUnit::RadarUnit(const UnitConfig& config, std::optional<ReportPlayback> playback)
     : config_(config)
-    , factory_(RadarSettings::factoryDefaults())
+    , factory_(RadarSettings::factoryDefaults(config.targetPeriodCode))
     , saved_(factory_)
     , live_(factory_)
     , scene_(config.people, config.seed)
-    , targetStream_(firstStream(config.address))
-    , statisticsStream_(firstStream(config.address))
+    , targetStream_(firstStream(config))
+    , statisticsStream_(firstStream(config))
     , playback_(std::move(playback)) {
     counter_.configure(live_.zones, live_.lineWidthsDm);
     startReportClocks(0);

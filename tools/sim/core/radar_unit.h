@@ -21,7 +21,9 @@ struct UnitConfig {
     int people = 6;
     quint32 seed = 1;
     int maxRowsPerFrame = 16;
-    QList<quint16> refusedCommands; // answered 0200 and otherwise ignored, whatever they carry
+    QList<quint16> refusedCommands;   // answered 0200 and otherwise ignored, whatever they carry
+    bool sharedStreamNumbers = false; // report numbers start at 0 rather than by address
+    quint16 targetPeriodCode = RadarSettings::kFactoryTargetPeriodCode;
 };
 
 // One simulated radar: its scene, its counting, its settings and the answers to the console's
