@@ -219,6 +219,17 @@ void QmyParmDialog::on_pushButton_PlotMode_clicked() {
         enterPlot();
 }
 
+void QmyParmDialog::pressPlotModeKey() {
+    QAbstractButton* button = ui->pushButton_PlotMode;
+    if (button->isVisible() && button->isEnabled()) {
+        button->animateClick(); // shown pressed for a moment, as a button's own shortcut does
+        return;
+    }
+    // The pages are disabled until the radar has confirmed setting mode.
+    appendLog(settingModeEntered ? tr("绘图模式在“绘制区域”页上")
+                                 : tr("绘图模式只能在设置模式中使用：请先点击“进入设置模式”"));
+}
+
 void QmyParmDialog::enterPlot() {
     const AreaLineKey key = currentShapeKey();
     if (!wall_dict->contains(key.address))

@@ -18,14 +18,26 @@
 #include <QKeySequence>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTime>
 
 #include <utility>
 
 namespace {
 
 constexpr int kLogBlocks = 1000;
-// The rows of the right-hand grid from which on it holds the action buttons.
+// The rows of the right-hand grid from which on it holds the action buttons and what they report
+// (the version, the log of outcomes).
 constexpr int kFirstActionRow = 3;
+// The log of outcomes is short enough to leave the received-data view its room.
+constexpr int kOutcomeLinesShown = 4;
+const QKeySequence kPlotModeKey(Qt::CTRL | Qt::Key_D);
+
+// Every append starts a line of its own, so a closing line break would only add a blank one.
+QString withoutClosingBreak(const QString& line) {
+    return line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line;
+}
 
 QByteArray code(const char* hex) {
     return QByteArray::fromHex(hex);
@@ -46,6 +58,9 @@ QmyParmDialog::QmyParmDialog(QWidget* parent)
              {ui->lineEdit_P2X, ui->lineEdit_P2Y},
              {ui->lineEdit_P3X, ui->lineEdit_P3Y},
              {ui->lineEdit_P4X, ui->lineEdit_P4Y}};
+    // The key works while the plot-mode button cannot be pressed too, to say why.
+    connect(new QShortcut(kPlotModeKey, this), &QShortcut::activated, this,
+            &QmyParmDialog::pressPlotModeKey);
     buildCommandMaps();
     keepActionButtonsInSight();
     setCodeTexts();
@@ -53,7 +68,8 @@ QmyParmDialog::QmyParmDialog(QWidget* parent)
 
 void QmyParmDialog::keepActionButtonsInSight() {
     // In the scrolled part they would be out of sight at the dialog's first size, below the log.
-    // Below it, they are always shown, in their columns under the right-hand panel.
+    // Below it, they and what they report are always shown, in their columns under the
+    // right-hand panel.
     QGridLayout* panel = ui->gridLayout_receive;
     auto* actions = new QGridLayout;
     actions->setObjectName(QStringLiteral("gridLayout_actions"));
@@ -114,7 +130,7 @@ void QmyParmDialog::setCodeTexts() {
     setShortcutShown(ui->pushButton_enterSettingMode, QKeySequence(Qt::CTRL | Qt::Key_M));
     setShortcutShown(ui->pushButton_readParm, QKeySequence(QKeySequence::Refresh));
     setShortcutShown(ui->pushButton_setFac, QKeySequence(QKeySequence::Save));
-    setShortcutShown(ui->pushButton_PlotMode, QKeySequence(Qt::CTRL | Qt::Key_D));
+    setShortcutHint(ui->pushButton_PlotMode, kPlotModeKey);
 }
 
 void QmyParmDialog::changeEvent(QEvent* event) {
@@ -127,6 +143,12 @@ void QmyParmDialog::changeEvent(QEvent* event) {
 
 void QmyParmDialog::initUi() {
     ui->textBrowser->setMaximumBlockCount(kLogBlocks);
+    QPlainTextEdit* outcomes = ui->textBrowser_outcomes;
+    outcomes->setMaximumBlockCount(kLogBlocks);
+    outcomes->setFixedHeight(
+        outcomes->fontMetrics().lineSpacing() * kOutcomeLinesShown +
+        2 * (outcomes->frameWidth() + int(outcomes->document()->documentMargin())));
+    ui->label_version->hide();
     setLineEditValidator();
     hideRfPages();
     setPlotIcon(false);
@@ -152,6 +174,8 @@ void QmyParmDialog::setLineEditValidator() {
 void QmyParmDialog::setLink(morvik_Protocol* linkProtocol, QSpinBox* linkAddressUi) {
     protocol = linkProtocol;
     addressUi = linkAddressUi;
+    // The version shown was another link's radar's.
+    ui->label_version->hide();
 }
 
 QPlainTextEdit* QmyParmDialog::log() const {
@@ -159,8 +183,26 @@ QPlainTextEdit* QmyParmDialog::log() const {
 }
 
 void QmyParmDialog::appendLog(const QString& line) {
-    // Every append starts a line of its own, so a closing line break would only add a blank one.
-    ui->textBrowser->appendPlainText(line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line);
+    appendEcho(line);
+    // The time tells a repeated outcome from the one before.
+    ui->textBrowser_outcomes->appendPlainText(
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + withoutClosingBreak(line));
+    showNewestOutcome();
+}
+
+void QmyParmDialog::appendEcho(const QString& line) {
+    ui->textBrowser->appendPlainText(withoutClosingBreak(line));
+}
+
+void QmyParmDialog::showNewestOutcome() {
+    // Also when the engineer had scrolled back: the newest outcome is what was just asked for.
+    QScrollBar* scrollBar = ui->textBrowser_outcomes->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+}
+
+void QmyParmDialog::showVersion(const QString& version) {
+    ui->label_version->setText(tr("固件版本：%1").arg(version));
+    ui->label_version->show();
 }
 
 void QmyParmDialog::showSettingMode(bool entered) {
@@ -431,6 +473,12 @@ void QmyParmDialog::closeEvent(QCloseEvent* event) {
     // Only hides: setting mode and plot mode stay as they are.
     dropSelection();
     QDialog::closeEvent(event);
+}
+
+void QmyParmDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A hidden log is laid out only now: what came while the dialog was closed is in view.
+    showNewestOutcome();
 }
 
 void QmyParmDialog::reject() {

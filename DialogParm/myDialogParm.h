@@ -44,6 +44,8 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override;
+    void appendEcho(const QString& line) override;
+    void showVersion(const QString& version) override;
     void showSettingMode(bool entered) override;
     void dropSettingModeRequest() override { settingMode = false; }
     void setAllTab(bool enabled) override;
@@ -82,6 +84,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
 
@@ -119,12 +122,15 @@ private:
 
     // --- the dialog as a whole ---
     void buildCommandMaps();
-    // Takes the action buttons out of the scrolled part, under it.
+    // Takes the action buttons and what they report out of the scrolled part, under it.
     void keepActionButtonsInSight();
     // The texts set in code, in the current language, and the shortcuts: at construction and on
     // every change of language, after the form's own texts.
     void setCodeTexts();
     void setLineEditValidator();
+    void showNewestOutcome();
+    // The plot-mode key: the plot-mode button where it can be pressed, else why not.
+    void pressPlotModeKey();
     // The open link's protocol object; without one tells the user, as the main window does,
     // and returns null.
     morvik_Protocol* linkOrComplain();

@@ -1,6 +1,7 @@
 #include "myMainWindow.h"
 
 #include "commandScheduler.h"
+#include "configAssembly.h"
 #include "radarSession.h"
 
 void myMainWindow::connectSession() {
@@ -20,6 +21,13 @@ void myMainWindow::connectSession() {
     connect(scheduler, &CommandScheduler::settingModeNotEntered, this, [this] {
         if (_paramDialog)
             _paramDialog->dropSettingModeRequest();
+    });
+    // Beside its button, where the echo of the reports that follow cannot scroll it away.
+    connect(session, &RadarSession::frameReceived, this, [this](const QByteArray& frame) {
+        if (!_paramDialog)
+            return;
+        if (const std::optional<QString> version = versionAnswerText(frame))
+            _paramDialog->showVersion(*version);
     });
 }
 

@@ -15,6 +15,10 @@ QString hint(QString text, const QKeySequence& shortcut) {
 
 void setShortcutShown(QAbstractButton* button, const QKeySequence& shortcut) {
     button->setShortcut(shortcut);
+    setShortcutHint(button, shortcut);
+}
+
+void setShortcutHint(QAbstractButton* button, const QKeySequence& shortcut) {
     button->setToolTip(hint(button->text(), shortcut));
 }
 

@@ -11,6 +11,8 @@ class QString;
 // follows the text.
 void setShortcutShown(QAbstractButton* button, const QKeySequence& shortcut);
 void setShortcutShown(QAction* action, const QKeySequence& shortcut);
+// Only the tool tip, for a key that a shortcut of the window handles in the button's stead.
+void setShortcutHint(QAbstractButton* button, const QKeySequence& shortcut);
 
 // The button that opens a link and closes it again: its text, and Ctrl+O while it opens, Ctrl+W
 // while it closes, so that a key pressed twice never undoes itself.

@@ -40,7 +40,13 @@ public:
     // Setting mode as last requested by the user, before the radar has confirmed it.
     virtual bool isSettingMode() const = 0;
     virtual bool isPlotMode() const = 0;
+    // An outcome for the engineer: into the received-data view and the log of outcomes, which
+    // always shows its newest line.
     virtual void appendLog(const QString& line) = 0;
+    // The echo of a received frame: into the received-data view only.
+    virtual void appendEcho(const QString& line) = 0;
+    // The radar's answer to the version command, as text.
+    virtual void showVersion(const QString& version) = 0;
     // The radar has confirmed entering (true) or leaving setting mode: the dialog's button
     // offers the other step.
     virtual void showSettingMode(bool entered) = 0;

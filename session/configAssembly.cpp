@@ -29,15 +29,6 @@ QString widthField(int number) {
     return shapeField(number) + QStringLiteral(".width_dm");
 }
 
-// The version answer is not decoded: text when it reads as text, else its bytes in hex.
-QString versionText(const QByteArray& version) {
-    for (const char byte : version) {
-        if (byte < 0x20 || byte > 0x7e)
-            return QString::fromLatin1(version.toHex(' ').toUpper());
-    }
-    return QString::fromLatin1(version);
-}
-
 template <typename T> bool assign(T& field, T value) {
     if (field == value)
         return false;
@@ -46,6 +37,17 @@ template <typename T> bool assign(T& field, T value) {
 }
 
 } // namespace
+
+std::optional<QString> versionAnswerText(const QByteArray& frame) {
+    if (frame.size() < kPayloadOffset + kCrcSize || frame.mid(8, 2) != kVersionCode)
+        return std::nullopt;
+    const QByteArray version = frame.mid(kPayloadOffset, frame.size() - kPayloadOffset - kCrcSize);
+    for (const char byte : version) {
+        if (byte < 0x20 || byte > 0x7e)
+            return QString::fromLatin1(version.toHex(' ').toUpper());
+    }
+    return QString::fromLatin1(version);
+}
 
 ConfigAssembly::ConfigAssembly(int address, bool withRf) {
     assembled.address = address;
@@ -88,14 +90,11 @@ bool ConfigAssembly::learn(const QString& field) {
 bool ConfigAssembly::takeFrame(const QByteArray& frame) {
     if (frame.size() < kPayloadOffset + kCrcSize)
         return false;
-    const QByteArray code = frame.mid(8, 2);
-    if (code == kVersionCode) {
-        const bool changed = assign(
-            assembled.firmware,
-            versionText(frame.mid(kPayloadOffset, frame.size() - kPayloadOffset - kCrcSize)));
+    if (const std::optional<QString> version = versionAnswerText(frame)) {
+        const bool changed = assign(assembled.firmware, *version);
         return learn(kFirmware) || changed;
     }
-    if (code == kAreaCode)
+    if (frame.mid(8, 2) == kAreaCode)
         return takeEmptyShape(frame);
     return false;
 }

@@ -7,8 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct AreaLineRecord;
 struct FactorRecord;
+
+// The radar's answer to the version command (0B00) as it is shown and recorded: the payload is
+// not decoded, so it is text when every byte is printable ASCII, else its bytes in hex ("01 FF").
+// Nothing for a frame that is no version answer.
+std::optional<QString> versionAnswerText(const QByteArray& frame);
 
 // One radar's configuration put together from its answers as they come, whoever asked: the
 // decoder's records of report periods, sensitivity, widths, areas and lines (and the RF tables

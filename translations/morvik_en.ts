@@ -476,6 +476,10 @@ Count: %3</translation>
         <source>载入配置…</source>
         <translation>Load configuration…</translation>
     </message>
+    <message>
+        <source>命令结果</source>
+        <translation>Command results</translation>
+    </message>
 </context>
 <context>
     <name>DialogSerial</name>
@@ -915,6 +919,18 @@ Last reconnection: %1</translation>
     <message>
         <source>参数有误请，重新设置</source>
         <translation>Invalid parameter: set it again</translation>
+    </message>
+    <message>
+        <source>绘图模式在“绘制区域”页上</source>
+        <translation>Plot mode is on the page “Draw area”</translation>
+    </message>
+    <message>
+        <source>绘图模式只能在设置模式中使用：请先点击“进入设置模式”</source>
+        <translation>Plot mode works only in setting mode: click “Enter setting mode” first</translation>
+    </message>
+    <message>
+        <source>固件版本：%1</source>
+        <translation>Firmware version: %1</translation>
     </message>
 </context>
 <context>

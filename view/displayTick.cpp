@@ -24,12 +24,25 @@ namespace {
 constexpr qint64 kSilentReportPeriods = 10;
 constexpr qint64 kShortestSilenceMs = 2000;
 
-// The frame's 7-bit bytes as text; the others are dropped.
-QString asciiText(const QByteArray& frame) {
+// The frame as text that shows every byte: printable ASCII as it is, line breaks and tabs as
+// \r, \n and \t, the backslash doubled so that an escape is never ambiguous, and every other
+// byte as \xHH (upper-case, as the hex echo writes bytes).
+QString escapedText(const QByteArray& frame) {
+    // The bytes written as a letter after the backslash, and their letters in the same order.
+    static const QByteArray named("\\\r\n\t");
+    static const QByteArray letters("\\rnt");
     QString text;
+    text.reserve(frame.size());
     for (const char byte : frame) {
-        if (uchar(byte) < 0x80)
+        if (const int at = named.indexOf(byte); at >= 0) {
+            text += QLatin1Char('\\');
+            text += QLatin1Char(letters.at(at));
+        } else if (byte >= 0x20 && byte <= 0x7e) {
             text += QLatin1Char(byte);
+        } else {
+            text += QLatin1String("\\x") +
+                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        }
     }
     return text;
 }
@@ -53,9 +66,9 @@ void myMainWindow::showRawdata() {
     if (!protocol || protocol->rawDataForShow.isEmpty() || !_paramDialog)
         return;
     const QByteArray frame = std::exchange(protocol->rawDataForShow, QByteArray());
-    _paramDialog->appendLog(_paramDialog->isHexEcho()
-                                ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
-                                : asciiText(frame));
+    _paramDialog->appendEcho(_paramDialog->isHexEcho()
+                                 ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
+                                 : escapedText(frame));
 }
 
 QString myMainWindow::formHex(const QString& text) {

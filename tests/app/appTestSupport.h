@@ -185,6 +185,8 @@ public:
     bool isSettingMode() const override { return settingMode; }
     bool isPlotMode() const override { return plotMode; }
     void appendLog(const QString& line) override { log << line; }
+    void appendEcho(const QString& line) override { log << line; }
+    void showVersion(const QString& text) override { version = text; }
     void showSettingMode(bool entered) override {
         enterButtonText = entered ? QStringLiteral("退出设置模式") : QStringLiteral("进入设置模式");
     }
@@ -206,6 +208,7 @@ public:
     bool hexEcho = true;
     int targetTime = 0;
     QString targetTimeUnitText = QStringLiteral("ms");
+    QString version;
     morvik_Protocol* protocol = nullptr;
     QSpinBox* addressUi = nullptr;
     QStringList log;

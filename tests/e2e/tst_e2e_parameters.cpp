@@ -2,7 +2,8 @@
 // the simulated radar over TCP. The engineer enters setting mode, writes and reads back the
 // report times, writes the sensitivity, draws a new area on the chart with the mouse, writes
 // it, leaves plot mode and setting mode, and the radar counts people in the new area. A radar
-// that refuses an area keeps the chart as it was; a radar at another address is named as deaf.
+// that refuses an area keeps the chart as it was; a radar at another address is named as deaf;
+// the radar's version stays in view beside its button while the reports go on.
 
 #include "NetMode.h"
 #include "myDialogParm.h"
@@ -44,6 +45,7 @@ private slots:
     void aParameterSessionOverTcp();
     void anAreaTheRadarRefusesIsNotShown();
     void aRadarAtAnotherAddressIsNamedAsDeaf();
+    void theVersionStaysInViewWhileReportsGoOn();
 
 private:
     bool connectToTheRadar(const QStringList& faults = {}, int address = kRadarAddress);
@@ -239,6 +241,25 @@ void tst_e2e_parameters::aRadarAtAnotherAddressIsNamedAsDeaf() {
     QCOMPARE(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
              QStringLiteral("进入设置模式"));
     QVERIFY(radar->logLinesWith("no such radar here") > 0);
+}
+
+void tst_e2e_parameters::theVersionStaysInViewWhileReportsGoOn() {
+    QVERIFY(connectToTheRadar());
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    openTheDialog();
+    click("pushButton_getVersion"); // outside setting mode, the radar reporting
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands().contains("0b00", Qt::CaseInsensitive),
+                              qPrintable(radar->receivedCommands().join(", ")), kTimeoutMs);
+    auto* version = control<QLabel>("label_version");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        version->text(), QStringLiteral("固件版本：Morvik people radar firmware 3.2.7 (simulated)"),
+        kTimeoutMs);
+    QVERIFY(version->isVisible());
+
+    // The reports that follow are echoed, and the version is still shown.
+    const int echoed = dialog->log()->blockCount();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->log()->blockCount() > echoed + 20, kTimeoutMs);
+    QVERIFY(version->text().endsWith(QStringLiteral("(simulated)")));
 }
 
 QTEST_MAIN(tst_e2e_parameters)

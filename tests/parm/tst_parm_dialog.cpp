@@ -1,6 +1,7 @@
 // The parameter dialog on the real main window: setting mode as the radar confirms it, reading
 // and writing the pages, the report-time codes, the answers, the command-window keywords, the
-// right-hand buttons, the echo, and a dialog that outlives being closed.
+// right-hand buttons, the echo, the version beside its button, the log of outcomes, the plot-mode
+// key outside setting mode, and a dialog that outlives being closed.
 
 #include "parmTestSupport.h"
 
@@ -8,14 +9,18 @@
 #include "morvik_protocol.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 
 using Kind = MessageBoxes::Kind;
 
@@ -55,9 +60,19 @@ private slots:
     void withoutALinkTheCommandsSayTheLinkIsClosed();
     void closingHidesAndKeepsTheState();
     void theWindowEchoesAndTakesTheRefreshTime();
+    void theTextEchoShowsEveryByte_data();
+    void theTextEchoShowsEveryByte();
+    void theVersionShowsBesideItsButton_data();
+    void theVersionShowsBesideItsButton();
+    void theLogOfOutcomesShowsItsNewestLine();
+    void thePlotModeKeySaysWhyItDoesNothing();
 
 private:
     QStringList tabTitles() const;
+    QPlainTextEdit* outcomes() const { return child<QPlainTextEdit>("textBrowser_outcomes"); }
+    // The log of outcomes shows its last line at the bottom of its view.
+    bool outcomesShowTheirNewestLine() const;
+    void pressThePlotModeKey();
     void setTargetTime(int value, const QString& unit);
 };
 
@@ -338,7 +353,7 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
     child<QRadioButton>("radioButton_str")->setChecked(true);
     protocol->rawDataForShow = frame;
     window->do_timer2_out();
-    QCOMPARE(dialog->log()->toPlainText(), QStringLiteral("FF 41 42 C3 \nAB"));
+    QCOMPARE(dialog->log()->toPlainText(), QStringLiteral("FF 41 42 C3 \n\\xFFAB\\xC3"));
 
     enterSettingMode();
     showPage("replyTab");
@@ -348,6 +363,132 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
     sendQueued();
     QCOMPARE(window->freshTime, qint64(2000));
     QVERIFY(dialog->log()->toPlainText().contains("目标上报时间设置成功"));
+}
+
+void tst_parm_dialog::theTextEchoShowsEveryByte_data() {
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("printable") << QByteArray("fw 3.2 (a~)") << QStringLiteral("fw 3.2 (a~)");
+    QTest::newRow("header and zeros")
+        << QByteArray("\xFF\xFF\x5A\xA5\x01\x00", 6) << QStringLiteral(R"(\xFF\xFFZ\xA5\x01\x00)");
+    QTest::newRow("line ends and tab") << QByteArray("a\r\nb\tc") << QStringLiteral(R"(a\r\nb\tc)");
+    QTest::newRow("a backslash is doubled")
+        << QByteArray(R"(C:\x41)") << QStringLiteral(R"(C:\\x41)");
+    QTest::newRow("delete and high bytes")
+        << QByteArray("\x7F\x80\xC3\xA9") << QStringLiteral(R"(\x7F\x80\xC3\xA9)");
+}
+
+void tst_parm_dialog::theTextEchoShowsEveryByte() {
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, shown);
+    child<QRadioButton>("radioButton_str")->setChecked(true);
+    dialog->log()->clear();
+    protocol->rawDataForShow = frame;
+    window->do_timer2_out();
+    QCOMPARE(dialog->log()->toPlainText(), shown);
+    QVERIFY2(outcomes()->toPlainText().isEmpty(), "an echo is no outcome");
+}
+
+void tst_parm_dialog::theVersionShowsBesideItsButton_data() {
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text") << QByteArray("fw 3.2.7") << QStringLiteral("固件版本：fw 3.2.7");
+    QTest::newRow("bytes") << QByteArray("\x03\x02\xFF", 3) << QStringLiteral("固件版本：03 02 FF");
+}
+
+void tst_parm_dialog::theVersionShowsBesideItsButton() {
+    QFETCH(QByteArray, version);
+    QFETCH(QString, shown);
+    window->do_portTypeChange(); // the window hears the frames of the test's link
+    protocol->frame_buf.clear();
+    auto* label = child<QLabel>("label_version");
+    QVERIFY(label);
+    QVERIFY(!label->isVisible());
+
+    emit protocol->frame_get(radarFrame(1, QByteArray::fromHex("8000 c800")));
+    QVERIFY2(!label->isVisible(), "another answer shows no version");
+    emit protocol->frame_get(radarFrame(1, QByteArray::fromHex("0b00") + version));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), shown);
+
+    // A new link's radar may be another one.
+    window->do_portTypeChange();
+    QVERIFY(!label->isVisible());
+}
+
+bool tst_parm_dialog::outcomesShowTheirNewestLine() const {
+    QPlainTextEdit* log = outcomes();
+    const QPoint bottom(log->viewport()->width() / 2, log->viewport()->height() - 2);
+    return log->cursorForPosition(bottom).block() == log->document()->lastBlock();
+}
+
+void tst_parm_dialog::theLogOfOutcomesShowsItsNewestLine() {
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    for (int line = 0; line < 30; ++line)
+        window->do_upgradeDeltaTime(line % 2); // an outcome of the command window's "+" or "-"
+    QVERIFY(outcomes()->verticalScrollBar()->maximum() > 0);
+    QVERIFY(outcomesShowTheirNewestLine());
+
+    // The engineer has scrolled back; the echo of frames does not reach this log, the outcome
+    // of the next command is shown at once.
+    outcomes()->verticalScrollBar()->setValue(0);
+    for (int frame = 0; frame < 30; ++frame) {
+        protocol->rawDataForShow = QByteArray("\x01\x02");
+        window->do_timer2_out();
+    }
+    QVERIFY(!outcomesShowTheirNewestLine());
+    enterSettingMode(); // the area page is read, the line width last
+    const QString widthRead = QStringLiteral("模糊宽度读取成功");
+    QVERIFY(outcomes()->document()->lastBlock().text().endsWith(widthRead));
+    QVERIFY(outcomesShowTheirNewestLine());
+    QVERIFY(!outcomes()->toPlainText().contains(QStringLiteral("01 02")));
+    QVERIFY2(dialog->log()->toPlainText().contains(widthRead),
+             "the received-data view keeps the outcomes too");
+
+    // Outcomes that came while the dialog was closed are in view when it is shown again.
+    dialog->close();
+    for (int line = 0; line < 30; ++line)
+        window->do_upgradeDeltaTime(true);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(outcomesShowTheirNewestLine(), 10000);
+}
+
+void tst_parm_dialog::pressThePlotModeKey() {
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keySequence(dialog, QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void tst_parm_dialog::thePlotModeKeySaysWhyItDoesNothing() {
+    const auto lastOutcome = [this] {
+        return outcomes()->document()->lastBlock().text();
+    };
+    pressThePlotModeKey();
+    QVERIFY(lastOutcome().endsWith(
+        QStringLiteral("绘图模式只能在设置模式中使用：请先点击“进入设置模式”")));
+    QVERIFY(!dialog->isPlotMode());
+    QVERIFY(queued().isEmpty());
+
+    // Setting mode asked for and not yet confirmed: the pages are still disabled.
+    click("pushButton_enterSettingMode");
+    outcomes()->clear();
+    pressThePlotModeKey();
+    QVERIFY(lastOutcome().endsWith(QStringLiteral("请先点击“进入设置模式”")));
+    sendQueued();
+
+    showPage("replyTab");
+    sendQueued();
+    pressThePlotModeKey();
+    QVERIFY(lastOutcome().endsWith(QStringLiteral("绘图模式在“绘制区域”页上")));
+    QVERIFY(!dialog->isPlotMode());
+
+    showPage("plotTab");
+    sendQueued();
+    pressThePlotModeKey();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPlotMode(), 10000);
+    pressThePlotModeKey();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isPlotMode(), 10000);
 }
 
 QTEST_MAIN(tst_parm_dialog)

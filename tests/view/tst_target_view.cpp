@@ -444,8 +444,7 @@ void tst_target_view::echoOfTheLastFrame() {
     received.append(targetReport(1, 1, 5, 1.0f, 2.0f));
     received.append(kHeartbeat); // within one tick only the last frame is shown
     window->do_timer2_out();
-    const char text[] = "Z\x01\x00\x06\x00\x10*\x00\x00\x00\x0BM";
-    QCOMPARE(dialog.log, QStringList{QString::fromLatin1(text, sizeof text - 1)});
+    QCOMPARE(dialog.log, QStringList{R"(\xFF\xFFZ\xA5\x01\x00\x06\x00\x10\x80*\x00\x00\x00\x0BM)"});
     window->_paramDialog = nullptr;
 }
 
