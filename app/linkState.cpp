@@ -1,6 +1,7 @@
 // What the main window shows of the open link: the device label (the console's end) and the radar
-// field (the radar's address and its end) in the status bar, and the tool-bar actions that need a
-// link. The links report; the window decides.
+// field (the radar's address and its end) in the status bar, with the list of the radars that
+// share the link, from which the radar to command is chosen; and the tool-bar actions that need
+// a link. The links report; the window decides.
 
 #include "myMainWindow.h"
 
@@ -10,6 +11,7 @@
 #include "SerialLink.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "radarsOnLink.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
 #include "statusWarnings.h"
@@ -22,9 +24,10 @@
 void myMainWindow::showSerialLinkOpened() {
     ui->act_Net->setEnabled(false);
     setLinkActionsEnabled(true);
-    const int address = _SerialDialog->spinBox_radarAddress()->value();
-    showDevice([this, address] {
-        return serialLink->description() + tr("  地址:") + QString::number(address);
+    // The address the dialog's box holds now: the radar chosen on a shared link changes it.
+    showDevice([this] {
+        return serialLink->description() + tr("  地址:") +
+               QString::number(_SerialDialog->spinBox_radarAddress()->value());
     });
 }
 
@@ -83,6 +86,7 @@ void myMainWindow::setLinkActionsEnabled(bool enabled) {
 }
 
 void myMainWindow::showRadarEndpoint() {
+    radarsOnLink->setChosen(commandedAddress());
     if (!linkIsOpen()) {
         radarLabel->clear();
         return;
@@ -91,4 +95,25 @@ void myMainWindow::showRadarEndpoint() {
     const QString endpoint =
         serial ? serialLink->portName() : netThread->assistant()->radarEndpoint();
     radarLabel->setText(tr("雷达%1 @ %2").arg(currentAddress()).arg(endpoint));
+}
+
+int myMainWindow::commandedAddress() const {
+    return linkIsOpen() ? currentAddress() : -1;
+}
+
+void myMainWindow::chooseRadar(int address) {
+    QSpinBox* addressBox = globalVarManeger::instance().radarAddressUi;
+    // The address box is the link dialog's; an address it cannot hold cannot be commanded.
+    if (!linkIsOpen() || address < addressBox->minimum() || address > addressBox->maximum())
+        return;
+    // The radar commanded so far is not left with its output stopped, in setting mode or not.
+    releaseRadarOutput();
+    addressBox->setValue(address);
+    showRadarEndpoint();
+    deviceLabel->setText(deviceText());
+    // The chart shows the shapes of the radar commanded, which is read as on a new link and
+    // starts outside setting mode.
+    do_main_clearWall();
+    if (!startOutsideSettingMode())
+        getRadarInfo();
 }

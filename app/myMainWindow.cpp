@@ -18,7 +18,9 @@
 #include "morvik_records.h"
 #include "mySql.h"
 #include "plot_view.h"
+#include "radarChooser.h"
 #include "radarSession.h"
+#include "radarsOnLink.h"
 #include "recordingConnections.h"
 #include "runExporter.h"
 #include "runFactsRecording.h"
@@ -123,6 +125,9 @@ void myMainWindow::set_StatusBar() {
     }
     radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(radarLabel);
+    auto* radarChooser = new RadarChooser(this);
+    ui->statusBar->addWidget(radarChooser);
+    radarsOnLink = new RadarsOnLink(radarChooser, this);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
     // The link's health takes twice the device's share of what is left.
     ui->statusBar->addWidget(linkHealth, 2);
@@ -198,6 +203,7 @@ void myMainWindow::changeEvent(QEvent* event) {
         setStatusBarTexts();
         showPacketCounters();
         nameWallsAgain();
+        followShownRadars();
     }
     QMainWindow::changeEvent(event);
 }
@@ -220,6 +226,17 @@ void myMainWindow::connectWorkers() {
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
     connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
+    connect(decoder, &processMorvikData::breath, radarsOnLink,
+            [this](const BreathRecord& record) { radarsOnLink->noteReport(record.address); });
+    radarsOnLink->countLabels().setLabels(labelList);
+    connect(radarsOnLink, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
+    connect(radarsOnLink, &RadarsOnLink::shownRadarsChanged, this,
+            &myMainWindow::followShownRadars);
+    // What the table holds is another radar's: it fills again from the shown radar's next report.
+    connect(radarsOnLink, &RadarsOnLink::shownRadarReplaced, this, [this] {
+        targetTable.blankRows(0);
+        tableBlank = true;
+    });
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
     linkHealth->countReportsOf(decoder);

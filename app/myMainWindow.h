@@ -47,6 +47,7 @@
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
 #include "chartClasses.h"
+#include "counterLabel.h"
 #include "morvik_records.h"
 #include "registryLink.h"
 #include "targetTable.h"
@@ -74,13 +75,13 @@ class RadarSession;
 class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
-class CounterLabel;
 class CountsModel;
 class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
 class StatusField;
 class QLabel;
+class RadarsOnLink;
 class QStandardItemModel;
 class QThread;
 class QTimer;
@@ -193,8 +194,8 @@ protected:
     void addRadarPath(quint16 address);
     // Deletes them again, with their tracks and labels.
     void releaseRadarPath(quint16 address);
-    // Brings the targets reported since the last call onto the chart and into the table, just
-    // before the chart repaints; returns whether it changed the chart.
+    // Brings the targets reported since the last call onto the chart and, ten times a second at
+    // most, into the table, just before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
@@ -241,7 +242,8 @@ protected:
     QStandardItemModel* itemModel = nullptr; // the target table
     TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
     QMap<quint16, QVector<TrackSlot>> radar_path;
-    QMap<quint16, qint64> radarSilence; // ms since each radar in radar_path last reported
+    // The radars heard on the link and the one commanded: what names, colours and shows them.
+    RadarsOnLink* radarsOnLink = nullptr;
     WallDict wall_dict;
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
 
@@ -364,7 +366,7 @@ private:
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
-    void showTarget(TrackSlot& slot);
+    void showTarget(TrackSlot& slot, const QString& radarPrefix);
     void placeTargetLabels();
     enum class LabelVisibility { Keep, Show };
     void placeWallLabels(LabelVisibility visibility);
@@ -384,6 +386,14 @@ private:
     void noteTargetCount(qint64 targetCount);
     void fadeTracks();
     void releaseSilentRadars();
+    // The radar to command, chosen in the status bar's list while the link stays open.
+    void chooseRadar(int address);
+    // Names, colours and what the table and the counts show, after the radars heard or the
+    // chosen radar changed.
+    void followShownRadars();
+    void colourTracks();
+    // The radar whose address every frame built carries, -1 without a link.
+    int commandedAddress() const;
 
     WallEntry* wallEntry(const AreaLineKey& key);
     // The entry that the parameter dialog's plot mode draws, if any.

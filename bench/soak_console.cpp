@@ -1,17 +1,21 @@
 // The console under load: its real main window, connected to a running morvik-sim through the
 // network dialog, left to run for some minutes. It prints the console's share of one core, its
 // resident memory after one minute and at the end, the reports shown per second with the longest
-// pause between two of them, how often the chart and the target table were painted, and the rows
-// recorded against the rows decoded, and the latency from a target report's arrival to the
-// chart paint that shows it. With --counts-panel, after the first minute it opens and closes
-// the counts panel "计数曲线" in turns and prints the console's share of a core with the panel
-// closed and open, and their difference.
+// pause between two of them, how often the chart, the target table, the packet counters and the
+// count labels were painted, the rows recorded against the rows decoded, and the latency from a
+// target report's arrival to the chart paint that shows it. With --counts-panel, after the first
+// minute it opens and closes the counts panel "计数曲线" in turns and prints the console's share
+// of a core with the panel closed and open, and their difference. With --whole-tracks, after the
+// first minute the chart draws its tracks in turns through the points their pixels show and
+// through every point, and the share of a core, the chart's paint time and the latency are
+// printed for both.
 
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "consoleBench.h"
+#include "counterLabel.h"
 #include "countsChartView.h"
 #include "countsPanel.h"
 #include "morvik_protocol.h"
@@ -21,12 +25,14 @@
 #include "receive_buffer.h"
 #include "repaintPacer.h"
 #include "sqlite_handles.h"
+#include "trackLayer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLabel>
 #include <QQueue>
 #include <QTableView>
 #include <QTcpSocket>
@@ -36,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace consoleBench;
@@ -54,6 +61,7 @@ struct SoakOptions {
     int targetPeriodMs = 50;
     bool wholePaints = false;
     bool countsPanel = false;
+    bool wholeTracks = false;
 };
 
 std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
@@ -83,7 +91,12 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
         QStringLiteral("counts-panel"),
         QStringLiteral("After the first minute, open and close the counts panel in turns of "
                        "30 s and print the share of a core with it closed and open."));
-    parser.addOptions({port, minutes, radars, period, wholePaints, countsPanel});
+    const QCommandLineOption wholeTracks(
+        QStringLiteral("whole-tracks"),
+        QStringLiteral("After the first minute, draw the tracks in turns of 30 s through the "
+                       "points their pixels show and through every point, and print the figures "
+                       "of both."));
+    parser.addOptions({port, minutes, radars, period, wholePaints, countsPanel, wholeTracks});
     parser.process(app);
 
     SoakOptions options;
@@ -94,6 +107,9 @@ std::optional<SoakOptions> readOptions(const QCoreApplication& app) {
     options.targetPeriodMs = parser.value(period).toInt(&ok[3]);
     options.wholePaints = parser.isSet(wholePaints);
     options.countsPanel = parser.isSet(countsPanel);
+    options.wholeTracks = parser.isSet(wholeTracks);
+    if (options.countsPanel && options.wholeTracks)
+        return std::nullopt; // each takes the turns for itself
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool good) { return good; }) ||
         options.port == 0 || options.minutes <= 0 || options.radars < 1 ||
         options.targetPeriodMs < 1 || options.targetPeriodMs > 1000)
@@ -247,6 +263,8 @@ public:
     }
     void restart() { totalNs = paints = 0; }
     double meanMs() const { return paints > 0 ? totalNs / 1e6 / double(paints) : 0; }
+    qint64 totalNs = 0;
+    qint64 paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -258,58 +276,60 @@ protected:
 private:
     QElapsedTimer clock;
     qint64 startedNs = 0;
-    qint64 totalNs = 0;
-    qint64 paints = 0;
 };
 
-// The console's share of a core with the counts panel closed and with it open, measured in turns
-// of kTurnMs so that a load that drifts over the run weighs on both alike: closed, open, open,
-// closed, and so on.
-class CountsPanelShare {
+// The console in two settings, measured in turns of kTurnMs so that a load that drifts over the
+// run weighs on both alike: first, second, second, first, and so on. It ends in the first.
+class Turns {
 public:
     static constexpr int kTurnMs = 30 * 1000;
 
-    explicit CountsPanelShare(myMainWindow& window)
-        : action(window.findChild<QAction*>(QStringLiteral("act_CountsPanel")))
-        , panelPaints(window.findChild<CountsPanel*>()->chartView()->viewport()) {}
+    struct Side {
+        double cpuSeconds = 0;
+        qint64 wallMs = 0;
+        QVector<qint64> latenciesUs;
+        qint64 paintNs = 0;
+        qint64 paints = 0;
+        double percent() const { return wallMs > 0 ? 100.0 * cpuSeconds / (wallMs / 1000.0) : 0; }
+        double minutes() const { return wallMs / 60000.0; }
+        double meanPaintMs() const { return paints > 0 ? paintNs / 1e6 / double(paints) : 0; }
+    };
+
+    Turns(std::function<void(bool second)> choose, ReportLatency& latency,
+          ChartPaintTime& paintTime)
+        : choose_(std::move(choose))
+        , latency_(latency)
+        , paintTime_(paintTime) {}
 
     void run(qint64 ms) {
         QElapsedTimer clock;
         clock.start();
         for (int turn = 0; clock.elapsed() < ms; ++turn) {
-            const bool open = turn % 4 == 1 || turn % 4 == 2;
-            if (action->isChecked() != open)
-                action->trigger();
+            const bool inSecond = turn % 4 == 1 || turn % 4 == 2;
+            choose_(inSecond);
+            const int latenciesBefore = latency_.latenciesUs.size();
+            const qint64 paintNsBefore = paintTime_.totalNs;
+            const qint64 paintsBefore = paintTime_.paints;
             const double cpuBefore = cpuSeconds();
             const qint64 wallBefore = clock.elapsed();
             runEventsFor(int(std::min<qint64>(kTurnMs, ms - wallBefore)));
-            Share& share = open ? opened : closed;
-            share.cpuSeconds += cpuSeconds() - cpuBefore;
-            share.wallMs += clock.elapsed() - wallBefore;
+            Side& side = inSecond ? second : first;
+            side.cpuSeconds += cpuSeconds() - cpuBefore;
+            side.wallMs += clock.elapsed() - wallBefore;
+            side.latenciesUs += latency_.latenciesUs.mid(latenciesBefore);
+            side.paintNs += paintTime_.totalNs - paintNsBefore;
+            side.paints += paintTime_.paints - paintsBefore;
         }
-        if (action->isChecked())
-            action->trigger();
+        choose_(false);
     }
 
-    void print() const {
-        std::printf("counts panel: closed %.2f %% of a core over %.1f min, open %.2f %% over "
-                    "%.1f min, difference %+.2f %%; the panel painted %.2f times a second "
-                    "while open\n",
-                    closed.percent(), closed.wallMs / 60000.0, opened.percent(),
-                    opened.wallMs / 60000.0, opened.percent() - closed.percent(),
-                    opened.wallMs > 0 ? panelPaints.paints / (opened.wallMs / 1000.0) : 0.0);
-    }
+    Side first;
+    Side second;
 
 private:
-    struct Share {
-        double cpuSeconds = 0;
-        qint64 wallMs = 0;
-        double percent() const { return wallMs > 0 ? 100.0 * cpuSeconds / (wallMs / 1000.0) : 0; }
-    };
-    QAction* action;
-    PaintCounter panelPaints;
-    Share closed;
-    Share opened;
+    std::function<void(bool)> choose_;
+    ReportLatency& latency_;
+    ChartPaintTime& paintTime_;
 };
 
 class SoakWindow : public myMainWindow {
@@ -317,6 +337,7 @@ public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
     // The TCP client's receive parser, the same object at every opening.
     const morvik_Protocol* linkParser() const { return netThread->assistant()->protocol(); }
+    TrackLayer* tracks() const { return trackLayer; }
 };
 
 struct Sample {
@@ -329,9 +350,29 @@ Sample sample(const QElapsedTimer& clock) {
     return {clock.elapsed(), cpuSeconds(), residentKiB()};
 }
 
+// The paints of the widgets that show what the reports change.
+struct Paints {
+    explicit Paints(myMainWindow& window)
+        : chart(window.findChild<plot_view*>()->viewport())
+        , table(window.findChild<QTableView*>(QStringLiteral("tableView"))->viewport())
+        , counters(window.findChild<CounterLabel*>())
+        , countLabels(window.findChild<QLabel*>(QStringLiteral("label_area1"))) {
+        for (CounterLabel* counter : window.findChildren<CounterLabel*>())
+            counter->installEventFilter(&counters);
+        for (int label = 2; label <= 6; ++label)
+            window.findChild<QLabel*>(QStringLiteral("label_area%1").arg(label))
+                ->installEventFilter(&countLabels);
+    }
+    void restart() { chart.paints = table.paints = counters.paints = countLabels.paints = 0; }
+
+    PaintCounter chart;
+    PaintCounter table;
+    PaintCounter counters;    // the status bar's packet counters
+    PaintCounter countLabels; // the areas' and lines' counts
+};
+
 void printFigures(const SoakOptions& options, const Sample& start, const Sample& minute,
-                  const Sample& end, const ShownReports& shown, const PaintCounter& chartPaints,
-                  const PaintCounter& tablePaints) {
+                  const Sample& end, const ShownReports& shown, const Paints& paints) {
     const auto cpuShare = [](const Sample& from, const Sample& to) {
         return 100.0 * (to.cpu - from.cpu) / ((to.wallMs - from.wallMs) / 1000.0);
     };
@@ -346,28 +387,61 @@ void printFigures(const SoakOptions& options, const Sample& start, const Sample&
                 100.0 * double(end.rssKiB - minute.rssKiB) / double(minute.rssKiB));
     std::printf("reports shown: %.1f per second, longest pause %lld ms\n",
                 shown.count / ((end.wallMs - start.wallMs) / 1000.0), shown.longestPauseMs);
-    std::printf("paints: chart %.1f per second, target table %.1f per second\n",
-                chartPaints.paints / ((end.wallMs - start.wallMs) / 1000.0),
-                tablePaints.paints / ((end.wallMs - start.wallMs) / 1000.0));
+    const double seconds = (end.wallMs - start.wallMs) / 1000.0;
+    std::printf("paints per second: chart %.1f, target table %.1f, packet counters %.1f, count "
+                "labels %.1f\n",
+                paints.chart.paints / seconds, paints.table.paints / seconds,
+                paints.counters.paints / seconds, paints.countLabels.paints / seconds);
 }
 
-void printLatency(QVector<qint64> latenciesUs, qint64 unmatched) {
-    if (latenciesUs.isEmpty()) {
-        std::printf("report to screen: no report shown\n");
-        return;
-    }
+// The latencies' percentiles and maximum as a line's part.
+QByteArray latencyFigures(QVector<qint64> latenciesUs) {
+    if (latenciesUs.isEmpty())
+        return "no report shown";
     std::sort(latenciesUs.begin(), latenciesUs.end());
     const auto percentile = [&latenciesUs](double p) {
         const auto rank = size_t(std::ceil(p / 100.0 * double(latenciesUs.size())));
         return double(latenciesUs[int(std::max<size_t>(rank, 1) - 1)]) / 1000.0;
     };
-    std::printf("report to screen: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms over %d "
-                "reports",
-                percentile(50), percentile(95), percentile(99), latenciesUs.last() / 1000.0,
-                latenciesUs.size());
+    return QStringLiteral("p50 %1 ms, p95 %2 ms, p99 %3 ms, max %4 ms over %5 reports")
+        .arg(percentile(50), 0, 'f', 1)
+        .arg(percentile(95), 0, 'f', 1)
+        .arg(percentile(99), 0, 'f', 1)
+        .arg(latenciesUs.last() / 1000.0, 0, 'f', 1)
+        .arg(latenciesUs.size())
+        .toUtf8();
+}
+
+void printLatency(const QVector<qint64>& latenciesUs, qint64 unmatched) {
+    std::printf("report to screen: %s", latencyFigures(latenciesUs).constData());
     if (unmatched > 0)
         std::printf(" (%lld announced reports without a parsed frame)", unmatched);
     std::printf("\n");
+}
+
+void printCountsPanelShares(const Turns& turns, const PaintCounter& panelPaints) {
+    const Turns::Side& closed = turns.first;
+    const Turns::Side& opened = turns.second;
+    std::printf("counts panel: closed %.2f %% of a core over %.1f min, open %.2f %% over "
+                "%.1f min, difference %+.2f %%; the panel painted %.2f times a second "
+                "while open\n",
+                closed.percent(), closed.minutes(), opened.percent(), opened.minutes(),
+                opened.percent() - closed.percent(),
+                opened.wallMs > 0 ? panelPaints.paints / (opened.wallMs / 1000.0) : 0.0);
+}
+
+void printTrackShares(const Turns& turns) {
+    const auto print = [](const char* drawn, const Turns::Side& side) {
+        std::printf("tracks through %s: %.2f %% of a core over %.1f min, chart paint %.2f ms on "
+                    "average, report to screen %s\n",
+                    drawn, side.percent(), side.minutes(), side.meanPaintMs(),
+                    latencyFigures(side.latenciesUs).constData());
+    };
+    print("the points their pixels show", turns.first);
+    print("every point", turns.second);
+    std::printf("tracks: the points their pixels show take %+.2f %% of a core against every "
+                "point\n",
+                turns.first.percent() - turns.second.percent());
 }
 
 void printRecording(const QString& file, const DecodedRows& decoded) {
@@ -388,7 +462,8 @@ int main(int argc, char* argv[]) {
     const std::optional<SoakOptions> options = readOptions(app);
     if (!options) {
         std::fprintf(stderr, "usage: morvik-soak --port PORT [--minutes M] [--radars N] "
-                             "[--target-period MS] [--whole-paints] [--counts-panel]\n");
+                             "[--target-period MS] [--whole-paints] "
+                             "[--counts-panel | --whole-tracks]\n");
         return 2;
     }
     MessageBoxes::setPresenter(
@@ -413,9 +488,7 @@ int main(int argc, char* argv[]) {
     ReportLatency latency(window.linkParser(), window.decoder(), chart->findChild<RepaintPacer*>(),
                           chart);
     DecodedRows decoded(window.decoder());
-    PaintCounter chartPaints(chart->viewport());
-    PaintCounter tablePaints(
-        window.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
+    Paints paints(window);
     if (!openNetworkLink(window, options->port)) {
         std::fprintf(stderr, "morvik-soak: no connection to 127.0.0.1:%u\n",
                      unsigned(options->port));
@@ -425,24 +498,35 @@ int main(int argc, char* argv[]) {
     clock.start();
     const auto runMs = qint64(options->minutes * 60 * 1000);
     const qint64 firstMinuteMs = std::min(kFirstMinuteMs, runMs);
-    chartPaints.paints = tablePaints.paints = 0;
+    paints.restart();
     latency.restart();
     chartPaintTime.restart();
     const Sample start = sample(clock);
     runEventsFor(int(firstMinuteMs));
     const Sample minute = sample(clock);
-    CountsPanelShare countsPanelShare(window);
-    if (options->countsPanel)
-        countsPanelShare.run(runMs - firstMinuteMs);
+    auto* panelAction = window.findChild<QAction*>(QStringLiteral("act_CountsPanel"));
+    PaintCounter panelPaints(window.findChild<CountsPanel*>()->chartView()->viewport());
+    Turns turns(
+        [&](bool second) {
+            if (options->wholeTracks)
+                window.tracks()->setWholeTracks(second);
+            else if (panelAction->isChecked() != second)
+                panelAction->trigger();
+        },
+        latency, chartPaintTime);
+    if (options->countsPanel || options->wholeTracks)
+        turns.run(runMs - firstMinuteMs);
     else
         runEventsFor(int(runMs - firstMinuteMs));
     const Sample end = sample(clock);
-    printFigures(*options, start, minute, end, shown, chartPaints, tablePaints);
+    printFigures(*options, start, minute, end, shown, paints);
     std::printf("chart paint: %.2f ms on average%s\n", chartPaintTime.meanMs(),
                 options->wholePaints ? ", the whole chart at every repaint" : "");
     printLatency(latency.latenciesUs, latency.unmatched);
     if (options->countsPanel)
-        countsPanelShare.print();
+        printCountsPanelShares(turns, panelPaints);
+    if (options->wholeTracks)
+        printTrackShares(turns);
 
     closeNetworkLink(window);
     runEventsFor(kFinalCommitWaitMs);

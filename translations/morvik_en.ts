@@ -184,6 +184,15 @@
     </message>
 </context>
 <context>
+    <name>CountLabels</name>
+    <message>
+        <source>逆时针: %1 
+<byte value="xd"/>顺时针: %2</source>
+        <translation>Anticlockwise: %1 
+<byte value="xd"/>Clockwise: %2</translation>
+    </message>
+</context>
+<context>
     <name>CountsChartView</name>
     <message>
         <source>%1
@@ -226,6 +235,10 @@ Count: %3</translation>
     <message>
         <source>滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟</source>
         <translation>Wheel zooms the time axis, dragging pans; double-click the curves or press this button to return to the last 10 minutes</translation>
+    </message>
+    <message>
+        <source>计数曲线 · %1</source>
+        <translation>Counts · %1</translation>
     </message>
 </context>
 <context>
@@ -934,6 +947,19 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>RadarChooser</name>
+    <message>
+        <source>雷达%1  %2/秒</source>
+        <translation>Radar %1  %2/s</translation>
+    </message>
+    <message>
+        <source>链路上报告的雷达，色块为其轨迹的颜色，后为每秒报告数。
+选中的雷达接收所有命令，目标表、区域计数和计数曲线显示它的数据；选择另一台雷达不会关闭链路。</source>
+        <translation>The radars reporting on the link; the swatch is the colour of their tracks, then their reports per second.
+The chosen radar receives every command, and the target table, the area counts and the counts panel show its data; choosing another radar keeps the link open.</translation>
+    </message>
+</context>
+<context>
     <name>RadarConfig</name>
     <message>
         <source>目标上报时间</source>
@@ -954,6 +980,13 @@ Last reconnection: %1</translation>
     <message>
         <source>区域/触发线 %1</source>
         <translation>Area/line %1</translation>
+    </message>
+</context>
+<context>
+    <name>RadarsOnLink</name>
+    <message>
+        <source>雷达%1</source>
+        <translation>Radar %1</translation>
     </message>
 </context>
 <context>
@@ -1335,12 +1368,6 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <translation>Delay: %1 ms</translation>
     </message>
     <message>
-        <source>逆时针: %1 
-<byte value="xd"/>顺时针: %2</source>
-        <translation>Anticlockwise: %1 
-<byte value="xd"/>Clockwise: %2</translation>
-    </message>
-    <message>
         <source>区域%1</source>
         <translation>Area %1</translation>
     </message>
@@ -1400,6 +1427,10 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>工程师</source>
         <translation>Engineer</translation>
+    </message>
+    <message>
+        <source>区域统计信息</source>
+        <translation>Area counts</translation>
     </message>
 </context>
 </TS>

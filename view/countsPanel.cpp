@@ -99,8 +99,18 @@ void CountsPanel::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void CountsPanel::showRadar(int address, const QString& radarName) {
+    if (address == shownAddress_ && radarName == radarName_)
+        return;
+    shownAddress_ = address;
+    radarName_ = radarName;
+    setTexts();
+    if (isVisible())
+        refresh();
+}
+
 void CountsPanel::setTexts() {
-    setWindowTitle(tr("计数曲线"));
+    setWindowTitle(radarName_.isEmpty() ? tr("计数曲线") : tr("计数曲线 · %1").arg(radarName_));
     followButton_->setText(tr("跟随最近10分钟"));
     followButton_->setToolTip(tr("滚轮缩放时间轴，拖动平移；双击曲线或按此按钮回到最近10分钟"));
 }
@@ -132,10 +142,21 @@ void CountsPanel::refresh() {
         showPieces(shown_[i], CountsModel::piecesOf(series[i]));
         shown_[i].revision = series[i].revision;
     }
+    showChosenSeries();
     view_->showCountsUpTo(model_->highestCount());
     if (model_->newestMs() >= 0)
         view_->showLatest(model_->newestMs());
     emit refreshed();
+}
+
+void CountsPanel::showChosenSeries() {
+    const QVector<CountsModel::Series>& series = model_->series();
+    for (int i = 0; i < series.size(); ++i) {
+        const bool chosen = shownAddress_ < 0 || series[i].key.address == shownAddress_;
+        for (QLineSeries* piece : qAsConst(shown_[i].pieces))
+            piece->setVisible(chosen);
+        legend_->item(i)->setHidden(!chosen);
+    }
 }
 
 bool CountsPanel::seriesMatchModel() const {

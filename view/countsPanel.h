@@ -29,6 +29,11 @@ public:
     CountsChartView* chartView() const { return view_; }
     QListWidget* legend() const { return legend_; }
 
+    // Plots the series of the radar at `address` only, or of every radar with -1; a radar's
+    // name leads the title while one is picked out. The other radars' series stay in the chart,
+    // hidden, so that choosing them again shows them at once.
+    void showRadar(int address, const QString& radarName);
+
 signals:
     // The chart shows the model as it is now.
     void refreshed();
@@ -55,6 +60,7 @@ private:
     void showPieces(ShownSeries& shown, const QVector<QVector<QPointF>>& pieces);
     void addLegendEntry(const ShownSeries& shown);
     bool seriesMatchModel() const;
+    void showChosenSeries();
 
     CountsModel* model_;
     CountsChartView* view_;
@@ -62,4 +68,6 @@ private:
     QListWidget* legend_;
     QTimer refreshTimer_;
     QVector<ShownSeries> shown_;
+    int shownAddress_ = -1; // every radar
+    QString radarName_;
 };

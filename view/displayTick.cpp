@@ -10,6 +10,7 @@
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
+#include "radarsOnLink.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
@@ -135,14 +136,9 @@ void myMainWindow::releaseSilentRadars() {
     // fading of the tracks, so a released slot was empty already.
     const qint64 limit =
         std::max(kSilentReportPeriods * freshTime + freshDelta, kShortestSilenceMs);
-    for (auto silent = radarSilence.begin(); silent != radarSilence.end();) {
-        silent.value() += kDisplayTickMs;
-        if (silent.value() <= limit) {
-            ++silent;
-            continue;
-        }
-        releaseRadarPath(silent.key());
-        silent = radarSilence.erase(silent);
+    for (const quint16 address : radarsOnLink->advance(kDisplayTickMs, limit)) {
+        if (radar_path.contains(address))
+            releaseRadarPath(address);
     }
 }
 

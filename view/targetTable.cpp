@@ -51,18 +51,36 @@ void TargetTable::fillRow(int row, const TargetRow& target) {
     rows_[row].touched = true;
 }
 
+void TargetTable::nameRadar(const QString& radarPrefix) {
+    if (radarPrefix == radarPrefix_)
+        return;
+    radarPrefix_ = radarPrefix;
+    for (Row& row : rows_)
+        row.touched = true;
+}
+
 void TargetTable::showIn(QStandardItemModel& model) {
+    bool shown = false;
     for (int row = 0; row < rows_.size(); ++row) {
         if (rows_[row].touched) {
             showRowIn(model, row);
             rows_[row].touched = false;
+            shown = true;
         }
     }
+    if (shown)
+        sinceShown_.start();
+}
+
+void TargetTable::showDueIn(QStandardItemModel& model) {
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= kShowInterval.count())
+        showIn(model);
 }
 
 void TargetTable::showRowIn(QStandardItemModel& model, int row) const {
     const Row& shown = rows_[row];
-    const QString name = shown.id == kUnnamed ? QString() : QString::number(shown.id);
+    const QString name =
+        shown.id == kUnnamed ? QString() : radarPrefix_ + QString::number(shown.id);
     if (model.headerData(row, Qt::Vertical).toString() != name)
         model.setHeaderData(row, Qt::Vertical, name);
     const float values[] = {shown.target.x, shown.target.y, shown.target.vx, shown.target.vy};

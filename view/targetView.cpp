@@ -4,14 +4,16 @@
 
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
-#include "colorTable.h"
 #include "countsModel.h"
+#include "countsPanel.h"
 #include "diagnostic.h"
 #include "numberText.h"
+#include "radarColors.h"
+#include "radarsOnLink.h"
+#include "ui_QW_Mainwindow.h"
 
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
-#include <QLabel>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -20,7 +22,6 @@ namespace {
 
 constexpr int kTrackPoints = 90;
 constexpr QPointF kLabelOffset(-5, -25); // pixels: the label sits left of and above the target
-constexpr quint8 kLineType = 1;
 
 QString labelText(const TargetRow& row, bool moreInfo) {
     const QString id = QString::number(row.id);
@@ -37,7 +38,7 @@ void myMainWindow::addRadarPath(quint16 address) {
     QVector<TrackSlot> trackSlots(kSlotsPerRadar);
     for (int id = 0; id < kSlotsPerRadar; ++id) {
         TrackSlot& slot = trackSlots[id];
-        slot.shown = trackLayer->addTrack(QColor(color_list[size_t(id)]));
+        slot.shown = trackLayer->addTrack(trackColor(radarsOnLink->familyOf(address), id));
         slot.label = newChartLabel(QString());
         // Nothing to show yet: the slot starts as a faded one, which costs nothing.
         slot.label->hide();
@@ -57,7 +58,7 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
     morvik::runReportingFailures("myMainWindow::do_plot_radars", [&] {
         if (!radar_path.contains(record.address))
             addRadarPath(record.address);
-        radarSilence[record.address] = 0;
+        radarsOnLink->noteReport(record.address);
         if (record.rows.isEmpty())
             return;
         QVector<TrackSlot>& trackSlots = radar_path[record.address];
@@ -65,7 +66,10 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
         for (const TargetRow& row : record.rows)
             ids << row.id;
         std::sort(ids.begin(), ids.end());
-        targetTable.nameRows(ids);
+        // While several radars share the link, the table is the chosen radar's.
+        const bool inTable = radarsOnLink->shows(record.address);
+        if (inTable)
+            targetTable.nameRows(ids);
         const bool moreInfo = _optionDialog && _optionDialog->showsMoreInfo();
         for (const TargetRow& row : record.rows) {
             const int tableRow = ids.indexOf(row.id);
@@ -78,8 +82,10 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
                 return;
             }
             moveTarget(trackSlots[row.id], row, moreInfo);
-            targetTable.fillRow(tableRow, row);
-            tableBlank = false;
+            if (inTable) {
+                targetTable.fillRow(tableRow, row);
+                tableBlank = false;
+            }
         }
     });
 }
@@ -95,12 +101,13 @@ void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreIn
 }
 
 bool myMainWindow::showPendingTargets() {
-    targetTable.showIn(*itemModel);
+    targetTable.showDueIn(*itemModel);
     bool shown = false;
-    for (QVector<TrackSlot>& trackSlots : radar_path) {
-        for (TrackSlot& slot : trackSlots) {
+    for (auto trackSlots = radar_path.begin(); trackSlots != radar_path.end(); ++trackSlots) {
+        const QString radarPrefix = radarsOnLink->radarPrefix(trackSlots.key());
+        for (TrackSlot& slot : trackSlots.value()) {
             if (slot.pending) {
-                showTarget(slot);
+                showTarget(slot, radarPrefix);
                 shown = true;
             }
         }
@@ -108,10 +115,10 @@ bool myMainWindow::showPendingTargets() {
     return shown;
 }
 
-void myMainWindow::showTarget(TrackSlot& slot) {
+void myMainWindow::showTarget(TrackSlot& slot, const QString& radarPrefix) {
     trackLayer->show(slot.shown, slot.positions);
     slot.label->setPos(chart->mapToPosition(slot.positions.last()) + kLabelOffset);
-    slot.label->setText(slot.labelText);
+    slot.label->setText(radarPrefix + slot.labelText);
     slot.label->show();
     slot.pending = false;
 }
@@ -145,8 +152,9 @@ void myMainWindow::clearLiveView() {
     targetTable.clear();
     targetTable.showIn(*itemModel);
     tableBlank = true;
-    for (QLabel* label : qAsConst(labelList))
-        label->clear();
+    radarsOnLink->countLabels().clear();
+    // The next link's radars are heard afresh.
+    radarsOnLink->restart();
     on_BtnClear_clicked();
     // The link's reports have ended: the next ones begin new pieces of the count curves.
     countsModel->breakLines();
@@ -155,12 +163,33 @@ void myMainWindow::clearLiveView() {
 void myMainWindow::do_statics_updata(const StaticsRecord& record) {
     // Records queue up behind the decoder, which may have collected more rows since this one
     // was sent. Taking what it holds in one locked step shows every row exactly once.
-    const QVector<StaticsRow> rows = anlyMorvikThread->worker()->takeStatics(record.address);
-    for (const StaticsRow& row : rows) {
-        if (row.id >= labelList.size())
-            continue;
-        labelList[row.id]->setText(
-            row.type == kLineType ? tr("逆时针: %1 \n\r顺时针: %2").arg(row.cntIn).arg(row.cntOut)
-                                  : QString::number(row.cntIn));
+    radarsOnLink->takeStatistics(record.address,
+                                 anlyMorvikThread->worker()->takeStatics(record.address));
+}
+
+void myMainWindow::followShownRadars() {
+    colourTracks();
+    const int chosen = radarsOnLink->chosen();
+    const bool shared = radarsOnLink->isShared();
+    targetTable.nameRadar(shared && chosen >= 0 ? radarsOnLink->radarPrefix(quint16(chosen))
+                                                : QString());
+    const QString radarName = radarsOnLink->chosenRadarName();
+    const QString title = tr("区域统计信息");
+    ui->groupBox_ShowData->setTitle(
+        radarName.isEmpty() ? title : title + QStringLiteral(" · ") + radarName);
+    if (countsPanel)
+        countsPanel->showRadar(shared ? chosen : -1, radarName);
+    // The labels take their radar's name, or lose it, at the next repaint.
+    for (QVector<TrackSlot>& trackSlots : radar_path) {
+        for (TrackSlot& slot : trackSlots)
+            slot.pending |= !slot.faded;
+    }
+}
+
+void myMainWindow::colourTracks() {
+    for (auto trackSlots = radar_path.begin(); trackSlots != radar_path.end(); ++trackSlots) {
+        const int family = radarsOnLink->familyOf(trackSlots.key());
+        for (int id = 0; id < trackSlots->size(); ++id)
+            trackLayer->recolor((*trackSlots)[id].shown, trackColor(family, id));
     }
 }

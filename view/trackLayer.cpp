@@ -1,5 +1,7 @@
 #include "trackLayer.h"
 
+#include "visiblePolyline.h"
+
 #include <QChart>
 #include <QPaintDevice>
 #include <QPainter>
@@ -10,6 +12,9 @@ namespace {
 
 constexpr int kPenWidth = 2;
 constexpr int kMarkerSize = 18; // the circle's diameter, to the middle of its ring
+// A track's points closer than this to the line drawn in their place, in pixels of the device,
+// change no pixel of it.
+constexpr qreal kVisibleTolerance = 0.5;
 
 // Chart values to pixels of the chart, through the chart's own mapping, reversed axes included.
 QTransform valueToPixels(QChart& chart) {
@@ -61,6 +66,13 @@ void TrackLayer::clear(Track* track) {
     update();
 }
 
+void TrackLayer::recolor(Track* track, const QColor& color) {
+    if (track->color_ == color)
+        return;
+    track->color_ = color;
+    update();
+}
+
 void TrackLayer::followPlotArea() {
     prepareGeometryChange();
     bounds_ = chart_->plotArea();
@@ -83,21 +95,22 @@ void TrackLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 void TrackLayer::paintTrack(QPainter& painter, const Track& track, const QTransform& toPixels) {
     // The marker goes under its own track and over the tracks before it, and only on a position
     // within the plot area.
+    const qreal ratio = painter.device()->devicePixelRatioF();
     const QPointF latest = toPixels.map(track.positions_.last());
     if (bounds_.contains(latest)) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
         const QPixmap& marker = markerImage(track.color_, ratio);
         painter.drawPixmap(markerCorner(latest, marker, ratio), marker);
     }
+    pixels_.resize(track.positions_.size());
+    std::transform(track.positions_.cbegin(), track.positions_.cend(), pixels_.begin(),
+                   [&toPixels](const QPointF& position) { return toPixels.map(position); });
+    if (!wholeTracks_)
+        morvik::keepVisiblePoints(pixels_, kVisibleTolerance / ratio); // the painter's pixels
     // Separate segments rather than one polyline: the raster engine draws a thick solid line
     // straight, while joining a polyline's segments goes through its general path stroker.
     segments_.clear();
-    QPointF from = toPixels.map(track.positions_.first());
-    for (int i = 1; i < track.positions_.size(); ++i) {
-        const QPointF to = toPixels.map(track.positions_[i]);
-        segments_.append(QLineF(from, to));
-        from = to;
-    }
+    for (int i = 1; i < pixels_.size(); ++i)
+        segments_.append(QLineF(pixels_[i - 1], pixels_[i]));
     painter.setPen(QPen(track.color_, kPenWidth));
     painter.drawLines(segments_);
 }

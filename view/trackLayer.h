@@ -19,8 +19,10 @@
 // track at every repaint, so this layer keeps the positions in chart values, maps them only when
 // it paints and stamps a marker drawn once per colour: the same picture (a 2 px line through the
 // positions, an 18 px white circle ringed in the track's colour on the latest one, both within
-// the plot area) for a fraction of the work. It takes no mouse buttons: drawing on the chart
-// goes on under it.
+// the plot area) for a fraction of the work. Each track is drawn through the points that change
+// what the pixel grid shows of it, reduced anew at every paint, so with the axes as they are:
+// the line drawn lies within half a pixel of the whole one. It takes no mouse buttons: drawing
+// on the chart goes on under it.
 class TrackLayer : public QGraphicsItem {
 public:
     // One target's track: the positions shown, oldest first; the latest carries the marker.
@@ -28,6 +30,7 @@ public:
     public:
         const QVector<QPointF>& positions() const { return positions_; }
         bool isEmpty() const { return positions_.isEmpty(); }
+        const QColor& color() const { return color_; }
 
     private:
         friend class TrackLayer;
@@ -50,9 +53,13 @@ public:
     int trackCount() const { return int(tracks_.size()); }
     void show(Track* track, const QVector<QPointF>& positions);
     void clear(Track* track);
+    void recolor(Track* track, const QColor& color);
 
     // To be called whenever the chart's plot area or its axes change.
     void followPlotArea();
+    // Draws every position of each track (true) instead of the points the pixels show (false,
+    // the default): the drawing to compare with.
+    void setWholeTracks(bool whole) { wholeTracks_ = whole; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -66,5 +73,7 @@ private:
     std::vector<std::unique_ptr<Track>> tracks_;
     QHash<QRgb, QPixmap> markers_; // by colour, drawn at markerRatio_
     qreal markerRatio_ = 0;
+    bool wholeTracks_ = false;
+    QVector<QPointF> pixels_;  // reused by every paint
     QVector<QLineF> segments_; // reused by every paint
 };

@@ -202,7 +202,9 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
     const QStandardItemModel* table = window->itemModel;
     const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
     QVERIFY(!table->item(0, 0)->text().isEmpty());
-    // Every filled row of the table shows where the marker of its target stands.
+    // Every filled row of the table shows where the marker of its target stands, or stood a
+    // report or two ago: the table takes the reports on ten times a second at most.
+    constexpr int kTableLag = 3; // positions, at ten reports a second
     for (int row = 0; row < table->rowCount() && !table->item(row, 0)->text().isEmpty(); ++row) {
         const int id = table->headerData(row, Qt::Vertical).toInt();
         QVERIFY(id >= 0 && id < trackSlots.size());
@@ -213,8 +215,19 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
             kFloor.contains(position),
             qPrintable(
                 QStringLiteral("target %1 at %2, %3").arg(id).arg(position.x()).arg(position.y())));
-        QCOMPARE(table->item(row, 0)->text(), morvik::fixedDecimalText(position.x(), 2));
-        QCOMPARE(table->item(row, 1)->text(), morvik::fixedDecimalText(position.y(), 2));
+        const QStringList cells{table->item(row, 0)->text(), table->item(row, 1)->text()};
+        QStringList recent;
+        const QVector<QPointF> positions = shown->positions();
+        for (int back = 1; back <= std::min(kTableLag, int(positions.size())); ++back) {
+            const QPointF stood = positions[positions.size() - back];
+            recent << morvik::fixedDecimalText(stood.x(), 2) + QLatin1Char(' ') +
+                          morvik::fixedDecimalText(stood.y(), 2);
+        }
+        QVERIFY2(
+            recent.contains(cells.join(QLatin1Char(' '))),
+            qPrintable(QStringLiteral("target %1: the table shows %2, the track ends %3")
+                           .arg(id)
+                           .arg(cells.join(QLatin1Char(' ')), recent.join(QStringLiteral(", ")))));
     }
 }
 

@@ -80,8 +80,8 @@ struct StandalonePanel {
 
 const QDateTime kStart(QDate(2026, 3, 1), QTime(10, 0, 0));
 
-StaticsRecord areaRecord(const QDateTime& time, quint32 count) {
-    return {1,
+StaticsRecord areaRecord(const QDateTime& time, quint32 count, quint16 address = 1) {
+    return {address,
             time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("000"),
             {{1, 2, 0, count, 0}}};
 }
@@ -100,6 +100,7 @@ private slots:
     void hoverNamesTheNearestPoint();
     void nineSeriesAreAllNamedInTheLegend();
     void directionsAreToldApartAndGapsAreNotBridged();
+    void aRadarPickedOutHidesTheOthersSeries();
 
 private:
     CountsPanel* panel() const { return window->findChild<CountsPanel*>(); }
@@ -346,6 +347,36 @@ void tst_counts_panel::directionsAreToldApartAndGapsAreNotBridged() {
     QCOMPARE(out.style(), Qt::DashLine);
     QVERIFY(in.color() != out.color());
     QCOMPARE(in.color().hue(), out.color().hue());
+}
+
+void tst_counts_panel::aRadarPickedOutHidesTheOthersSeries() {
+    StandalonePanel standalone;
+    standalone.counts.add(areaRecord(kStart, 1, 1));
+    standalone.counts.add(areaRecord(kStart, 2, 2));
+    standalone.panel.showRadar(2, QStringLiteral("雷达2"));
+    QCOMPARE(standalone.panel.windowTitle(), QStringLiteral("计数曲线 · 雷达2"));
+    // The names in the legend, each of a series shown in the chart; the others are hidden.
+    const auto shownNames = [&] {
+        QStringList names;
+        QListWidget* legend = standalone.panel.legend();
+        for (int i = 0; i < legend->count(); ++i) {
+            if (!legend->item(i)->isHidden())
+                names << legend->item(i)->text();
+        }
+        for (QLineSeries* line : chartLines(standalone.panel)) {
+            if (line->isVisible() != names.contains(line->name()))
+                return QStringList{QStringLiteral("chart and legend differ on ") + line->name()};
+        }
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownNames(), QStringList{"雷达2 区域0"}, kTimeoutMs);
+    // The other radar's series stays in the chart, up to date, for when it is chosen.
+    compareChartWithModel(standalone.panel, standalone.counts);
+
+    standalone.panel.showRadar(-1, QString());
+    QCOMPARE(standalone.panel.windowTitle(), QStringLiteral("计数曲线"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownNames(), (QStringList{"雷达1 区域0", "雷达2 区域0"}),
+                              kTimeoutMs);
 }
 
 QTEST_MAIN(tst_counts_panel)

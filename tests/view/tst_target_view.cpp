@@ -7,12 +7,15 @@
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
 #include "myOption.h"
+#include "numberText.h"
+#include "paintCounter.h"
 #include "plot_view.h"
 #include "receive_buffer.h"
 #include "viewTestSupport.h"
 
 #include <QChart>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,6 +26,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -69,6 +73,7 @@ private slots:
     void aTrackKeepsItsLatest90Points();
     void reportsReachChartAndTableAtTheNextRepaint();
     void tableRowsFollowTheSortedIdentifiers();
+    void tableTakesReportsOnTenTimesASecondAtMost();
     void anIdentifierOf32EndsTheReport();
     void labelTextFollowsTheOptionsWindow();
     void reportsThatStop_data();
@@ -82,6 +87,7 @@ private slots:
     void refreshTimeFromTheParameterDialog();
     void extraDelayIsNeverNegative();
     void countLabels();
+    void countsOfOtherWidthsLeaveChartAndTableUnpainted();
     void echoOfTheLastFrame();
     void clearRestartsTheCounters();
     void countersMakeRoomWithoutRelayingTheStatusBar();
@@ -207,6 +213,33 @@ void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
     QCOMPARE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()),
              Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(window->cell(2, 0), QString()); // the third target of the earlier report
+}
+
+// Reports of a walking target every 5 ms for a second, left to the window's own repaint pacing:
+// the table shows the latest, repainted no more than ten times a second.
+void tst_target_view::tableTakesReportsOnTenTimesASecondAtMost() {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    PaintCounter tablePaints(
+        window->findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    const auto xAt = [](int report) {
+        return float(report) / 8;
+    };
+    QTimer feed;
+    connect(&feed, &QTimer::timeout, this,
+            [&] { window->do_plot_radars(report({target(5, xAt(sent++), 1)})); });
+    feed.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(sent >= 200, kTimeoutMs);
+    feed.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(window->cell(0, 0), morvik::fixedDecimalText(xAt(sent - 1), 2),
+                              kTimeoutMs);
+    const qint64 elapsedMs = clock.elapsed();
+    QVERIFY2(
+        tablePaints.paints >= 2 && tablePaints.paints <= elapsedMs / 100 + 2,
+        qPrintable(QStringLiteral("%1 paints in %2 ms").arg(tablePaints.paints).arg(elapsedMs)));
 }
 
 void tst_target_view::anIdentifierOf32EndsTheReport() {
@@ -419,6 +452,36 @@ void tst_target_view::countLabels() {
     QTRY_COMPARE_WITH_TIMEOUT(w.labelList[1]->text(), QStringLiteral("9"), kTimeoutMs);
     QCOMPARE(w.labelList[0]->text(), QStringLiteral("8"));
     QVERIFY(w.decoder()->takeStatics(1).isEmpty());
+}
+
+// Counts change several times a second, and a count of other digits has another width: the
+// labels keep their room, so that the chart beside them is not moved, which would paint it
+// afresh, nor the table below them repainted.
+void tst_target_view::countsOfOtherWidthsLeaveChartAndTableUnpainted() {
+    TestWindow& w = *window;
+    const auto showCounts = [&w](quint32 area, quint32 lineIn, quint32 lineOut) {
+        w.decode(statisticsReport(1, {{2, 0, area, 0}, {1, 2, lineIn, lineOut}}));
+        const QString lineText =
+            QStringLiteral("逆时针: %1 \n\r顺时针: %2").arg(lineIn).arg(lineOut);
+        QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), lineText, kTimeoutMs);
+        QCOMPARE(w.labelList[0]->text(), QString::number(area));
+    };
+    showCounts(123456, 123456, 123456); // the widest counts make room before the window shows
+    PaintCounter tablePaints(w.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
+    PaintCounter countPaints(w.labelList[0]);
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(tablePaints.paints > 0, kTimeoutMs);
+    const QRect chartPlace = w.Plot_View->geometry();
+    tablePaints.paints = countPaints.paints = 0;
+
+    const quint32 counts[] = {7, 1234, 56, 99, 3};
+    for (int step = 0; step < 10; ++step)
+        showCounts(counts[step % 5], counts[(step + 1) % 5], counts[(step + 2) % 5]);
+    QTRY_VERIFY_WITH_TIMEOUT(countPaints.paints > 0, kTimeoutMs);
+    QCOMPARE(w.Plot_View->geometry(), chartPlace);
+    QCOMPARE(tablePaints.paints, 0);
 }
 
 void tst_target_view::echoOfTheLastFrame() {
