@@ -13,6 +13,8 @@
 
 #include <QCloseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr int kLogBlocks = 1000;
+// The rows of the right-hand grid from which on it holds the action buttons and what they report
+// (the version, the log of outcomes).
+constexpr int kFirstActionRow = 3;
 // The log of outcomes is short enough to leave the received-data view its room.
 constexpr int kOutcomeLinesShown = 4;
 const QKeySequence kPlotModeKey(Qt::CTRL | Qt::Key_D);
@@ -57,7 +62,35 @@ QmyParmDialog::QmyParmDialog(QWidget* parent)
     connect(new QShortcut(kPlotModeKey, this), &QShortcut::activated, this,
             &QmyParmDialog::pressPlotModeKey);
     buildCommandMaps();
+    keepActionButtonsInSight();
     setCodeTexts();
+}
+
+void QmyParmDialog::keepActionButtonsInSight() {
+    // In the scrolled part they would be out of sight at the dialog's first size, below the log.
+    // Below it, they and what they report are always shown, in their columns under the
+    // right-hand panel.
+    QGridLayout* panel = ui->gridLayout_receive;
+    auto* actions = new QGridLayout;
+    actions->setObjectName(QStringLiteral("gridLayout_actions"));
+    for (int i = panel->count() - 1; i >= 0; --i) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        panel->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QWidget* button = panel->itemAt(i)->widget();
+        if (row < kFirstActionRow || !button)
+            continue;
+        delete panel->takeAt(i);
+        actions->addWidget(button, row - kFirstActionRow, column, rowSpan, columnSpan);
+    }
+    auto* bar = new QHBoxLayout;
+    const QMargins margins = panel->contentsMargins();
+    bar->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+    bar->addStretch(ui->horizontalLayout_main->stretch(0));
+    bar->addLayout(actions, ui->horizontalLayout_main->stretch(1));
+    ui->verticalLayout_dialog->addLayout(bar);
 }
 
 QmyParmDialog::~QmyParmDialog() {

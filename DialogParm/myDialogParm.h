@@ -122,6 +122,8 @@ private:
 
     // --- the dialog as a whole ---
     void buildCommandMaps();
+    // Takes the action buttons and what they report out of the scrolled part, under it.
+    void keepActionButtonsInSight();
     // The texts set in code, in the current language, and the shortcuts: at construction and on
     // every change of language, after the form's own texts.
     void setCodeTexts();

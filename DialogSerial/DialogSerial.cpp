@@ -8,9 +8,21 @@
 #include "shortcutHints.h"
 #include "ui_QW_DialogSerial.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPortNameMargin = 8; // the line edit's own margins around its text
+
+} // namespace
 
 QmyDialogSerial::QmyDialogSerial(QWidget* parent)
     : QDialog(parent)
@@ -24,7 +36,27 @@ QmyDialogSerial::QmyDialogSerial(QWidget* parent)
     deviceAwayLabel->hide();
     // Under the button, in its column.
     ui->formLayout->setWidget(ui->formLayout->rowCount(), QFormLayout::FieldRole, deviceAwayLabel);
+    connect(ui->comb_SerialPort, &QComboBox::editTextChanged, this, &QmyDialogSerial::fitPortName);
     setCodeTexts();
+}
+
+void QmyDialogSerial::fitPortName(const QString& name) {
+    // A device path such as /dev/serial/by-id/usb-… is shown whole, the dialog widening for it
+    // up to three quarters of the screen; a longer one is told whole in the tool tip.
+    QComboBox* port = ui->comb_SerialPort;
+    QStyleOptionComboBox option;
+    option.initFrom(port);
+    option.editable = true;
+    const QSize text(port->fontMetrics().horizontalAdvance(name) + kPortNameMargin,
+                     port->fontMetrics().height());
+    const int wanted =
+        port->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, port).width();
+    const QScreen* screen = this->screen();
+    const int widest = screen ? screen->availableGeometry().width() * 3 / 4 : wanted;
+    port->setMinimumWidth(std::min(wanted, widest));
+    port->setToolTip(wanted > widest ? name : QString());
+    if (minimumSizeHint().width() > width())
+        resize(minimumSizeHint().width(), height());
 }
 
 void QmyDialogSerial::setCodeTexts() {

@@ -54,6 +54,8 @@ private:
     // The texts set in code, in the current language: at construction and on every change of
     // language, after the form's own texts.
     void setCodeTexts();
+    // Widens the port box for the whole of a long device path.
+    void fitPortName(const QString& name);
 
     Ui::DialogSerial* ui;
     QLabel* deviceAwayLabel; // below the button, while the open link's device is away

@@ -3,26 +3,42 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
+// What a window title bar takes beside its title: the icon and the three buttons.
+constexpr int kTitleBarRoom = 150;
+
+// A box as wide as its text would cut a title that is longer than the text ("重启雷达" over
+// "是否重启雷达"): a strut below the buttons keeps it wide enough for its title.
+void widenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 bool showModalBox(QWidget* parent, MessageBoxes::Kind kind, const QString& title,
                   const QString& text) {
-    switch (kind) {
-    case MessageBoxes::Kind::Critical:
-        QMessageBox::critical(parent, title, text);
-        return false;
-    case MessageBoxes::Kind::Information:
-        QMessageBox::information(parent, title, text);
-        return false;
-    case MessageBoxes::Kind::Question:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::NoButton) == QMessageBox::Yes;
-    }
-    return false;
+    const QMessageBox::Icon icon = kind == MessageBoxes::Kind::Critical ? QMessageBox::Critical
+                                   : kind == MessageBoxes::Kind::Question
+                                       ? QMessageBox::Question
+                                       : QMessageBox::Information;
+    const QMessageBox::StandardButtons buttons =
+        kind == MessageBoxes::Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    QMessageBox box(icon, title, text, buttons, parent);
+    widenForTitle(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 MessageBoxes::Presenter& presenter() {

@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kSampleMs = 1000;
@@ -17,26 +15,14 @@ constexpr int kSampleMs = 1000;
 LinkHealth::LinkHealth(int minimumWidth, QWidget* parent)
     : StatusField(QStringLiteral("linkHealth"), minimumWidth, parent)
     , sampler(new QTimer(this)) {
-    // Counted at its minimum width while the bar shares out its room, so that the others get
-    // theirs first; it grows into what is left (its stretch) up to what its text needs.
-    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
-    setCodeTexts();
-    connect(sampler, &QTimer::timeout, this, &LinkHealth::sample);
-}
-
-void LinkHealth::setCodeTexts() {
-    setToolTip(
-        tr("链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
-           "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
-           "CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。\n"
-           "重同步：跳过不属于任何帧的字节后才找到下一帧的次数。\n"
-           "重连：TCP客户端的连接或串口设备断开后自动重新连接的次数，括号内为最近一次的时间。"));
+    yieldRoom();
     showFigures();
+    connect(sampler, &QTimer::timeout, this, &LinkHealth::sample);
 }
 
 void LinkHealth::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
-        setCodeTexts();
+        showFigures();
     StatusField::changeEvent(event);
 }
 
@@ -109,24 +95,30 @@ void LinkHealth::takeParserCounts() {
 }
 
 void LinkHealth::showFigures() {
+    showToolTip();
     if (!isWatching()) {
         showText(QString());
         return;
     }
-    QString text = tr("报告/秒:%1  CRC错误:%2  重同步:%3")
+    QString text = tr("报告/秒:%1 CRC:%2 重同步:%3")
                        .arg(QString::number(shown.reportsPerSecond, 'f', 1))
                        .arg(shown.crcFailures)
                        .arg(shown.resyncs);
-    if (reconnects) {
-        text += tr("  重连:%1").arg(shown.reconnections);
-        if (shown.lastReconnection.isValid())
-            text += QStringLiteral(" (%1)").arg(
-                shown.lastReconnection.toString(QStringLiteral("HH:mm:ss")));
-    }
+    if (reconnects)
+        text += tr(" 重连:%1").arg(shown.reconnections);
     showText(text);
 }
 
-void LinkHealth::showText(const QString& text) {
-    setText(text);
-    setMaximumWidth(std::max(minimumWidth(), sizeHint().width()));
+void LinkHealth::showToolTip() {
+    // The time of the last reconnection is told here: in the field it would push the figures
+    // off a laptop's status bar.
+    QString tip = tr("链路状态，每秒更新；“清空”或打开新的链路时归零。\n"
+                     "报告/秒：最近一秒解出的目标、统计和心跳报告数。\n"
+                     "CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。\n"
+                     "重同步：跳过不属于任何帧的字节后才找到下一帧的次数。\n"
+                     "重连：TCP客户端的连接或串口设备断开后自动重新连接的次数。");
+    if (shown.lastReconnection.isValid())
+        tip += tr("\n最近一次重连：%1")
+                   .arg(shown.lastReconnection.toString(QStringLiteral("HH:mm:ss")));
+    setToolTip(tip);
 }

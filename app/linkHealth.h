@@ -13,10 +13,9 @@ class processMorvikData;
 
 // The status bar's field on the health of the open link: the reports decoded per second, the
 // frames the receive parser dropped for their CRC, the times it skipped bytes to find a frame
-// again, and for a TCP client or a serial link how often its connection was made again and when
-// last. The
-// figures start from zero for every link that becomes current and on "清空"; the rate and the
-// parser's counts are sampled once a second.
+// again, and for a TCP client or a serial link how often its connection was made again (when
+// last, in its tool tip). The figures start from zero for every link that becomes current and on
+// "清空"; the rate and the parser's counts are sampled once a second.
 class LinkHealth : public StatusField {
     Q_OBJECT
 public:
@@ -52,14 +51,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The tool tip and the figures in the current language.
-    void setCodeTexts();
     bool isWatching() const;
     void countReport();
     void sample();
     void takeParserCounts();
+    // The figures and the tool tip in the current language.
     void showFigures();
-    void showText(const QString& text);
+    void showToolTip();
 
     QTimer* sampler;
     QElapsedTimer sinceSample;

@@ -36,7 +36,7 @@ void myMainWindow::showSerialLinkClosed() {
     setLinkActionsEnabled(false);
     linkHealth->unwatch();
     runFacts->health().unwatch();
-    showDevice([] { return tr("串口:   波特率:   地址:   "); });
+    showDevice([] { return tr("未连接"); });
     clearLiveViewBehindPendingReports();
     endWalkTest();
 }
@@ -70,7 +70,7 @@ void myMainWindow::showNetLinkOpened(const QString& description) {
 void myMainWindow::showNetLinkClosed() {
     ui->act_Serial->setEnabled(true);
     setLinkActionsEnabled(false);
-    showDevice([] { return QString(); });
+    showDevice([] { return tr("未连接"); });
     linkHealth->unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();

@@ -214,7 +214,7 @@ void myMainWindow::on_reStoreRadar_clicked() {
 }
 
 void myMainWindow::on_reStoreWIFi_clicked() {
-    queueAfterStopOutput(tr("重置Wifi"), tr("是否重置Wifi"), &morvik_Protocol::frame_RetoreWifi);
+    queueAfterStopOutput(tr("恢复WiFi"), tr("是否恢复WiFi"), &morvik_Protocol::frame_RetoreWifi);
 }
 
 bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& question,

@@ -1,5 +1,6 @@
 #include "myMainWindow.h"
 
+#include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
@@ -111,7 +112,10 @@ void myMainWindow::set_StatusBar() {
     // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
     // the local port short unmarked.
     deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 200, this);
-    ui->statusBar->addWidget(deviceLabel);
+    // The console's own end matters less than the radar and the link's health: it yields its
+    // room to them first, its whole text in its tool tip.
+    deviceLabel->yieldRoom();
+    ui->statusBar->addWidget(deviceLabel, 1);
     showDevice([] { return tr("设备："); });
 
     const QStringList counterTexts{tr("目标包："), tr("统计包："), tr("心跳包："), tr("总包：")};
@@ -125,7 +129,8 @@ void myMainWindow::set_StatusBar() {
     ui->statusBar->addWidget(radarChooser);
     radarsOnLink = new RadarsOnLink(radarChooser, this);
     linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
-    ui->statusBar->addWidget(linkHealth, 1);
+    // The link's health takes twice the device's share of what is left.
+    ui->statusBar->addWidget(linkHealth, 2);
     warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
     ui->statusBar->addWidget(warnings);
 
@@ -159,7 +164,7 @@ void myMainWindow::setShortcuts() {
 }
 
 void myMainWindow::setStatusBarTexts() {
-    deviceLabel->setText(deviceText());
+    showDeviceText();
     radarLabel->setToolTip(
         tr("正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
            "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
@@ -183,7 +188,12 @@ void myMainWindow::setStatusBarTexts() {
 
 void myMainWindow::showDevice(std::function<QString()> text) {
     deviceText = std::move(text);
-    deviceLabel->setText(deviceText());
+    showDeviceText();
+}
+
+void myMainWindow::showDeviceText() {
+    deviceLabel->showText(deviceText());
+    deviceLabel->setToolTip(deviceLabel->text());
 }
 
 void myMainWindow::changeEvent(QEvent* event) {
@@ -267,6 +277,12 @@ void myMainWindow::stopThreads() {
 }
 
 void myMainWindow::closeEvent(QCloseEvent* event) {
+    // Closing stops an upgrade under way: a radar left half-flashed is not left so by a slip.
+    if (_upgradeDialog && _upgradeDialog->isUpgrading() &&
+        !MessageBoxes::question(this, tr("升级"), tr("正在升级，关闭将中止升级。是否关闭？"))) {
+        event->ignore();
+        return;
+    }
     if (_upgradeDialog) {
         _upgradeDialog->stopTransfer();
         // The radar is told to abort first: the scheduler sends that within a few ticks.

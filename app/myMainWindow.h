@@ -79,6 +79,7 @@ class CountsModel;
 class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
+class StatusField;
 class QLabel;
 class RadarsOnLink;
 class QStandardItemModel;
@@ -198,7 +199,7 @@ protected:
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
-    QLabel* deviceLabel = nullptr; // the console's end of the link
+    StatusField* deviceLabel = nullptr; // the console's end of the link
     std::array<CounterLabel*, 4> statusLabel{};
     QLabel* radarLabel = nullptr; // the radar's address and its end of the link
     LinkHealth* linkHealth = nullptr;
@@ -285,6 +286,9 @@ private:
     void setStatusBarTexts();
     // Shows what the device label names: `text` gives it in the current language.
     void showDevice(std::function<QString()> text);
+    void showDeviceText();
+    // The target table keeps a few rows in sight beside a high counts panel.
+    void keepTableRowsInSight();
     void startThreads();
     void connectWorkers();
     void stopThreads();

@@ -4,6 +4,7 @@
 #include "commandCodes.h"
 #include "commandNames.h"
 #include "commandScheduler.h"
+#include "countsModel.h"
 #include "radarSession.h"
 #include "statusWarnings.h"
 
@@ -154,6 +155,8 @@ void myMainWindow::showUpgradeCommandSent() {
 }
 
 void myMainWindow::showSettingModeEntered() {
+    // The radar reports no more until setting mode ends: no line is drawn across that gap.
+    countsModel->breakLines();
     if (!_paramDialog)
         return;
     _paramDialog->showSettingMode(true);

@@ -9,6 +9,12 @@ class StatusField : public QLabel {
 public:
     StatusField(const QString& objectName, int minimumWidth, QWidget* parent);
 
+    // The field is counted at its minimum width while the bar shares out its room, so that the
+    // others get theirs first; it grows into what is left (its stretch) up to what its text needs.
+    void yieldRoom();
+    // Shows the text; a yielding field then grows no wider than the text needs.
+    void showText(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -40,6 +40,10 @@ bool UpgradeDialogWindow::isAborting() const {
     return dialog->isAborting();
 }
 
+bool UpgradeDialogWindow::isUpgrading() const {
+    return dialog->isUpgrading();
+}
+
 void UpgradeDialogWindow::linkLost() {
     dialog->linkLost();
 }

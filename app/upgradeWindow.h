@@ -21,6 +21,7 @@ public:
     void showModally() override;
     void stopTransfer() override;
     bool isAborting() const override;
+    bool isUpgrading() const override;
     void linkLost() override;
 
 private:

@@ -83,6 +83,8 @@ public:
     // the file; then isAborting() holds until that abort has left.
     virtual void stopTransfer() = 0;
     virtual bool isAborting() const = 0;
+    // An upgrade is under way: closing the console would stop it.
+    virtual bool isUpgrading() const = 0;
     // The link's connection is gone: a transfer under way fails at once.
     virtual void linkLost() = 0;
 };

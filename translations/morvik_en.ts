@@ -583,24 +583,30 @@ Count: %3</translation>
 <context>
     <name>LinkHealth</name>
     <message>
+        <source>报告/秒:%1 CRC:%2 重同步:%3</source>
+        <translation>%1/s CRC:%2 Resync:%3</translation>
+    </message>
+    <message>
+        <source> 重连:%1</source>
+        <translation> Reconn:%1</translation>
+    </message>
+    <message>
         <source>链路状态，每秒更新；“清空”或打开新的链路时归零。
 报告/秒：最近一秒解出的目标、统计和心跳报告数。
 CRC错误：收到帧头后因校验不符（或长度字段损坏）而丢弃的帧数。
 重同步：跳过不属于任何帧的字节后才找到下一帧的次数。
-重连：TCP客户端的连接或串口设备断开后自动重新连接的次数，括号内为最近一次的时间。</source>
+重连：TCP客户端的连接或串口设备断开后自动重新连接的次数。</source>
         <translation>Link health, updated every second; back to zero with &quot;Clear&quot; or a new link.
-Reports/s: target, statistics and heartbeat reports decoded in the last second.
-CRC errors: frames dropped after their header for a bad checksum (or a damaged length field).
-Resyncs: times the next frame was found only after skipping bytes that belonged to no frame.
-Reconnections: times a TCP client connection or a serial device was reconnected by itself after it broke; in brackets the time of the last one.</translation>
+Reports/s (first figure): target, statistics and heartbeat reports decoded in the last second.
+CRC: frames dropped after their header for a bad checksum (or a damaged length field).
+Resync: times the next frame was found only after skipping bytes that belonged to no frame.
+Reconn: times a TCP client connection or a serial device was reconnected by itself after it broke.</translation>
     </message>
     <message>
-        <source>报告/秒:%1  CRC错误:%2  重同步:%3</source>
-        <translation>Reports/s:%1  CRC errors:%2  Resyncs:%3</translation>
-    </message>
-    <message>
-        <source>  重连:%1</source>
-        <translation>  Reconnections:%1</translation>
+        <source>
+最近一次重连：%1</source>
+        <translation>
+Last reconnection: %1</translation>
     </message>
 </context>
 <context>
@@ -1164,10 +1170,6 @@ The chosen radar receives every command, and the target table, the area counts a
         <translation>  Address:</translation>
     </message>
     <message>
-        <source>串口:   波特率:   地址:   </source>
-        <translation>Serial:   Baud:   Address:   </translation>
-    </message>
-    <message>
         <source>雷达%1 @ %2</source>
         <translation>Radar %1 @ %2</translation>
     </message>
@@ -1206,14 +1208,6 @@ Version </translation>
         <translation>Restart the radar?</translation>
     </message>
     <message>
-        <source>重置Wifi</source>
-        <translation>Reset WiFi</translation>
-    </message>
-    <message>
-        <source>是否重置Wifi</source>
-        <translation>Reset the radar&apos;s WiFi?</translation>
-    </message>
-    <message>
         <source>设备：</source>
         <translation>Device:</translation>
     </message>
@@ -1223,11 +1217,11 @@ Version </translation>
     </message>
     <message>
         <source>统计包：</source>
-        <translation>Statistics:</translation>
+        <translation>Stats:</translation>
     </message>
     <message>
         <source>心跳包：</source>
-        <translation>Heartbeats:</translation>
+        <translation>Beats:</translation>
     </message>
     <message>
         <source>总包：</source>
@@ -1359,11 +1353,11 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     </message>
     <message>
         <source>统计包:</source>
-        <translation>Statistics:</translation>
+        <translation>Stats:</translation>
     </message>
     <message>
         <source>心跳包:</source>
-        <translation>Heartbeats:</translation>
+        <translation>Beats:</translation>
     </message>
     <message>
         <source>总包:</source>
@@ -1405,6 +1399,18 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>调试报告生成失败</source>
         <translation>Debug report failed</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>是否恢复WiFi</source>
+        <translation>Restore the radar&apos;s WiFi?</translation>
+    </message>
+    <message>
+        <source>正在升级，关闭将中止升级。是否关闭？</source>
+        <translation>An upgrade is running; closing stops it. Close anyway?</translation>
     </message>
     <message>
         <source>调试报告信息</source>

@@ -251,6 +251,10 @@ bool QmyDialogUpgrade::isAborting() const {
     return abortWatch->isActive();
 }
 
+bool QmyDialogUpgrade::isUpgrading() const {
+    return timer->isActive() || (upgradeModeOn && !isAborting());
+}
+
 void QmyDialogUpgrade::do_abortWatch() {
     if (protocol && !protocol->frame_buf.isEmpty() && !abortDeadline.hasExpired())
         return;

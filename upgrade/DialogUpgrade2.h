@@ -49,6 +49,8 @@ public:
     void linkLost();
     // Two CANs are on their way to the radar after a stop; upgrade mode ends once they left.
     bool isAborting() const;
+    // A start waits for the link, or a transfer is under way and has not been stopped.
+    bool isUpgrading() const;
 
     // Picks the image file; empty when the engineer cancels. A test may replace it.
     virtual QString chooseUpgradeFile();

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kColumnWidth = 52;
+// However high the counts panel is made, the target table keeps this many rows in sight.
+constexpr int kRowsKeptInSight = 3;
+// The window's boxes end this much lower at most than its central part (see resizeEvent).
+constexpr int kBoxesBeyondCentral = 10;
 constexpr qreal kLabelZ = 999;              // above every series and the tracks
 constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
 // Twenty-five repaints a second, the rate at which motion looks smooth: reports from several
@@ -99,8 +103,12 @@ void myMainWindow::set_TargetTable() {
     QStringList rowNames;
     for (int row = 0; row < kSlotsPerRadar; ++row) {
         rowNames << QString::number(row);
-        for (int column = 0; column < itemModel->columnCount(); ++column)
-            itemModel->setItem(row, column, new QStandardItem);
+        for (int column = 0; column < itemModel->columnCount(); ++column) {
+            // Right-aligned with the same decimals, the numbers of a column line up.
+            auto* cell = new QStandardItem;
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            itemModel->setItem(row, column, cell);
+        }
     }
     itemModel->setVerticalHeaderLabels(rowNames);
 
@@ -115,4 +123,16 @@ void myMainWindow::set_TargetTable() {
     // the style's margins, so no digit is cut, whatever the font.
     QHeaderView* rows = table->verticalHeader();
     rows->setDefaultSectionSize(rows->minimumSectionSize());
+    keepTableRowsInSight();
+}
+
+void myMainWindow::keepTableRowsInSight() {
+    QTableView* table = ui->tableView;
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            kRowsKeptInSight * table->verticalHeader()->defaultSectionSize() +
+                            2 * table->frameWidth());
+    // The window places its boxes itself; a dock takes room from its central part only down to
+    // what the boxes need.
+    centralWidget()->setMinimumHeight(ui->groupBox_ShowData->minimumSizeHint().height() +
+                                      kBoxesBeyondCentral);
 }

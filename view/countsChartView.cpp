@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -20,7 +21,10 @@ constexpr qreal kShortestSpanMs = 5000;
 constexpr qreal kZoomPerNotch = 0.8; // the span shrinks to this share per wheel notch
 constexpr int kWheelNotch = 120;
 constexpr qreal kHoverReach = 8; // pixels from the pointer to a point it names
-constexpr int kCountTicks = 6;
+constexpr int kCountTicks = 6;   // at most, in a plot high enough
+// The room a count label needs between two ticks, in label heights; with less the axis would
+// show "..." instead of the numbers.
+constexpr qreal kLabelRoom = 1.5;
 
 qreal timeOf(const QDateTime& time) {
     return qreal(time.toMSecsSinceEpoch());
@@ -43,8 +47,10 @@ CountsChartView::CountsChartView(qint64 windowMs, QWidget* parent)
     , countAxis_(new QValueAxis(this))
     , latestMs_(QDateTime::currentMSecsSinceEpoch()) {
     QChart* plot = chart();
-    plot->legend()->setAlignment(Qt::AlignRight);
+    // The panel names the series beside the chart, in a legend that scrolls.
+    plot->legend()->hide();
     plot->setMargins(QMargins(4, 4, 4, 4));
+    plot->setBackgroundRoundness(0);
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss"));
     timeAxis_->setTickCount(6);
     countAxis_->setLabelFormat(QStringLiteral("%d"));
@@ -52,6 +58,8 @@ CountsChartView::CountsChartView(qint64 windowMs, QWidget* parent)
     plot->addAxis(countAxis_, Qt::AlignLeft);
     showCountsUpTo(0);
     showLatest(latestMs_);
+    // A plot made lower or higher gets fewer or more ticks.
+    connect(plot, &QChart::plotAreaChanged, this, [this] { showCountsUpTo(highest_); });
     setMouseTracking(true);
 }
 
@@ -62,12 +70,17 @@ void CountsChartView::showLatest(qint64 latestMs) {
 }
 
 void CountsChartView::showCountsUpTo(quint32 highest) {
+    highest_ = highest;
+    // As many ticks as the plot has room to name, up to kCountTicks.
+    const qreal labelHeight = QFontMetricsF(countAxis_->labelsFont()).height();
+    const qreal plotHeight = chart()->plotArea().height();
+    const quint32 roomFor = quint32(std::max(1.0, plotHeight / (kLabelRoom * labelHeight)));
+    const quint32 steps = std::min<quint32>(kCountTicks - 1, roomFor);
     // Steps of a whole number of people: the top is a multiple of the steps between the ticks.
-    const quint32 steps = kCountTicks - 1;
     const quint32 top = std::max<quint32>(steps, (highest / steps + 1) * steps);
-    if (countAxis_->max() != top) {
+    if (countAxis_->max() != top || countAxis_->tickCount() != int(steps + 1)) {
         countAxis_->setRange(0, top);
-        countAxis_->setTickCount(kCountTicks);
+        countAxis_->setTickCount(int(steps + 1));
     }
 }
 

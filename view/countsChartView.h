@@ -24,7 +24,8 @@ public:
     // Shows the window that ends at latestMs while following; otherwise remembers it for when
     // the view follows again.
     void showLatest(qint64 latestMs);
-    // Counts from 0 to at least highest, in whole steps.
+    // Counts from 0 to at least highest, in whole steps, with as many ticks as the plot's height
+    // can name.
     void showCountsUpTo(quint32 highest);
     // What hovering at this position of the view shows: the nearest point of a series within a
     // few pixels, or nothing.
@@ -52,6 +53,7 @@ private:
     qint64 windowMs_;
     QDateTimeAxis* timeAxis_;
     QValueAxis* countAxis_;
+    quint32 highest_ = 0; // the count the axis was last asked to show
     bool following_ = true;
     qint64 latestMs_;
     bool dragging_ = false;

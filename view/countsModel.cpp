@@ -82,6 +82,27 @@ void CountsModel::add(const StaticsRecord& record) {
     emit changed();
 }
 
+void CountsModel::breakLines() {
+    for (Series& one : series_)
+        one.breakBeforeNext = true;
+}
+
+QVector<QVector<QPointF>> CountsModel::piecesOf(const Series& series) {
+    QVector<QVector<QPointF>> pieces(1);
+    auto nextBreak = series.breaks.cbegin();
+    for (const QPointF& point : series.points) {
+        bool breaksHere = false;
+        while (nextBreak != series.breaks.cend() && point.x() >= *nextBreak) {
+            breaksHere = true;
+            ++nextBreak;
+        }
+        if (breaksHere && !pieces.last().isEmpty())
+            pieces.append(QVector<QPointF>());
+        pieces.last().append(point);
+    }
+    return pieces;
+}
+
 void CountsModel::clear() {
     series_.clear();
     newestMs_ = -1;
@@ -93,7 +114,7 @@ CountsModel::Series& CountsModel::seriesFor(const Key& key) {
                                      [](const Series& one, const Key& k) { return one.key < k; });
     if (at != series_.end() && at->key == key)
         return *at;
-    return *series_.insert(at, Series{key, {}, 0});
+    return *series_.insert(at, Series{key, {}, 0, {}, false});
 }
 
 void CountsModel::append(const Key& key, QPointF point) {
@@ -101,6 +122,10 @@ void CountsModel::append(const Key& key, QPointF point) {
     // A clock set back would put a point before the last: it goes where its time says.
     const auto at = std::upper_bound(one.points.begin(), one.points.end(), point,
                                      [](QPointF p, QPointF q) { return p.x() < q.x(); });
+    if (one.breakBeforeNext && !one.points.isEmpty())
+        one.breaks.insert(std::upper_bound(one.breaks.begin(), one.breaks.end(), point.x()),
+                          point.x());
+    one.breakBeforeNext = false;
     one.points.insert(at, point);
     ++one.revision;
 }
@@ -112,6 +137,10 @@ void CountsModel::dropPointsBefore(qint64 cutoffMs) {
         if (kept == one.points.begin())
             continue;
         one.points.erase(one.points.begin(), kept);
+        const qreal oldest = one.points.isEmpty() ? qreal(cutoffMs) : one.points.first().x();
+        one.breaks.erase(std::remove_if(one.breaks.begin(), one.breaks.end(),
+                                        [oldest](qreal at) { return at <= oldest; }),
+                         one.breaks.end());
         ++one.revision;
     }
     series_.erase(std::remove_if(series_.begin(), series_.end(),

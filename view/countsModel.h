@@ -32,7 +32,13 @@ public:
         Key key;
         QVector<QPointF> points; // oldest first
         quint64 revision = 0;    // changes with every change of the points
+        // The times of the points that begin a new piece of line: the first after a gap in the
+        // reports, across which no line is drawn.
+        QVector<qreal> breaks;
+        bool breakBeforeNext = false;
     };
+    // The points of a series in pieces, split at its breaks.
+    static QVector<QVector<QPointF>> piecesOf(const Series& series);
 
     explicit CountsModel(QObject* parent = nullptr);
 
@@ -51,6 +57,9 @@ public slots:
     // Adds the rows of one statistics record; rows of an unknown type are left out.
     void add(const StaticsRecord& record);
     void clear();
+    // The reports stop for a while (setting mode, a closed link): the next point of every series
+    // begins a new piece of line, so that the gap does not look like counting.
+    void breakLines();
 
 signals:
     // After every change of the series or of their points.

@@ -7,21 +7,46 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineSeries>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kAreasPerRadar = 6; // colours of a second radar's shapes follow the first's
+// The chart opens this many text lines high: enough for the count axis to name its ticks.
+constexpr int kReadableLines = 10;
+constexpr QSize kLegendSwatch(24, 12);
+constexpr int kShadeOfOut = 160; // darker by this factor (percent)
 
 QPen seriesPen(const CountsModel::Key& key, int radarIndex) {
-    const auto colour =
-        color_list[size_t(key.id + kAreasPerRadar * radarIndex) % color_list.size()];
-    // Width 1 paints several times faster than 2; the clockwise crossings of a line are dashed.
-    return QPen(QColor(colour), 1,
-                key.direction == CountsModel::Direction::Out ? Qt::DashLine : Qt::SolidLine);
+    const QColor colour(
+        color_list[size_t(key.id + kAreasPerRadar * radarIndex) % color_list.size()]);
+    // Width 1 paints several times faster than 2; the clockwise crossings of a line are dashed
+    // and darker, told apart from the anticlockwise ones in their colour.
+    return key.direction == CountsModel::Direction::Out
+               ? QPen(colour.darker(kShadeOfOut), 1, Qt::DashLine)
+               : QPen(colour, 1, Qt::SolidLine);
+}
+
+QIcon swatchOf(const QPen& pen) {
+    QPixmap swatch(kLegendSwatch);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    QPen thicker = pen;
+    thicker.setWidth(2);
+    painter.setPen(thicker);
+    painter.drawLine(0, kLegendSwatch.height() / 2, kLegendSwatch.width(),
+                     kLegendSwatch.height() / 2);
+    return QIcon(swatch);
 }
 
 } // namespace
@@ -30,7 +55,8 @@ CountsPanel::CountsPanel(CountsModel* model, QWidget* parent)
     : QDockWidget(parent)
     , model_(model)
     , view_(new CountsChartView(CountsModel::kWindowMs, this))
-    , followButton_(new QPushButton(this)) {
+    , followButton_(new QPushButton(this))
+    , legend_(new QListWidget(this)) {
     setObjectName(QStringLiteral("countsPanel"));
     followButton_->setObjectName(QStringLiteral("followButton"));
     followButton_->setCheckable(true);
@@ -39,13 +65,27 @@ CountsPanel::CountsPanel(CountsModel* model, QWidget* parent)
     connect(followButton_, &QPushButton::clicked, view_, &CountsChartView::follow);
     connect(view_, &CountsChartView::followingChanged, followButton_, &QPushButton::setChecked);
 
+    legend_->setObjectName(QStringLiteral("countsLegend"));
+    legend_->setIconSize(kLegendSwatch);
+    legend_->setFrameShape(QFrame::NoFrame);
+    legend_->setSelectionMode(QAbstractItemView::NoSelection);
+    legend_->setFocusPolicy(Qt::NoFocus);
+    legend_->viewport()->setAutoFillBackground(false);
+    legend_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It takes the chart's height, never sets it: it scrolls instead.
+    legend_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+
+    // The button and the legend beside the chart leave it all of the panel's height.
     auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
+    auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(followButton_, 0, Qt::AlignLeft);
     layout->addWidget(view_, 1);
-    view_->setMinimumHeight(110);
+    auto* side = new QVBoxLayout;
+    side->addWidget(followButton_);
+    side->addWidget(legend_, 1);
+    layout->addLayout(side);
+    view_->setMinimumHeight(kReadableLines * view_->fontMetrics().height());
     setWidget(content);
 
     refreshTimer_.setSingleShot(true);
@@ -95,14 +135,14 @@ void CountsPanel::refresh() {
     refreshTimer_.stop();
     if (!seriesMatchModel())
         replaceSeries();
-    showChosenSeries();
     const QVector<CountsModel::Series>& series = model_->series();
     for (int i = 0; i < series.size(); ++i) {
-        if (shownRevisions_[i] == series[i].revision)
+        if (shown_[i].revision == series[i].revision)
             continue;
-        lines_[i]->replace(series[i].points);
-        shownRevisions_[i] = series[i].revision;
+        showPieces(shown_[i], CountsModel::piecesOf(series[i]));
+        shown_[i].revision = series[i].revision;
     }
+    showChosenSeries();
     view_->showCountsUpTo(model_->highestCount());
     if (model_->newestMs() >= 0)
         view_->showLatest(model_->newestMs());
@@ -111,16 +151,20 @@ void CountsPanel::refresh() {
 
 void CountsPanel::showChosenSeries() {
     const QVector<CountsModel::Series>& series = model_->series();
-    for (int i = 0; i < series.size(); ++i)
-        lines_[i]->setVisible(shownAddress_ < 0 || series[i].key.address == shownAddress_);
+    for (int i = 0; i < series.size(); ++i) {
+        const bool chosen = shownAddress_ < 0 || series[i].key.address == shownAddress_;
+        for (QLineSeries* piece : qAsConst(shown_[i].pieces))
+            piece->setVisible(chosen);
+        legend_->item(i)->setHidden(!chosen);
+    }
 }
 
 bool CountsPanel::seriesMatchModel() const {
     const QVector<CountsModel::Series>& series = model_->series();
-    if (series.size() != lines_.size())
+    if (series.size() != shown_.size())
         return false;
     for (int i = 0; i < series.size(); ++i) {
-        if (lines_[i]->name() != model_->name(series[i].key))
+        if (shown_[i].name != model_->name(series[i].key))
             return false;
     }
     return true;
@@ -128,12 +172,14 @@ bool CountsPanel::seriesMatchModel() const {
 
 void CountsPanel::replaceSeries() {
     QChart* chart = view_->chart();
-    for (QLineSeries* line : qAsConst(lines_)) {
-        chart->removeSeries(line);
-        delete line;
+    for (const ShownSeries& shown : qAsConst(shown_)) {
+        for (QLineSeries* piece : shown.pieces) {
+            chart->removeSeries(piece);
+            delete piece;
+        }
     }
-    lines_.clear();
-    shownRevisions_.clear();
+    shown_.clear();
+    legend_->clear();
     int radarIndex = -1;
     quint16 radar = 0;
     for (const CountsModel::Series& one : model_->series()) {
@@ -141,13 +187,40 @@ void CountsPanel::replaceSeries() {
             radar = one.key.address;
             ++radarIndex;
         }
-        auto* line = new QLineSeries(this);
-        line->setName(model_->name(one.key));
-        line->setPen(seriesPen(one.key, radarIndex));
-        chart->addSeries(line);
-        line->attachAxis(view_->timeAxis());
-        line->attachAxis(view_->countAxis());
-        lines_ << line;
-        shownRevisions_ << ~quint64(0); // shown at once below
+        ShownSeries shown;
+        shown.name = model_->name(one.key);
+        shown.pen = seriesPen(one.key, radarIndex);
+        addLegendEntry(shown);
+        shown_ << shown;
     }
+    // As wide as its longest name, so that none is cut; it scrolls when they are more than its
+    // height holds.
+    const int scrollBar = legend_->verticalScrollBar()->sizeHint().width();
+    legend_->setFixedWidth(
+        std::max(legend_->sizeHintForColumn(0), followButton_->sizeHint().width()) + scrollBar);
+}
+
+void CountsPanel::addLegendEntry(const ShownSeries& shown) {
+    auto* entry = new QListWidgetItem(swatchOf(shown.pen), shown.name, legend_);
+    entry->setToolTip(shown.name);
+}
+
+void CountsPanel::showPieces(ShownSeries& shown, const QVector<QVector<QPointF>>& pieces) {
+    QChart* chart = view_->chart();
+    while (shown.pieces.size() > pieces.size()) {
+        QLineSeries* extra = shown.pieces.takeLast();
+        chart->removeSeries(extra);
+        delete extra;
+    }
+    while (shown.pieces.size() < pieces.size()) {
+        auto* piece = new QLineSeries(this);
+        piece->setName(shown.name);
+        piece->setPen(shown.pen);
+        chart->addSeries(piece);
+        piece->attachAxis(view_->timeAxis());
+        piece->attachAxis(view_->countAxis());
+        shown.pieces << piece;
+    }
+    for (int i = 0; i < pieces.size(); ++i)
+        shown.pieces[i]->replace(pieces[i]);
 }

@@ -3,14 +3,18 @@
 #include "chartClasses.h"
 
 #include <QDockWidget>
+#include <QPen>
 #include <QTimer>
 #include <QVector>
 
 class CountsChartView;
 class CountsModel;
+class QListWidget;
 class QPushButton;
 
-// The dock "计数曲线": the counts of its model plotted against time. It takes the model's changes
+// The dock "计数曲线": the counts of its model plotted against time, each series broken where the
+// reports stopped for a while, named in a legend beside the chart that scrolls when the series
+// are more than it has room for. It takes the model's changes
 // to its chart at most every kRefreshMs, and only while it is shown: hidden, it costs nothing
 // but the model's own bookkeeping, and it catches up when it is shown again. A change of language
 // names the series again at once while it is shown, else when it is shown.
@@ -23,6 +27,7 @@ public:
     explicit CountsPanel(CountsModel* model, QWidget* parent = nullptr);
 
     CountsChartView* chartView() const { return view_; }
+    QListWidget* legend() const { return legend_; }
 
     // Plots the series of the radar at `address` only, or of every radar with -1; a radar's
     // name leads the title while one is picked out. The other radars' series stay in the chart,
@@ -42,17 +47,27 @@ private:
     void setTexts();
     void noteModelChange();
     void refresh();
-    // Makes one line series per series of the model, named and coloured for it.
+    // A series of the model as the chart shows it: one line series per piece, all with its
+    // name and pen.
+    struct ShownSeries {
+        QString name;
+        QPen pen;
+        QVector<QLineSeries*> pieces;
+        quint64 revision = ~quint64(0); // none shown yet
+    };
+    // Names and pens for the series of the model, in its order, with a legend entry each.
     void replaceSeries();
+    void showPieces(ShownSeries& shown, const QVector<QVector<QPointF>>& pieces);
+    void addLegendEntry(const ShownSeries& shown);
     bool seriesMatchModel() const;
     void showChosenSeries();
 
     CountsModel* model_;
     CountsChartView* view_;
     QPushButton* followButton_;
+    QListWidget* legend_;
     QTimer refreshTimer_;
-    QVector<QLineSeries*> lines_;
-    QVector<quint64> shownRevisions_;
+    QVector<ShownSeries> shown_;
     int shownAddress_ = -1; // every radar
     QString radarName_;
 };

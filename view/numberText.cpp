@@ -1,19 +1,34 @@
 #include "numberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace morvik {
 
-QString decimalText(double value, int decimals) {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    // The exact binary value, exact ties broken to even, and a point whatever the locale (the
-    // C library's printf would write the comma of a German or French system locale).
+namespace {
+
+// The value rounded to `decimals` places, all of them written: the exact binary value, exact ties
+// broken to even, and a point whatever the locale (the C library's printf would write the comma
+// of a German or French system locale). A value that rounds to zero is "0.00", never "-0.00".
+QString fixedText(double value, int decimals) {
     char text[400];
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
     QString shown = QString::fromLatin1(text, int(written - text));
+    const bool roundsToZero =
+        std::all_of(shown.cbegin(), shown.cend(), [](QChar c) { return !c.isDigit() || c == '0'; });
+    if (roundsToZero && shown.startsWith(QLatin1Char('-')))
+        shown.remove(0, 1);
+    return shown;
+}
+
+} // namespace
+
+QString decimalText(double value, int decimals) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString shown = fixedText(value, decimals);
     const int point = shown.indexOf(QLatin1Char('.'));
     if (point < 0)
         return shown + QStringLiteral(".0");
@@ -22,6 +37,12 @@ QString decimalText(double value, int decimals) {
         --end;
     shown.truncate(end);
     return shown;
+}
+
+QString fixedDecimalText(double value, int decimals) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    return fixedText(value, decimals);
 }
 
 QString shortestDecimalText(float value) {

@@ -86,6 +86,7 @@ void TargetTable::showRowIn(QStandardItemModel& model, int row) const {
     const float values[] = {shown.target.x, shown.target.y, shown.target.vx, shown.target.vy};
     for (int column = 0; column < 4; ++column) {
         model.item(row, column)
-            ->setText(shown.filled ? morvik::decimalText(values[column], kDecimals) : QString());
+            ->setText(shown.filled ? morvik::fixedDecimalText(values[column], kDecimals)
+                                   : QString());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "anlyMorvikData.h"
 #include "chartClasses.h"
+#include "countsModel.h"
 #include "countsPanel.h"
 #include "diagnostic.h"
 #include "numberText.h"
@@ -155,6 +156,8 @@ void myMainWindow::clearLiveView() {
     // The next link's radars are heard afresh.
     radarsOnLink->restart();
     on_BtnClear_clicked();
+    // The link's reports have ended: the next ones begin new pieces of the count curves.
+    countsModel->breakLines();
 }
 
 void myMainWindow::do_statics_updata(const StaticsRecord& record) {

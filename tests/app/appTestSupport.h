@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "myMainWindow.h"
+#include "statusField.h"
 #include "statusWarnings.h"
 #include "windowInterfaces.h"
 
@@ -246,6 +247,7 @@ public:
     void showModally() override { ++modalShows; }
     void stopTransfer() override {}
     bool isAborting() const override { return false; }
+    bool isUpgrading() const override { return false; }
     void linkLost() override {}
 
     QWidget window;

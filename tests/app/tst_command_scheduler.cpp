@@ -555,7 +555,7 @@ void tst_command_scheduler::confirmedCommands_data() {
         const char* question;
         const char* frame;
     } controls[] = {{"reStoreRadar", "重启雷达", "是否重启雷达", "restart"},
-                    {"reStoreWIFi", "重置Wifi", "是否重置Wifi", "wifi"},
+                    {"reStoreWIFi", "恢复WiFi", "是否恢复WiFi", "wifi"},
                     {"act_Upgrade", "升级", "是否确定升级", "upgrade"}};
     for (const auto& c : controls) {
         for (const auto& [answer, open, label] :

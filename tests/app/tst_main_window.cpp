@@ -10,12 +10,14 @@
 #include "windowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -264,10 +266,10 @@ void tst_main_window::serialDialogForm() {
         for (QComboBox* combo : dialog->findChildren<QComboBox*>())
             styled << combo;
         styled << dialog->findChild<QPushButton*>("Btn_Connect");
-        for (QWidget* widget : styled) {
-            QCOMPARE(widget->font().family(), QStringLiteral("微软雅黑"));
-            QCOMPARE(widget->font().pointSize(), 12);
-        }
+        // The font of the other dialogs, not a larger one of its own.
+        QCOMPARE(dialog->font(), QApplication::font());
+        for (QWidget* widget : styled)
+            QCOMPARE(widget->font(), dialog->font());
         auto* address = dialog->spinBox_radarAddress();
         QCOMPARE(address->font(), dialog->font());
         QCOMPARE(address->minimum(), 0);
@@ -277,6 +279,17 @@ void tst_main_window::serialDialogForm() {
                  QStringLiteral("串口     ："));
         QCOMPARE(dialog->findChild<QPushButton*>("Btn_Connect")->text(),
                  QStringLiteral("打开串口"));
+        // A long device path is shown whole, not only its end.
+        const QString path =
+            QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+        auto* port = dialog->findChild<QComboBox*>("comb_SerialPort");
+        port->setEditText(path);
+        dialog->layout()->activate();
+        QTRY_VERIFY(port->lineEdit()->width() >= port->fontMetrics().horizontalAdvance(path));
+        // One longer than the screen has room for is told whole in the tool tip.
+        const QString longer = path.repeated(4);
+        port->setEditText(longer);
+        QCOMPARE(port->toolTip(), longer);
         dialog->get_com_name({QStringLiteral("gone-since")});
     });
 

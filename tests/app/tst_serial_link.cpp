@@ -312,7 +312,7 @@ void tst_serial_link::opensRecordsAndCloses() {
     clickConnect();
     verifyClosedState();
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("deviceLabel"))->text(),
-             QStringLiteral("串口:   波特率:   地址:   "));
+             QStringLiteral("未连接"));
     QCOMPARE(registry.lastProtocol.data(), window->serialLink->protocol());
     QVERIFY(!parameterWindow.window.isVisible());
     QCOMPARE(opened.count(), 1);

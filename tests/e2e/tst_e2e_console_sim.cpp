@@ -220,8 +220,8 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
         const QVector<QPointF> positions = shown->positions();
         for (int back = 1; back <= std::min(kTableLag, int(positions.size())); ++back) {
             const QPointF stood = positions[positions.size() - back];
-            recent << morvik::decimalText(stood.x(), 2) + QLatin1Char(' ') +
-                          morvik::decimalText(stood.y(), 2);
+            recent << morvik::fixedDecimalText(stood.x(), 2) + QLatin1Char(' ') +
+                          morvik::fixedDecimalText(stood.y(), 2);
         }
         QVERIFY2(
             recent.contains(cells.join(QLatin1Char(' '))),

@@ -138,7 +138,7 @@ void tst_e2e_link_health::countsMatchTheFaultsOnTheLine() {
                  qPrintable(summary));
     }
     QVERIFY2(window->linkHealth->text().contains(
-                 QStringLiteral("CRC错误:%1  重同步:%2").arg(crcFailures).arg(resyncs)),
+                 QStringLiteral("CRC:%1 重同步:%2").arg(crcFailures).arg(resyncs)),
              qPrintable(window->linkHealth->text()));
 }
 
@@ -156,25 +156,24 @@ void tst_e2e_link_health::reconnectionsAreCountedAndClearedWithTheRest() {
     const QDateTime last = figures().lastReconnection;
     QVERIFY(last.isValid());
     QVERIFY(qAbs(last.secsTo(QDateTime::currentDateTime())) < 10);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        window->linkHealth->text().contains(
-            QStringLiteral("  重连:%1 (%2)")
-                .arg(figures().reconnections)
-                .arg(figures().lastReconnection.toString(QStringLiteral("HH:mm:ss")))),
-        kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->linkHealth->text().endsWith(
+                                 QStringLiteral(" 重连:%1").arg(figures().reconnections)),
+                             kTimeoutMs);
+    // Its time is told in the tool tip, where it takes no room from the bar.
+    QVERIFY(window->linkHealth->toolTip().endsWith(
+        QStringLiteral("最近一次重连：%1")
+            .arg(figures().lastReconnection.toString(QStringLiteral("HH:mm:ss")))));
 
     window->findChild<QPushButton*>(QStringLiteral("BtnClear"))->click();
     QCOMPARE(figures().reconnections, 0);
     QVERIFY(!figures().lastReconnection.isValid());
-    QCOMPARE(window->linkHealth->text(),
-             QStringLiteral("报告/秒:0.0  CRC错误:0  重同步:0  重连:0"));
+    QCOMPARE(window->linkHealth->text(), QStringLiteral("报告/秒:0.0 CRC:0 重同步:0 重连:0"));
 
     // Closing the link empties the field; the next link starts from zero again.
     window->showNetDialog()->Btn_connect->click();
     QCOMPARE(window->linkHealth->text(), QString());
     QVERIFY(openTcpClientLink(*window, radar->port(), kRadarAddress));
-    QCOMPARE(window->linkHealth->text(),
-             QStringLiteral("报告/秒:0.0  CRC错误:0  重同步:0  重连:0"));
+    QCOMPARE(window->linkHealth->text(), QStringLiteral("报告/秒:0.0 CRC:0 重同步:0 重连:0"));
 }
 
 void tst_e2e_link_health::deviceLabelAndRadarFieldAfterAReconnection() {

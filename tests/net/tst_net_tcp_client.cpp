@@ -192,7 +192,7 @@ void tst_net_tcp_client::commandsAndReportsFlow() {
     QVERIFY(!registry.isPortOpen);
     QVERIFY(!registry.curProtocol);
     QCOMPARE(registry.lastProtocol, window->netWorker()->protocol());
-    QVERIFY(window->deviceLabel->text().isEmpty());
+    QCOMPARE(window->deviceLabel->text(), QStringLiteral("未连接"));
     QVERIFY(window->action("act_Serial")->isEnabled());
     QVERIFY(!window->action("act_Plot")->isEnabled());
     QVERIFY(!parameterWindow.window.isVisible());

@@ -244,7 +244,7 @@ void tst_net_tcp_server::closingWithTwoClients() {
     QCOMPARE(form->Btn_connect->text(), QStringLiteral("打开"));
     QVERIFY(form->cmb_remote_IP->isEditable());
     QCOMPARE(form->cmb_remote_IP->count(), 0);
-    QVERIFY(window->deviceLabel->text().isEmpty());
+    QCOMPARE(window->deviceLabel->text(), QStringLiteral("未连接"));
     QVERIFY(window->action("act_Serial")->isEnabled());
     QCOMPARE(clientRecords->count(), recordsBefore);
 }

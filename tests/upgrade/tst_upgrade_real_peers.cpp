@@ -345,6 +345,15 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     if (!closeTheConsole) // the radar was told to stop reporting for the upgrade
         QTRY_VERIFY_WITH_TIMEOUT(tableIsBlank(), kTimeoutMs);
     if (closeTheConsole) {
+        // The console asks first: No leaves the upgrade running.
+        const QString question = QStringLiteral("正在升级，关闭将中止升级。是否关闭？");
+        boxes->expect(Kind::Question, QStringLiteral("升级"), question, false);
+        window->close();
+        QVERIFY(boxes->allShown());
+        QVERIFY(window->isVisible());
+        const int progressAtNo = bar->value();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > progressAtNo, kTransferTimeoutMs);
+        boxes->expect(Kind::Question, QStringLiteral("升级"), question, true);
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kTimeoutMs);
     } else {

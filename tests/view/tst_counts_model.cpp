@@ -60,6 +60,7 @@ private slots:
     void pointsOlderThanTheWindowAreDropped();
     void memoryStaysBoundedOverHours();
     void clearEmptiesEverything();
+    void aGapBreaksTheLines();
 };
 
 void tst_counts_model::seriesFollowTheStatisticsStream() {
@@ -151,6 +152,29 @@ void tst_counts_model::clearEmptiesEverything() {
     // It fills again from the next record on, alone.
     model.add(record(1, 5000, {area(0, 1)}));
     QCOMPARE(points(model), QVector<Points>({{{at(5000), 1}}}));
+}
+
+void tst_counts_model::aGapBreaksTheLines() {
+    CountsModel model;
+    model.breakLines(); // before any point: nothing to break
+    model.add(record(1, 0, {area(0, 1), line(1, 1, 2)}));
+    model.add(record(1, 1000, {area(0, 2)}));
+    model.breakLines();
+    model.breakLines(); // once is enough
+    model.add(record(1, 60000, {area(0, 5)}));
+    model.add(record(1, 61000, {area(0, 6), line(1, 3, 4)}));
+
+    const QVector<CountsModel::Series>& series = model.series();
+    using Pieces = QVector<Points>;
+    QCOMPARE(CountsModel::piecesOf(series[0]),
+             (Pieces{{{at(0), 1}, {at(1000), 2}}, {{at(60000), 5}, {at(61000), 6}}}));
+    QCOMPARE(CountsModel::piecesOf(series[1]), (Pieces{{{at(0), 1}}, {{at(61000), 3}}}));
+
+    // When the points before a break leave the window, the break goes with them.
+    model.add(record(1, CountsModel::kWindowMs + 30000, {area(0, 7)}));
+    QCOMPARE(CountsModel::piecesOf(model.series()[0]),
+             (Pieces{{{at(60000), 5}, {at(61000), 6}, {at(CountsModel::kWindowMs + 30000), 7}}}));
+    QVERIFY(model.series()[0].breaks.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_counts_model)

@@ -15,10 +15,11 @@
 #include <QDateTimeAxis>
 #include <QGroupBox>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -97,6 +98,8 @@ private slots:
     void theDockedPanelKeepsItsRoomWhenTheWindowIsResized();
     void wheelZoomsAroundThePointerAndDragPans();
     void hoverNamesTheNearestPoint();
+    void nineSeriesAreAllNamedInTheLegend();
+    void directionsAreToldApartAndGapsAreNotBridged();
     void aRadarPickedOutHidesTheOthersSeries();
 
 private:
@@ -282,22 +285,90 @@ void tst_counts_panel::hoverNamesTheNearestPoint() {
     QCOMPARE(view.hoverText(pixelOf(lines[0], 0) + QPoint(40, 0)), QString());
 }
 
+void tst_counts_panel::nineSeriesAreAllNamedInTheLegend() {
+    StandalonePanel standalone;
+    standalone.panel.resize(900, 200);
+    QVERIFY(QTest::qWaitForWindowExposed(&standalone.panel));
+    // Three areas and three lines: nine series.
+    const QString time = kStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz000"));
+    standalone.counts.add({1,
+                           time,
+                           {{1, 2, 0, 1, 0},
+                            {1, 2, 2, 1, 0},
+                            {1, 2, 4, 1, 0},
+                            {1, 1, 1, 1, 2},
+                            {1, 1, 3, 1, 2},
+                            {1, 1, 5, 1, 2}}});
+    QTRY_COMPARE_WITH_TIMEOUT(chartLines(standalone.panel).size(), 9, kTimeoutMs);
+
+    QListWidget* legend = standalone.panel.legend();
+    QCOMPARE(legend->count(), 9);
+    QVERIFY(!standalone.panel.chartView()->chart()->legend()->isVisible());
+    // Every name whole, and every entry in sight or reached by scrolling.
+    int inSight = 0;
+    for (int i = 0; i < legend->count(); ++i) {
+        QListWidgetItem* entry = legend->item(i);
+        QCOMPARE(entry->text(), standalone.counts.name(standalone.counts.series()[i].key));
+        const int needed =
+            legend->iconSize().width() + legend->fontMetrics().horizontalAdvance(entry->text());
+        QVERIFY2(legend->viewport()->width() >= needed, qPrintable(entry->text()));
+        inSight += legend->viewport()->rect().contains(legend->visualItemRect(entry));
+    }
+    QVERIFY(inSight == legend->count() || legend->verticalScrollBar()->isVisible());
+}
+
+void tst_counts_panel::directionsAreToldApartAndGapsAreNotBridged() {
+    StandalonePanel standalone;
+    QVERIFY(QTest::qWaitForWindowExposed(&standalone.panel));
+    CountsModel& counts = standalone.counts;
+    const auto lineRecord = [](const QDateTime& time, quint32 in, quint32 out) {
+        return StaticsRecord{
+            1, time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz000")), {{1, 1, 1, in, out}}};
+    };
+    counts.add(lineRecord(kStart, 1, 1));
+    counts.add(lineRecord(kStart.addSecs(1), 2, 1));
+    counts.breakLines(); // say, setting mode
+    counts.add(lineRecord(kStart.addSecs(60), 5, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(chartLines(standalone.panel).size(), 4, kTimeoutMs);
+
+    // Each direction in two pieces, one legend entry each; no line from the first piece to the
+    // second.
+    const QVector<QLineSeries*> lines = chartLines(standalone.panel);
+    QCOMPARE(standalone.panel.legend()->count(), 2);
+    const qreal first = qreal(kStart.toMSecsSinceEpoch());
+    QCOMPARE(seriesPoints(lines[0]), (QVector<QPointF>{{first, 1}, {first + 1000, 2}}));
+    QCOMPARE(seriesPoints(lines[1]), (QVector<QPointF>{{first + 60000, 5}}));
+    QCOMPARE(lines[0]->pen(), lines[1]->pen());
+    // Anticlockwise solid, clockwise dashed and in another shade of the line's colour.
+    const QPen in = lines[0]->pen();
+    const QPen out = lines[2]->pen();
+    QCOMPARE(lines[2]->name(), QStringLiteral("线1 顺时针"));
+    QCOMPARE(in.style(), Qt::SolidLine);
+    QCOMPARE(out.style(), Qt::DashLine);
+    QVERIFY(in.color() != out.color());
+    QCOMPARE(in.color().hue(), out.color().hue());
+}
+
 void tst_counts_panel::aRadarPickedOutHidesTheOthersSeries() {
     StandalonePanel standalone;
     standalone.counts.add(areaRecord(kStart, 1, 1));
     standalone.counts.add(areaRecord(kStart, 2, 2));
     standalone.panel.showRadar(2, QStringLiteral("雷达2"));
     QCOMPARE(standalone.panel.windowTitle(), QStringLiteral("计数曲线 · 雷达2"));
+    // The names in the legend, each of a series shown in the chart; the others are hidden.
     const auto shownNames = [&] {
         QStringList names;
+        QListWidget* legend = standalone.panel.legend();
+        for (int i = 0; i < legend->count(); ++i) {
+            if (!legend->item(i)->isHidden())
+                names << legend->item(i)->text();
+        }
         for (QLineSeries* line : chartLines(standalone.panel)) {
-            const auto markers = standalone.panel.chartView()->chart()->legend()->markers(line);
-            if (line->isVisible() && !markers.isEmpty() && markers.first()->isVisible())
-                names << line->name();
+            if (line->isVisible() != names.contains(line->name()))
+                return QStringList{QStringLiteral("chart and legend differ on ") + line->name()};
         }
         return names;
     };
-    // The legend lays its markers out at the next paint.
     QTRY_COMPARE_WITH_TIMEOUT(shownNames(), QStringList{"雷达2 区域0"}, kTimeoutMs);
     // The other radar's series stays in the chart, up to date, for when it is chosen.
     compareChartWithModel(standalone.panel, standalone.counts);

@@ -27,6 +27,11 @@ void tst_number_text::texts_data() {
         << morvik::decimalText(0.125, 2) << "0.12";
     QTest::newRow("negative") << morvik::decimalText(-0.25, 2) << "-0.25";
     QTest::newRow("one decimal") << morvik::decimalText(1.25, 1) << "1.2";
+    QTest::newRow("rounds to zero from below") << morvik::decimalText(-0.04, 1) << "0.0";
+    QTest::newRow("fixed keeps its zeros") << morvik::fixedDecimalText(3, 2) << "3.00";
+    QTest::newRow("fixed, negative") << morvik::fixedDecimalText(-1.5, 2) << "-1.50";
+    QTest::newRow("fixed, rounds to zero from below")
+        << morvik::fixedDecimalText(-0.004, 2) << "0.00";
     QTest::newRow("shortest float") << morvik::shortestDecimalText(0.004f) << "0.004";
     QTest::newRow("whole, rounded half away from zero") << morvik::wholeNumberText(-2.5f) << "-3";
 }

@@ -105,7 +105,7 @@ void tst_shared_link::oneRadarLooksAsAlone() {
     window->showPendingTargets();
     QCOMPARE(slot(5, 9).label->text(), QStringLiteral("9"));
     QCOMPARE(window->rowNames().first(), QStringLiteral("9"));
-    QCOMPARE(window->cell(0, 0), QStringLiteral("5.0"));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("5.00"));
     QCOMPARE(slot(5, 9).shown->color(), QColor(color_list[9]));
     QVERIFY(!chooser()->isVisibleTo(window.get()));
     QCOMPARE(countsTitle(), QStringLiteral("区域统计信息"));
@@ -123,7 +123,7 @@ void tst_shared_link::targetsNameAndColourTheirRadarOnceSeveralAreHeard() {
         QCOMPARE(slot(address, 9).label->text(), QStringLiteral("%1·9").arg(address));
     // The table is the chosen radar's, and says so.
     QCOMPARE(window->rowNames().mid(0, 2), (QStringList{"2·4", ""}));
-    QCOMPARE(window->cell(0, 0), QStringLiteral("2.0"));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("2.00"));
     QCOMPARE(countsTitle(), QStringLiteral("区域统计信息 · 雷达2"));
     QCOMPARE(window->findChild<CountsPanel*>()->windowTitle(), QStringLiteral("计数曲线 · 雷达2"));
 
@@ -202,7 +202,7 @@ void tst_shared_link::theChosenRadarIsCommandedWithoutClosingTheLink() {
     hear(1, 1);
     showTable();
     QCOMPARE(w.rowNames().first(), QStringLiteral("1·9"));
-    QCOMPARE(w.cell(0, 0), QStringLiteral("1.0"));
+    QCOMPARE(w.cell(0, 0), QStringLiteral("1.00"));
     // Radar 1 is read as a radar on a new link is, and every frame now carries its address.
     const auto queued = protocol.frame_buf.tryGet();
     QVERIFY(queued);

@@ -180,7 +180,7 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
 
     QVERIFY(window->showPendingTargets());
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"5"}));
-    QCOMPARE(window->cell(0, 0), QStringLiteral("1.5"));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("1.50"));
     QCOMPARE(slot(1, 5).shown->positions(), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
     QCOMPARE(slot(1, 6).shown->positions(), QVector<QPointF>{QPointF(2, 2)});
     QCOMPARE(slot(1, 5).label->pos(),
@@ -196,9 +196,10 @@ void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
 
 void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
     window->do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
-    // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38.
-    window->do_plot_radars(
-        report({target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, 0)}));
+    // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38. A column
+    // lines up: every number has two decimals, and a small negative one shows no "-0.00".
+    window->do_plot_radars(report(
+        {target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, -0.004f)}));
     window->showPendingTargets();
 
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"2", "7"}));
@@ -206,8 +207,11 @@ void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
                            window->cell(0, 3)};
     const QStringList row1{window->cell(1, 0), window->cell(1, 1), window->cell(1, 2),
                            window->cell(1, 3)};
-    QCOMPARE(row0, (QStringList{"2.67", "10.0", "-0.25", "0.0"}));
-    QCOMPARE(row1, (QStringList{"3.0", "-1.5", "0.12", "0.38"}));
+    QCOMPARE(row0, (QStringList{"2.67", "10.00", "-0.25", "0.00"}));
+    QCOMPARE(row1, (QStringList{"3.00", "-1.50", "0.12", "0.38"}));
+    const QModelIndex cell = window->itemModel->index(1, 2);
+    QCOMPARE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()),
+             Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(window->cell(2, 0), QString()); // the third target of the earlier report
 }
 
@@ -230,7 +234,7 @@ void tst_target_view::tableTakesReportsOnTenTimesASecondAtMost() {
     feed.start(5);
     QTRY_VERIFY_WITH_TIMEOUT(sent >= 200, kTimeoutMs);
     feed.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(window->cell(0, 0), morvik::decimalText(xAt(sent - 1), 2),
+    QTRY_COMPARE_WITH_TIMEOUT(window->cell(0, 0), morvik::fixedDecimalText(xAt(sent - 1), 2),
                               kTimeoutMs);
     const qint64 elapsedMs = clock.elapsed();
     QVERIFY2(
@@ -246,7 +250,7 @@ void tst_target_view::anIdentifierOf32EndsTheReport() {
     QVERIFY(slot(1, 4).shown->isEmpty());
     QCOMPARE(window->radar_path[1].size(), 32);
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"3", "4", "32"}));
-    QCOMPARE(window->cell(0, 0), QStringLiteral("1.0"));
+    QCOMPARE(window->cell(0, 0), QStringLiteral("1.00"));
     QCOMPARE(window->cell(1, 0), QString());
     QCOMPARE(window->cell(2, 0), QString());
 }
@@ -301,7 +305,7 @@ void tst_target_view::reportsThatStop() {
 
     w.msCnt = blankAfterMs; // of scheduler time since the report, which came at 0
     w.do_timer2_out();
-    QCOMPARE(w.cell(0, 0), QStringLiteral("1.0"));
+    QCOMPARE(w.cell(0, 0), QStringLiteral("1.00"));
     w.msCnt += 100;
     w.do_timer2_out();
     QCOMPARE(w.cell(0, 0), QString());

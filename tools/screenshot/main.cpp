@@ -24,7 +24,7 @@ namespace {
 // The simulator's radar address, and the window as the README shows it: the chart zoomed on the
 // simulated room, x from -6 to 6 m and y from 0 to 11 m.
 constexpr int kRadarAddress = 1;
-constexpr QSize kWindowSize(1280, 800);
+constexpr QSize kReadmeWindowSize(1280, 800);
 constexpr int kChartHalfWidth = 6;
 constexpr int kChartDepth = 11;
 
@@ -32,8 +32,21 @@ struct ScreenshotOptions {
     quint16 port = 0;
     int seconds = 0;
     Language language = Language::Chinese;
+    QSize windowSize = kReadmeWindowSize;
+    bool countsPanel = false;
+    QString parametersOutput; // also a picture of the parameter dialog as it opens
     QString output;
 };
+
+// "1366x768" as a size; an invalid size for any other text.
+QSize sizeNamed(const QString& text) {
+    const QStringList sides = text.split(QLatin1Char('x'));
+    bool widthOk = false;
+    bool heightOk = false;
+    const QSize size =
+        sides.size() == 2 ? QSize(sides[0].toInt(&widthOk), sides[1].toInt(&heightOk)) : QSize();
+    return widthOk && heightOk ? size : QSize();
+}
 
 std::optional<ScreenshotOptions> readOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
@@ -50,7 +63,16 @@ std::optional<ScreenshotOptions> readOptions(const QCoreApplication& app) {
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("The console's language: zh (default) or en."),
                                       QStringLiteral("LANG"), QStringLiteral("zh"));
-    parser.addOptions({port, seconds, language});
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("The window's size (default 1280x800)."),
+                                  QStringLiteral("WxH"), QStringLiteral("1280x800"));
+    const QCommandLineOption countsPanel(QStringLiteral("counts-panel"),
+                                         QStringLiteral("Shows the counts panel as it opens."));
+    const QCommandLineOption parameters(
+        QStringLiteral("parameters"),
+        QStringLiteral("Also saves the parameter dialog as it opens in this PNG."),
+        QStringLiteral("PNG"));
+    parser.addOptions({port, seconds, language, size, countsPanel, parameters});
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG to write."));
     parser.process(app);
 
@@ -58,11 +80,14 @@ std::optional<ScreenshotOptions> readOptions(const QCoreApplication& app) {
     bool portOk = false;
     bool secondsOk = false;
     options.port = parser.value(port).toUShort(&portOk);
+    options.windowSize = sizeNamed(parser.value(size));
+    options.countsPanel = parser.isSet(countsPanel);
+    options.parametersOutput = parser.value(parameters);
     options.seconds = parser.value(seconds).toInt(&secondsOk);
     const QStringList positional = parser.positionalArguments();
     const std::optional<Language> chosen = languageNamed(parser.value(language));
     if (!portOk || options.port == 0 || !secondsOk || options.seconds < 0 ||
-        positional.size() != 1 || !chosen)
+        positional.size() != 1 || !chosen || options.windowSize.isEmpty())
         return std::nullopt;
     options.language = *chosen;
     options.output = positional.first();
@@ -106,6 +131,19 @@ void zoomChart(myMainWindow& window) {
     plotOptions->close();
 }
 
+// The parameter dialog as the parameter action opens it.
+QWidget* openParameterDialog(myMainWindow& window) {
+    child<QAction>(&window, "act_SetParm")->trigger();
+    return child<QDialog>(&window, "DialogParm");
+}
+
+bool savePicture(QWidget& widget, const QString& output) {
+    if (widget.grab().save(output, "PNG"))
+        return true;
+    std::fprintf(stderr, "morvik-screenshot: cannot write %s\n", qPrintable(output));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,7 +152,7 @@ int main(int argc, char* argv[]) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: morvik-screenshot --port PORT [--seconds S] [--language zh|en] "
-                     "OUTPUT.png\n");
+                     "[--size WxH] [--counts-panel] [--parameters PNG] OUTPUT.png\n");
         return 2;
     }
     applyLanguage(options->language);
@@ -127,7 +165,7 @@ int main(int argc, char* argv[]) {
         });
 
     myMainWindow window;
-    window.resize(kWindowSize);
+    window.resize(options->windowSize);
     window.show();
     openNetworkLink(window, *options);
     if (!linkIsOpen(window)) {
@@ -136,14 +174,16 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     zoomChart(window);
+    if (options->countsPanel)
+        child<QAction>(&window, "act_CountsPanel")->trigger();
 
     int status = 0;
     QTimer::singleShot(options->seconds * 1000, &window, [&] {
-        if (!window.grab().save(options->output, "PNG")) {
-            std::fprintf(stderr, "morvik-screenshot: cannot write %s\n",
-                         qPrintable(options->output));
+        if (!savePicture(window, options->output))
             status = 1;
-        }
+        if (!options->parametersOutput.isEmpty() &&
+            !savePicture(*openParameterDialog(window), options->parametersOutput))
+            status = 1;
         window.close();
     });
     app.exec();
