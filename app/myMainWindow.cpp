@@ -111,9 +111,9 @@ myMainWindow::~myMainWindow() {
 void myMainWindow::set_StatusBar() {
     // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
     // the local port short unmarked.
-    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 200, this);
-    // The console's own end matters less than the radar and the link's health: it yields its
-    // room to them first, its whole text in its tool tip.
+    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 80, this);
+    // The console's own end matters less than the radar, the radars' list and the link's health:
+    // it yields its room to them first, down to a few characters, its whole text in its tool tip.
     deviceLabel->yieldRoom();
     ui->statusBar->addWidget(deviceLabel, 1);
     showDevice([] { return tr("设备："); });

@@ -112,7 +112,7 @@ void tst_main_window::statusBar() {
                 << QStringLiteral("[%1] max %2").arg(button->text()).arg(button->maximumWidth());
     }
     QCOMPARE(widgets,
-             (QStringList{"设备： min 200", "目标包： min 100", "统计包： min 100",
+             (QStringList{"设备： min 80", "目标包： min 100", "统计包： min 100",
                           "心跳包： min 100", "总包： min 100", " min 8", " min 8", " min 8",
                           "[清空] max 50", "[恢复WiFi] max 70", "[重启雷达] max 70"}));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("radarLabel")),
