@@ -27,17 +27,6 @@ const QString kLeave = QStringLiteral("退出设置模式");
 const QStringList kAreaPageRead{"3001 00", "3001 01", "3001 02", "3001 03",
                                 "3001 04", "3001 05", "1602 00"};
 
-// What the radar heard, a command sent again because its answer came late (a slow machine) once:
-// the sequences checked here never hold one command twice in a row.
-QStringList heard(const SimProcess& radar) {
-    QStringList commands;
-    for (const QString& command : radar.receivedCommands()) {
-        if (commands.isEmpty() || commands.last() != command)
-            commands << command;
-    }
-    return commands;
-}
-
 bool endsWithTheBurst(const QStringList& commands) {
     return commands.size() >= kInformationBurst.size() &&
            commands.mid(commands.size() - kInformationBurst.size()) == kInformationBurst;
@@ -108,7 +97,8 @@ void tst_e2e_radar_release::aLinkOpenedAgainStartsOutsideSettingMode() {
     QFETCH(bool, confirmed);
     QVERIFY(startRadar(*radar, "serial"));
     QVERIFY(openLink("serial"));
-    QTRY_COMPARE_WITH_TIMEOUT(heard(*radar), kInformationBurst, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands() == kInformationBurst,
+                              qPrintable(radar->receivedCommands().join(", ")), kTimeoutMs);
     openTheDialog();
 
     if (confirmed) {
@@ -131,13 +121,14 @@ void tst_e2e_radar_release::aLinkOpenedAgainStartsOutsideSettingMode() {
     // closes and opens the link: each time the burst ends with the start of output.
     SimProcess restarted;
     QVERIFY(startRadar(restarted, "serial"));
-    QTRY_VERIFY2_WITH_TIMEOUT(endsWithTheBurst(heard(restarted)),
-                              qPrintable(heard(restarted).join(", ")), kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(endsWithTheBurst(restarted.receivedCommands()),
+                              qPrintable(restarted.receivedCommands().join(", ")), kTimeoutMs);
     QCOMPARE(settingModeButton()->text(), kEnter);
-    const QStringList reopened = heard(restarted);
+    const QStringList reopened = restarted.receivedCommands();
     closeLink("serial");
     QVERIFY(openLink("serial"));
-    QTRY_COMPARE_WITH_TIMEOUT(heard(restarted), reopened + kInformationBurst, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(restarted.receivedCommands() == reopened + kInformationBurst,
+                              qPrintable(restarted.receivedCommands().join(", ")), kTimeoutMs);
     // Reports after the burst: the radar's output runs again.
     QObject counter;
     int reports = 0;
@@ -146,8 +137,8 @@ void tst_e2e_radar_release::aLinkOpenedAgainStartsOutsideSettingMode() {
     QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kTimeoutMs);
     QCOMPARE(settingModeButton()->text(), kEnter);
     QVERIFY(!dialog->isSettingMode());
-    QVERIFY2(heard(restarted) == reopened + kInformationBurst,
-             qPrintable(heard(restarted).join(", ")));
+    QVERIFY2(restarted.receivedCommands() == reopened + kInformationBurst,
+             qPrintable(restarted.receivedCommands().join(", ")));
 }
 
 void tst_e2e_radar_release::closingInSettingModeStartsTheOutput_data() {
@@ -164,18 +155,21 @@ void tst_e2e_radar_release::closingInSettingModeStartsTheOutput() {
     QFETCH(bool, wholeConsole);
     QVERIFY(startRadar(*radar, link));
     QVERIFY(openLink(link));
-    QTRY_COMPARE_WITH_TIMEOUT(heard(*radar), kInformationBurst, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands() == kInformationBurst,
+                              qPrintable(radar->receivedCommands().join(", ")), kTimeoutMs);
     openTheDialog();
     settingModeButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(settingModeButton()->text(), kLeave, kTimeoutMs);
     const QStringList inSettingMode = kInformationBurst + QStringList{"0188 00"} + kAreaPageRead;
-    QTRY_COMPARE_WITH_TIMEOUT(heard(*radar), inSettingMode, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands() == inSettingMode,
+                              qPrintable(radar->receivedCommands().join(", ")), kTimeoutMs);
 
     if (wholeConsole)
         window->close();
     else
         closeLink(link);
-    QTRY_COMPARE_WITH_TIMEOUT(heard(*radar), inSettingMode + QStringList{"0188 01"}, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands() == inSettingMode + QStringList{"0188 01"},
+                              qPrintable(radar->receivedCommands().join(", ")), kTimeoutMs);
 }
 
 QTEST_MAIN(tst_e2e_radar_release)
