@@ -1,6 +1,7 @@
 #include "simProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <sys/prctl.h>
@@ -43,6 +44,8 @@ SimProcess::~SimProcess() {
 }
 
 bool SimProcess::start(const QStringList& options) {
+    const int pty = options.indexOf(QStringLiteral("--pty"));
+    ptyLink = pty >= 0 ? options.value(pty + 1) : QString();
     connect(&process, &QProcess::readyReadStandardOutput, this, &SimProcess::readAnnouncement);
     connect(&process, &QProcess::readyReadStandardError, this, &SimProcess::readLog);
     process.start(QStringLiteral(MORVIK_SIM_EXECUTABLE),
@@ -63,7 +66,13 @@ bool SimProcess::stop() {
 
 bool SimProcess::kill() {
     process.kill();
-    return process.waitForFinished(kStopTimeoutMs);
+    const bool ended = process.waitForFinished(kStopTimeoutMs);
+    // A pulled adapter takes its device node with it. The link would otherwise point at a
+    // pseudo-terminal number that the system soon gives to another program, such as another
+    // test's simulator, which a console waiting for its device would then open.
+    if (!ptyLink.isEmpty())
+        QFile::remove(ptyLink);
+    return ended;
 }
 
 void SimProcess::readAnnouncement() {

@@ -23,7 +23,8 @@ public:
     bool start(const QStringList& options);
     // Stops it as SIGTERM does and collects the rest of its log; false if it does not end.
     bool stop();
-    // Ends it at once, as a crash or a power cut would: it says goodbye on no link.
+    // Ends it at once, as a crash or a power cut would: it says goodbye on no link, and its
+    // pseudo-terminal's link goes as a pulled adapter's device does.
     bool kill();
     // The port of that line (the system's choice when port 0 was asked for).
     quint16 port() const;
@@ -52,6 +53,7 @@ private:
     void readLog();
 
     ChildProcess process;
+    QString ptyLink; // the --pty LINKPATH it was started with, if any
     QByteArray pendingOutput;
     QString announcement;
     QByteArray pendingLog;

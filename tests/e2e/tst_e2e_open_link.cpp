@@ -100,7 +100,8 @@ void tst_e2e_open_link::startupUrlOpensTheLinkItNames() {
     QCOMPARE(window->openLinkAtStartup(reading.url, kRadarAddress), QString());
 
     // The radar hears the burst for its address, which only a published, current link sends.
-    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands(), kInformationBurst, kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(radar->receivedCommands() == kInformationBurst,
+                              qPrintable(radar->log()), kTimeoutMs);
     const auto& registry = globalVarManeger::instance();
     QVERIFY(registry.isPortOpen);
     QCOMPARE(registry.radarAddressUi->value(), kRadarAddress);
