@@ -424,11 +424,13 @@ void tst_ctl_gateway::tlsAndALogin_data() {
     QTest::addColumn<bool>("trusted");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("fromFile");
-    QTest::addColumn<QString>("refusal"); // empty: it publishes
+    QTest::addColumn<QString>("refusal"); // a pattern of the one error line; empty: it publishes
     QTest::newRow("trusted, password from a file") << true << "s3cret" << true << "";
     QTest::newRow("trusted, password from the environment") << true << "s3cret" << false << "";
     QTest::newRow("a wrong password") << true << "wrong" << true << "refused the connection";
-    QTest::newRow("an untrusted broker") << false << "s3cret" << true << "did not accept";
+    // libmosquitto tells the TLS failure at once or lets the connection time out.
+    QTest::newRow("an untrusted broker")
+        << false << "s3cret" << true << "did not accept|cannot be reached: A TLS error occurred";
 }
 
 void tst_ctl_gateway::tlsAndALogin() {
@@ -470,7 +472,8 @@ void tst_ctl_gateway::tlsAndALogin() {
         QVERIFY(gateway.endedWith(3));
         const QStringList lines = gateway.errorLines();
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().contains(refusal), qPrintable(lines.first()));
+        QVERIFY2(QRegularExpression(refusal).match(lines.first()).hasMatch(),
+                 qPrintable(lines.first()));
     }
     QVERIFY(!gateway.errorLines().join('\n').contains(password));
 }
