@@ -1,60 +1,90 @@
 #include "commandNames.h"
 
+#include "commandCatalogue.h"
+
 #include <QCoreApplication>
-#include <QList>
 
 namespace {
 
 struct NamedCommand {
-    QByteArray frameStart; // a command code, or a code with its first payload byte
     const char* text;
     bool logsOutcome;
 };
 
-const QList<NamedCommand>& namedCommands() {
-    static const QList<NamedCommand> commands{
-        // The parameters: their answers are logged, "成功" or "失败" appended.
-        {QByteArray::fromHex("8000"), QT_TRANSLATE_NOOP("CommandNames", "目标上报时间读取"), true},
-        {QByteArray::fromHex("8100"), QT_TRANSLATE_NOOP("CommandNames", "目标上报时间设置"), true},
-        {QByteArray::fromHex("8200"), QT_TRANSLATE_NOOP("CommandNames", "统计上报时间读取"), true},
-        {QByteArray::fromHex("8300"), QT_TRANSLATE_NOOP("CommandNames", "统计上报时间设置"), true},
-        {QByteArray::fromHex("8400"), QT_TRANSLATE_NOOP("CommandNames", "心跳上报时间读取"), true},
-        {QByteArray::fromHex("8500"), QT_TRANSLATE_NOOP("CommandNames", "心跳上报时间设置"), true},
-        {QByteArray::fromHex("1502"), QT_TRANSLATE_NOOP("CommandNames", "灵敏度设置"), true},
-        {QByteArray::fromHex("1402"), QT_TRANSLATE_NOOP("CommandNames", "灵敏度读取"), true},
-        {QByteArray::fromHex("3001"), QT_TRANSLATE_NOOP("CommandNames", "区域读取"), true},
-        {QByteArray::fromHex("3101"), QT_TRANSLATE_NOOP("CommandNames", "区域设置"), true},
-        {QByteArray::fromHex("0004"), QT_TRANSLATE_NOOP("CommandNames", "profileCfg读取"), true},
-        {QByteArray::fromHex("0104"), QT_TRANSLATE_NOOP("CommandNames", "profileCfg设置"), true},
-        {QByteArray::fromHex("0204"), QT_TRANSLATE_NOOP("CommandNames", "cfarCfg读取"), true},
-        {QByteArray::fromHex("0304"), QT_TRANSLATE_NOOP("CommandNames", "cfarCfg设置"), true},
-        {QByteArray::fromHex("0404"), QT_TRANSLATE_NOOP("CommandNames", "frameCfg读取"), true},
-        {QByteArray::fromHex("0504"), QT_TRANSLATE_NOOP("CommandNames", "frameCfg设置"), true},
-        {QByteArray::fromHex("1602"), QT_TRANSLATE_NOOP("CommandNames", "模糊宽度读取"), true},
-        {QByteArray::fromHex("1702"), QT_TRANSLATE_NOOP("CommandNames", "模糊宽度设置"), true},
-        // The rest, named as their buttons and boxes name them.
-        {QByteArray::fromHex("018800"), QT_TRANSLATE_NOOP("CommandNames", "停止输出"), false},
-        {QByteArray::fromHex("018801"), QT_TRANSLATE_NOOP("CommandNames", "开始输出"), false},
-        {QByteArray::fromHex("0188ee"), QT_TRANSLATE_NOOP("CommandNames", "升级指令"), false},
-        {QByteArray::fromHex("028800"), QT_TRANSLATE_NOOP("CommandNames", "参数保存"), false},
-        {QByteArray::fromHex("028801"), QT_TRANSLATE_NOOP("CommandNames", "保存出厂值"), false},
-        {QByteArray::fromHex("0288ee"), QT_TRANSLATE_NOOP("CommandNames", "重启雷达"), false},
-        {QByteArray::fromHex("0288f0"), QT_TRANSLATE_NOOP("CommandNames", "wifi恢复"), false},
-        {QByteArray::fromHex("0288fc"), QT_TRANSLATE_NOOP("CommandNames", "恢复出厂值"), false},
-        {QByteArray::fromHex("0288fd"), QT_TRANSLATE_NOOP("CommandNames", "重置射频"), false},
-        {QByteArray::fromHex("1180"), QT_TRANSLATE_NOOP("CommandNames", "区域清除"), false},
-        {QByteArray::fromHex("1280"), QT_TRANSLATE_NOOP("CommandNames", "所有区域清除"), false},
-        {QByteArray::fromHex("0b00"), QT_TRANSLATE_NOOP("CommandNames", "获取版本"), false},
-    };
-    return commands;
+// The parameters' answers are logged, "成功" or "失败" appended; the rest are named as their
+// buttons and boxes name them.
+NamedCommand namedCommand(CommandKey key) {
+    switch (key) {
+    case CommandKey::TargetTimeRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "目标上报时间读取"), true};
+    case CommandKey::TargetTimeWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "目标上报时间设置"), true};
+    case CommandKey::StatisticsTimeRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "统计上报时间读取"), true};
+    case CommandKey::StatisticsTimeWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "统计上报时间设置"), true};
+    case CommandKey::HeartbeatTimeRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "心跳上报时间读取"), true};
+    case CommandKey::HeartbeatTimeWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "心跳上报时间设置"), true};
+    case CommandKey::SensitivityWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "灵敏度设置"), true};
+    case CommandKey::SensitivityRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "灵敏度读取"), true};
+    case CommandKey::ShapeRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "区域读取"), true};
+    case CommandKey::ShapeWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "区域设置"), true};
+    case CommandKey::ProfileRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "profileCfg读取"), true};
+    case CommandKey::ProfileWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "profileCfg设置"), true};
+    case CommandKey::CfarRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "cfarCfg读取"), true};
+    case CommandKey::CfarWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "cfarCfg设置"), true};
+    case CommandKey::FrameCfgRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "frameCfg读取"), true};
+    case CommandKey::FrameCfgWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "frameCfg设置"), true};
+    case CommandKey::LineWidthRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "模糊宽度读取"), true};
+    case CommandKey::LineWidthWrite:
+        return {QT_TRANSLATE_NOOP("CommandNames", "模糊宽度设置"), true};
+    case CommandKey::StopOutput:
+        return {QT_TRANSLATE_NOOP("CommandNames", "停止输出"), false};
+    case CommandKey::StartOutput:
+        return {QT_TRANSLATE_NOOP("CommandNames", "开始输出"), false};
+    case CommandKey::EnterUpgrade:
+        return {QT_TRANSLATE_NOOP("CommandNames", "升级指令"), false};
+    case CommandKey::SaveParameters:
+        return {QT_TRANSLATE_NOOP("CommandNames", "参数保存"), false};
+    case CommandKey::SaveFactoryValues:
+        return {QT_TRANSLATE_NOOP("CommandNames", "保存出厂值"), false};
+    case CommandKey::RestartRadar:
+        return {QT_TRANSLATE_NOOP("CommandNames", "重启雷达"), false};
+    case CommandKey::RestoreWifi:
+        return {QT_TRANSLATE_NOOP("CommandNames", "wifi恢复"), false};
+    case CommandKey::RestoreFactoryValues:
+        return {QT_TRANSLATE_NOOP("CommandNames", "恢复出厂值"), false};
+    case CommandKey::ResetRf:
+        return {QT_TRANSLATE_NOOP("CommandNames", "重置射频"), false};
+    case CommandKey::ClearCounts:
+        return {QT_TRANSLATE_NOOP("CommandNames", "区域清除"), false};
+    case CommandKey::ClearAllCounts:
+        return {QT_TRANSLATE_NOOP("CommandNames", "所有区域清除"), false};
+    case CommandKey::VersionRead:
+        return {QT_TRANSLATE_NOOP("CommandNames", "获取版本"), false};
+    }
+    return {nullptr, false};
 }
 
 } // namespace
 
 CommandName commandName(const QByteArray& codeAndValue) {
-    for (const NamedCommand& command : namedCommands()) {
-        if (codeAndValue.startsWith(command.frameStart))
-            return {QCoreApplication::translate("CommandNames", command.text), command.logsOutcome};
+    if (const CommandSpec* spec = commandCatalogue::specOf(codeAndValue)) {
+        const NamedCommand named = namedCommand(spec->key);
+        return {QCoreApplication::translate("CommandNames", named.text), named.logsOutcome};
     }
     return {QCoreApplication::translate("CommandNames", "指令") +
                 QString::fromLatin1(codeAndValue.left(2).toHex()).toUpper(),

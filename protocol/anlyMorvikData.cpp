@@ -1,5 +1,6 @@
 #include "anlyMorvikData.h"
 
+#include "commandCatalogue.h"
 #include "diagnostic.h"
 #include "morvik_protocol.h"
 
@@ -29,10 +30,6 @@ constexpr int kTargetRowSize = 20;
 constexpr int kStaticsRowSize = 12;
 constexpr int kAreaLinePayloadSize = 2 + 8 * 2;
 constexpr int kAreaLinePoints = 4;
-
-QString commandText(quint16 code) {
-    return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -125,38 +122,34 @@ void processMorvikData::decodeFrame(const QByteArray& frame) {
     const FrameFields in(frame);
     const quint16 code = in.command();
     switch (code) {
-    case 0x8000:
-    case 0x8200:
-    case 0x8400:
-    case 0x1402:
-    case 0x1001:
-    case 0x1201:
-    case 0x1401:
-    case 0x1601:
+    case commandCode::targetTimeRead:
+    case commandCode::statisticsTimeRead:
+    case commandCode::heartbeatTimeRead:
+    case commandCode::sensitivityRead:
+    case commandCode::installation1:
+    case commandCode::installation2:
+    case commandCode::installation3:
+    case commandCode::installation4:
         decodeValue16(in, code);
         break;
-    case 0x1602:
+    case commandCode::lineWidthRead:
         decodeLineWidth(in, code);
         break;
-    case 0x0004:
-        decodeRfTable(in, code, 14);
+    case commandCode::profileRead:
+    case commandCode::cfarRead:
+    case commandCode::frameCfgRead:
+        decodeRfTable(in, code, commandCatalogue::floatCount(code));
         break;
-    case 0x0204:
-        decodeRfTable(in, code, 12);
-        break;
-    case 0x0404:
-        decodeRfTable(in, code, 7);
-        break;
-    case 0x9200:
+    case commandCode::targetReport:
         decodeTargets(in);
         break;
-    case 0x9300:
+    case commandCode::statisticsReport:
         decodeStatics(in);
         break;
-    case 0x3001:
+    case commandCode::shapeRead:
         decodeAreaLine(in);
         break;
-    case 0x1080:
+    case commandCode::heartbeat:
         decodeHeartbeat(in);
         break;
     default:
@@ -169,8 +162,9 @@ void processMorvikData::decodeValue16(const FrameFields& in, quint16 code) {
     if (!in.has(kPayloadOffset, 2))
         return;
     const quint16 value = in.u16(kPayloadOffset);
-    emit factorRcv({commandText(code), QVariant::fromValue(uint(value)), in.address()});
-    if (code == 0x8000)
+    emit factorRcv(
+        {commandCatalogue::hexText(code), QVariant::fromValue(uint(value)), in.address()});
+    if (code == commandCode::targetTimeRead)
         emit timeGet({in.address(), QStringLiteral("tar"), value});
 }
 
@@ -181,7 +175,7 @@ void processMorvikData::decodeLineWidth(const FrameFields& in, quint16 code) {
     QByteArray raw;
     for (int i = 0; i < kLineWidthSize; ++i)
         raw.append(char(in.u8(kPayloadOffset + i)));
-    emit factorRcv({commandText(code), QVariant::fromValue(raw), in.address()});
+    emit factorRcv({commandCatalogue::hexText(code), QVariant::fromValue(raw), in.address()});
 }
 
 void processMorvikData::decodeRfTable(const FrameFields& in, quint16 code, int valueCount) {
@@ -192,7 +186,7 @@ void processMorvikData::decodeRfTable(const FrameFields& in, quint16 code, int v
     values.reserve(valueCount);
     for (int i = 0; i < valueCount; ++i)
         values.append(in.f32(kPayloadOffset + i * kFloatSize));
-    emit factorRcv({commandText(code), QVariant::fromValue(values), in.address()});
+    emit factorRcv({commandCatalogue::hexText(code), QVariant::fromValue(values), in.address()});
 }
 
 void processMorvikData::decodeTargets(const FrameFields& in) {

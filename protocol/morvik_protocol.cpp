@@ -1,5 +1,6 @@
 #include "morvik_protocol.h"
 
+#include "commandCatalogue.h"
 #include "crc16.h"
 #include "diagnostic.h"
 
@@ -34,11 +35,9 @@ public:
     explicit FrameWriter(const QByteArray& command)
         : body_(command)
         , valid_(command.size() == kCommandSize) {}
-    FrameWriter(uchar first, uchar second)
-        : valid_(true) {
-        body_.append(char(first));
-        body_.append(char(second));
-    }
+    explicit FrameWriter(CommandKey key)
+        : body_(commandCatalogue::frameStart(key))
+        , valid_(true) {}
 
     FrameWriter& u8(int value) {
         if (check(inRange(value, 0, 0xFF)))
@@ -93,22 +92,15 @@ private:
     bool valid_;
 };
 
-QByteArray controlFrame(int address, uchar codeFirst, uchar value) {
-    return FrameWriter(codeFirst, 0x88).u8(value).frame(address);
-}
-
-// Report-period commands: 8000/8100 for target reports ("tar"), 8200/8300 for statistics ("sta").
+// Report-period commands: for target reports ("tar") and for statistics ("sta").
 QByteArray reportTimeCommand(const QString& type, bool write) {
-    const int step = write ? 1 : 0;
-    int first = 0;
     if (type == QLatin1String("tar"))
-        first = 0x80;
-    else if (type == QLatin1String("sta"))
-        first = 0x82;
-    else
-        return {};
-    const char code[] = {char(first + step), char(0x00)};
-    return QByteArray(code, int(sizeof code));
+        return commandCatalogue::codeBytes(write ? CommandKey::TargetTimeWrite
+                                                 : CommandKey::TargetTimeRead);
+    if (type == QLatin1String("sta"))
+        return commandCatalogue::codeBytes(write ? CommandKey::StatisticsTimeWrite
+                                                 : CommandKey::StatisticsTimeRead);
+    return {};
 }
 
 bool isYmodemControlByte(char byte) {
@@ -134,35 +126,35 @@ morvik_Protocol::morvik_Protocol(QObject* parent)
 // --- sending half ---------------------------------------------------------------------------
 
 QByteArray morvik_Protocol::frame_StopOutput(int address) {
-    return controlFrame(address, 0x01, 0x00);
+    return FrameWriter(CommandKey::StopOutput).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_startOutput(int address) {
-    return controlFrame(address, 0x01, 0x01);
+    return FrameWriter(CommandKey::StartOutput).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_RetoreOrUpGrade(int address) {
-    return controlFrame(address, 0x01, 0xEE);
+    return FrameWriter(CommandKey::EnterUpgrade).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_saveFac(int address) {
-    return controlFrame(address, 0x02, 0x00);
+    return FrameWriter(CommandKey::SaveParameters).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_RetoreRadar(int address) {
-    return controlFrame(address, 0x02, 0xEE);
+    return FrameWriter(CommandKey::RestartRadar).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_RetoreWifi(int address) {
-    return controlFrame(address, 0x02, 0xF0);
+    return FrameWriter(CommandKey::RestoreWifi).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_RetoreInitFac(int address) {
-    return controlFrame(address, 0x02, 0xFC);
+    return FrameWriter(CommandKey::RestoreFactoryValues).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_RetoreRf(int address) {
-    return controlFrame(address, 0x02, 0xFD);
+    return FrameWriter(CommandKey::ResetRf).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_getTime(int address, const QString& type) {
@@ -174,15 +166,15 @@ QByteArray morvik_Protocol::frame_setTime(int address, const QString& type, int 
 }
 
 QByteArray morvik_Protocol::frame_getSensitivity(int address) {
-    return FrameWriter(0x14, 0x02).frame(address);
+    return FrameWriter(CommandKey::SensitivityRead).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_setSensitivity(int address, int num) {
-    return FrameWriter(0x15, 0x02).u16(num).frame(address);
+    return FrameWriter(CommandKey::SensitivityWrite).u16(num).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_area(int address, int area_num) {
-    return FrameWriter(0x30, 0x01).u8(area_num).frame(address);
+    return FrameWriter(CommandKey::ShapeRead).u8(area_num).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_setArea(int address, int type, int area_num,
@@ -196,7 +188,7 @@ QByteArray morvik_Protocol::frame_setArea(int address, int type, int area_num,
     const bool pointsFit = points.size() == expectedPoints || (type == 0 && points.isEmpty());
     if (!pointsFit)
         return {};
-    FrameWriter writer(0x31, 0x01);
+    FrameWriter writer(CommandKey::ShapeWrite);
     writer.u8(area_num).u8(type);
     for (int i = 0; i < kWirePoints; ++i) {
         const QPoint point = i < points.size() ? points.at(i) : QPoint();
@@ -206,23 +198,23 @@ QByteArray morvik_Protocol::frame_setArea(int address, int type, int area_num,
 }
 
 QByteArray morvik_Protocol::frame_SetAreaClear(int address, int num) {
-    return FrameWriter(0x11, 0x80).u8(num).frame(address);
+    return FrameWriter(CommandKey::ClearCounts).u8(num).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_SetAllClear(int address) {
-    return FrameWriter(0x12, 0x80).frame(address);
+    return FrameWriter(CommandKey::ClearAllCounts).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_getVersion(int address) {
-    return FrameWriter(0x0B, 0x00).frame(address);
+    return FrameWriter(CommandKey::VersionRead).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_getLineWidth(int address, int areaNum) {
-    return FrameWriter(0x16, 0x02).u8(areaNum).frame(address);
+    return FrameWriter(CommandKey::LineWidthRead).u8(areaNum).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_setLineWidth(int address, int areaNum, int width) {
-    return FrameWriter(0x17, 0x02).u8(areaNum).u16(width).frame(address);
+    return FrameWriter(CommandKey::LineWidthWrite).u8(areaNum).u16(width).frame(address);
 }
 
 QByteArray morvik_Protocol::frame_ReaedFactor(int address, const QByteArray& command) {
@@ -365,11 +357,11 @@ void morvik_Protocol::reset_all() {
 
 std::optional<bool> morvik_Protocol::answerOutcome(quint16 code) {
     switch (code) {
-    case 0x0200:
+    case commandCode::failure:
         return false;
-    case 0x9200: // reports answer no command
-    case 0x9300:
-    case 0x1080:
+    case commandCode::targetReport: // reports answer no command
+    case commandCode::statisticsReport:
+    case commandCode::heartbeat:
         return std::nullopt;
     default:
         return true;
@@ -396,8 +388,7 @@ bool morvik_Protocol::parseUpToUpgradeAnswer() {
     while (rawPos < rawdata.size()) {
         const QList<QByteArray> frames = scanner.scan(rawdata.constData() + rawPos++, 1);
         for (const QByteArray& frame : frames) {
-            const quint16 code =
-                quint16(uchar(frame.at(kCommandOffset)) << 8 | uchar(frame.at(kCommandOffset + 1)));
+            const quint16 code = commandCatalogue::codeOf(frame.mid(kCommandOffset, kCommandSize));
             const std::optional<bool> success = answerOutcome(code);
             if (!success)
                 continue;

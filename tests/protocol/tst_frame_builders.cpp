@@ -1,3 +1,4 @@
+#include "commandCatalogue.h"
 #include "crc16.h"
 #include "morvik_protocol.h"
 
@@ -35,6 +36,9 @@ using OptionalPeriod = std::optional<qint64>;
 Q_DECLARE_METATYPE(OptionalCode)
 Q_DECLARE_METATYPE(OptionalPeriod)
 Q_DECLARE_METATYPE(std::function<QByteArray()>)
+Q_DECLARE_METATYPE(CommandKey)
+using OptionalKey = std::optional<CommandKey>;
+Q_DECLARE_METATYPE(OptionalKey)
 
 class TestFrameBuilders : public QObject {
     Q_OBJECT
@@ -53,6 +57,85 @@ private slots:
                 byte = char(random.bounded(256));
             QCOMPARE(morvik::crc16Modbus(data), bitwiseCrc(data));
         }
+    }
+
+    // The table is indexed by key: an entry out of order would name another command.
+    void catalogueEntryOfEveryKeyIsThatKey() {
+        for (int key = 0; key <= int(CommandKey::VersionRead); ++key)
+            QCOMPARE(int(commandCatalogue::spec(CommandKey(key)).key), key);
+    }
+
+    void readsAndWritesPairByTheRule_data() {
+        QTest::addColumn<CommandKey>("read");
+        QTest::addColumn<CommandKey>("write");
+        QTest::addColumn<QByteArray>("readCode");
+        QTest::addColumn<QByteArray>("writeCode");
+        const auto row = [](const char* name, CommandKey read, CommandKey write, const char* r,
+                            const char* w) {
+            QTest::newRow(name) << read << write << hex(r) << hex(w);
+        };
+        row("target time", CommandKey::TargetTimeRead, CommandKey::TargetTimeWrite, "8000", "8100");
+        row("statistics time", CommandKey::StatisticsTimeRead, CommandKey::StatisticsTimeWrite,
+            "8200", "8300");
+        row("heartbeat time", CommandKey::HeartbeatTimeRead, CommandKey::HeartbeatTimeWrite, "8400",
+            "8500");
+        row("sensitivity", CommandKey::SensitivityRead, CommandKey::SensitivityWrite, "1402",
+            "1502");
+        row("line width", CommandKey::LineWidthRead, CommandKey::LineWidthWrite, "1602", "1702");
+        row("shape", CommandKey::ShapeRead, CommandKey::ShapeWrite, "3001", "3101");
+        row("profile", CommandKey::ProfileRead, CommandKey::ProfileWrite, "0004", "0104");
+        row("cfar", CommandKey::CfarRead, CommandKey::CfarWrite, "0204", "0304");
+        row("frame", CommandKey::FrameCfgRead, CommandKey::FrameCfgWrite, "0404", "0504");
+    }
+
+    void readsAndWritesPairByTheRule() {
+        QFETCH(CommandKey, read);
+        QFETCH(CommandKey, write);
+        QFETCH(QByteArray, readCode);
+        QFETCH(QByteArray, writeCode);
+        QCOMPARE(commandCatalogue::codeBytes(read), readCode);
+        QCOMPARE(commandCatalogue::codeBytes(write), writeCode);
+        QCOMPARE(commandCatalogue::partner(read), OptionalKey(write));
+        QCOMPARE(commandCatalogue::partner(write), OptionalKey(read));
+        QCOMPARE(commandCatalogue::writeCodeOf(readCode), writeCode);
+    }
+
+    void actionsHaveNoPartner() {
+        for (CommandKey key : {CommandKey::StopOutput, CommandKey::RestartRadar,
+                               CommandKey::ClearCounts, CommandKey::VersionRead})
+            QCOMPARE(commandCatalogue::partner(key), OptionalKey());
+    }
+
+    void commandOfAFrameStart_data() {
+        QTest::addColumn<QByteArray>("frameStart");
+        QTest::addColumn<OptionalKey>("key");
+        QTest::newRow("stop output") << hex("018800") << OptionalKey(CommandKey::StopOutput);
+        QTest::newRow("upgrade") << hex("0188ee") << OptionalKey(CommandKey::EnterUpgrade);
+        QTest::newRow("restart") << hex("0288ee") << OptionalKey(CommandKey::RestartRadar);
+        QTest::newRow("control code alone") << hex("0188") << OptionalKey();
+        QTest::newRow("unknown control value") << hex("018805") << OptionalKey();
+        QTest::newRow("read with payload") << hex("300102") << OptionalKey(CommandKey::ShapeRead);
+        QTest::newRow("version") << hex("0b00") << OptionalKey(CommandKey::VersionRead);
+        QTest::newRow("report") << hex("9200") << OptionalKey();
+        QTest::newRow("one byte") << hex("80") << OptionalKey();
+    }
+
+    void commandOfAFrameStart() {
+        QFETCH(QByteArray, frameStart);
+        QFETCH(OptionalKey, key);
+        const CommandSpec* spec = commandCatalogue::specOf(frameStart);
+        QCOMPARE(spec ? OptionalKey(spec->key) : OptionalKey(), key);
+        if (spec)
+            QVERIFY(frameStart.startsWith(commandCatalogue::frameStart(spec->key)));
+    }
+
+    void rfTablesHoldTheirFloatCounts() {
+        QCOMPARE(commandCatalogue::floatCount(0x0004), 14);
+        QCOMPARE(commandCatalogue::floatCount(0x0104), 14);
+        QCOMPARE(commandCatalogue::floatCount(0x0304), 12);
+        QCOMPARE(commandCatalogue::floatCount(0x0404), 7);
+        QCOMPARE(commandCatalogue::floatCount(0x8000), 0);
+        QCOMPARE(commandCatalogue::hexText(0x0b00), QStringLiteral("0b00"));
     }
 
     void builtFrames_data() {

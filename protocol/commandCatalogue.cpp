@@ -1,0 +1,140 @@
+#include "commandCatalogue.h"
+
+#include <array>
+
+namespace {
+
+using K = CommandKey;
+using L = PayloadLayout;
+using R = CommandRole;
+namespace c = commandCode;
+namespace v = controlValue;
+
+constexpr int kProfileFloats = 14;
+constexpr int kCfarFloats = 12;
+constexpr int kFrameCfgFloats = 7;
+
+// In the order of CommandKey, so that a key indexes its entry.
+const std::array<CommandSpec, 30> kCatalogue{{
+    {K::StopOutput, c::output, v::stopOutput, R::Action, L::ControlValue, L::None, 0},
+    {K::StartOutput, c::output, v::startOutput, R::Action, L::ControlValue, L::None, 0},
+    {K::EnterUpgrade, c::output, v::enterUpgrade, R::Action, L::ControlValue, L::None, 0},
+    {K::SaveParameters, c::radarControl, v::saveParameters, R::Action, L::ControlValue, L::None, 0},
+    {K::SaveFactoryValues, c::radarControl, v::saveFactoryValues, R::Action, L::ControlValue,
+     L::None, 0},
+    {K::RestartRadar, c::radarControl, v::restartRadar, R::Action, L::ControlValue, L::None, 0},
+    {K::RestoreWifi, c::radarControl, v::restoreWifi, R::Action, L::ControlValue, L::None, 0},
+    {K::RestoreFactoryValues, c::radarControl, v::restoreFactoryValues, R::Action, L::ControlValue,
+     L::None, 0},
+    {K::ResetRf, c::radarControl, v::resetRf, R::Action, L::ControlValue, L::None, 0},
+    {K::TargetTimeRead, c::targetTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
+    {K::TargetTimeWrite, c::targetTimeWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
+    {K::StatisticsTimeRead, c::statisticsTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
+    {K::StatisticsTimeWrite, c::statisticsTimeWrite, std::nullopt, R::Write, L::Value16, L::None,
+     0},
+    {K::HeartbeatTimeRead, c::heartbeatTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
+    {K::HeartbeatTimeWrite, c::heartbeatTimeWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
+    {K::SensitivityRead, c::sensitivityRead, std::nullopt, R::Read, L::None, L::Value16, 0},
+    {K::SensitivityWrite, c::sensitivityWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
+    {K::LineWidthRead, c::lineWidthRead, std::nullopt, R::Read, L::Number, L::NumberAndValue16, 0},
+    {K::LineWidthWrite, c::lineWidthWrite, std::nullopt, R::Write, L::NumberAndValue16, L::None, 0},
+    {K::ShapeRead, c::shapeRead, std::nullopt, R::Read, L::Number, L::Shape, 0},
+    {K::ShapeWrite, c::shapeWrite, std::nullopt, R::Write, L::Shape, L::None, 0},
+    {K::ProfileRead, c::profileRead, std::nullopt, R::Read, L::None, L::Floats, kProfileFloats},
+    {K::ProfileWrite, c::profileWrite, std::nullopt, R::Write, L::Floats, L::None, kProfileFloats},
+    {K::CfarRead, c::cfarRead, std::nullopt, R::Read, L::None, L::Floats, kCfarFloats},
+    {K::CfarWrite, c::cfarWrite, std::nullopt, R::Write, L::Floats, L::None, kCfarFloats},
+    {K::FrameCfgRead, c::frameCfgRead, std::nullopt, R::Read, L::None, L::Floats, kFrameCfgFloats},
+    {K::FrameCfgWrite, c::frameCfgWrite, std::nullopt, R::Write, L::Floats, L::None,
+     kFrameCfgFloats},
+    {K::ClearCounts, c::clearCounts, std::nullopt, R::Action, L::Number, L::None, 0},
+    {K::ClearAllCounts, c::clearAllCounts, std::nullopt, R::Action, L::None, L::None, 0},
+    {K::VersionRead, c::versionRead, std::nullopt, R::Action, L::None, L::None, 0},
+}};
+
+quint16 littleEndianNumber(quint16 code) {
+    return quint16(code >> 8 | (code & 0xFF) << 8);
+}
+
+// The one place of the pairing rule: the write code is the read code plus one, the two bytes
+// taken as a little-endian number (8000 to 8100, 1402 to 1502, 0004 to 0104).
+quint16 writeCodeOfRead(quint16 readCode) {
+    return littleEndianNumber(quint16(littleEndianNumber(readCode) + 1));
+}
+
+// Whether the rule makes `write` the write of `read`.
+bool pairs(const CommandSpec& read, const CommandSpec& write) {
+    return read.role == CommandRole::Read && write.role == CommandRole::Write &&
+           writeCodeOfRead(read.code) == write.code;
+}
+
+} // namespace
+
+namespace commandCatalogue {
+
+const CommandSpec& spec(CommandKey key) {
+    return kCatalogue.at(size_t(key));
+}
+
+const CommandSpec* specOf(const QByteArray& frameStart) {
+    if (frameStart.size() < 2)
+        return nullptr;
+    const quint16 code = codeOf(frameStart);
+    for (const CommandSpec& entry : kCatalogue) {
+        if (entry.code != code)
+            continue;
+        if (!entry.value || (frameStart.size() > 2 && quint8(frameStart.at(2)) == *entry.value))
+            return &entry;
+    }
+    return nullptr;
+}
+
+QByteArray bytes(quint16 code) {
+    const char wire[] = {char(code >> 8), char(code & 0xFF)};
+    return QByteArray(wire, int(sizeof wire));
+}
+
+quint16 codeOf(const QByteArray& bytes) {
+    if (bytes.size() < 2)
+        return 0;
+    return quint16(quint8(bytes.at(0)) << 8 | quint8(bytes.at(1)));
+}
+
+QByteArray frameStart(CommandKey key) {
+    const CommandSpec& entry = spec(key);
+    QByteArray start = bytes(entry.code);
+    if (entry.value)
+        start.append(char(*entry.value));
+    return start;
+}
+
+QByteArray codeBytes(CommandKey key) {
+    return bytes(spec(key).code);
+}
+
+QString hexText(quint16 code) {
+    return QString::fromLatin1(bytes(code).toHex());
+}
+
+std::optional<CommandKey> partner(CommandKey key) {
+    const CommandSpec& entry = spec(key);
+    for (const CommandSpec& other : kCatalogue) {
+        if (pairs(entry, other) || pairs(other, entry))
+            return other.key;
+    }
+    return std::nullopt;
+}
+
+QByteArray writeCodeOf(const QByteArray& readCode) {
+    return bytes(writeCodeOfRead(codeOf(readCode)));
+}
+
+int floatCount(quint16 code) {
+    for (const CommandSpec& entry : kCatalogue) {
+        if (entry.code == code)
+            return entry.floatCount;
+    }
+    return 0;
+}
+
+} // namespace commandCatalogue
