@@ -77,16 +77,18 @@ const CommandSpec& spec(CommandKey key) {
 }
 
 const CommandSpec* specOf(const QByteArray& frameStart) {
-    if (frameStart.size() < 2)
-        return nullptr;
-    const quint16 code = codeOf(frameStart);
     for (const CommandSpec& entry : kCatalogue) {
-        if (entry.code != code)
-            continue;
-        if (!entry.value || (frameStart.size() > 2 && quint8(frameStart.at(2)) == *entry.value))
+        if (isCommand(frameStart, entry.key))
             return &entry;
     }
     return nullptr;
+}
+
+bool isCommand(const QByteArray& frameStart, CommandKey key) {
+    const CommandSpec& entry = spec(key);
+    if (frameStart.size() < 2 || codeOf(frameStart) != entry.code)
+        return false;
+    return !entry.value || (frameStart.size() > 2 && quint8(frameStart.at(2)) == *entry.value);
 }
 
 QByteArray bytes(quint16 code) {
@@ -114,6 +116,13 @@ QByteArray codeBytes(CommandKey key) {
 
 QString hexText(quint16 code) {
     return QString::fromLatin1(bytes(code).toHex());
+}
+
+quint16 codeOfHexText(const QString& text) {
+    constexpr int kDigits = 4;
+    bool ok = false;
+    const quint16 code = text.size() == kDigits ? text.toUShort(&ok, 16) : 0;
+    return ok ? code : 0;
 }
 
 std::optional<CommandKey> partner(CommandKey key) {

@@ -129,6 +129,8 @@ const CommandSpec& spec(CommandKey key);
 // The command a frame's code (and first payload byte) names: `frameStart` holds the code and
 // maybe more of the payload. None for a code the host never sends, such as a report.
 const CommandSpec* specOf(const QByteArray& frameStart);
+// Whether `frameStart` (a code, maybe with payload bytes behind it) is this command.
+bool isCommand(const QByteArray& frameStart, CommandKey key);
 
 // The code's two bytes in wire order, and the code a frame starts with (its first two bytes).
 QByteArray bytes(quint16 code);
@@ -138,6 +140,8 @@ QByteArray frameStart(CommandKey key);
 QByteArray codeBytes(CommandKey key);
 // Four lower-case hex digits in wire order, "8000", as the decoder's parameter records carry it.
 QString hexText(quint16 code);
+// The code that hexText wrote; 0 for a text that is not four hex digits.
+quint16 codeOfHexText(const QString& text);
 
 // The write that sets what a read asks for, and back: the write code is the read code plus one
 // with the two bytes taken as a little-endian number. None for an action.

@@ -1,10 +1,9 @@
 #include "commandScheduler.h"
 
-#include "commandCodes.h"
+#include "commandCatalogue.h"
 #include "commandLink.h"
 #include "morvik_protocol.h"
 
-#include <QList>
 #include <QTimer>
 
 namespace {
@@ -13,14 +12,18 @@ constexpr qint64 kDayMs = 86400000;
 constexpr int maxdRetry = 1; // so a frame goes out at most three times
 
 int replyTimeoutMs(const QByteArray& command) {
-    static const QList<QByteArray> slowCommands{
-        QByteArray::fromHex("0288"), QByteArray::fromHex("1502"), QByteArray::fromHex("0104"),
-        QByteArray::fromHex("0304"), QByteArray::fromHex("0504")};
-    if (slowCommands.contains(command))
+    switch (commandCatalogue::codeOf(command)) {
+    case commandCode::radarControl:
+    case commandCode::sensitivityWrite:
+    case commandCode::profileWrite:
+    case commandCode::cfarWrite:
+    case commandCode::frameCfgWrite:
         return 3000;
-    if (command == commandCodes::output)
+    case commandCode::output:
         return 300;
-    return 200;
+    default:
+        return 200;
+    }
 }
 
 } // namespace
@@ -110,7 +113,7 @@ void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
 
 void CommandScheduler::transmit(const QByteArray& frame) {
     // Told before the frame leaves, so that the radar's answer cannot come first.
-    if (lastValue == commandCodes::enterUpgrade) {
+    if (commandCatalogue::isCommand(lastValue, CommandKey::EnterUpgrade)) {
         if (morvik_Protocol* protocol = link.protocol())
             protocol->upgradeCommandSent();
     }
@@ -127,7 +130,8 @@ bool CommandScheduler::burstEndRestartsOutput(const morvik_Protocol* protocol) c
         return false;
     if (protocol->upgradeOrNot)
         return false;
-    return lastValue != commandCodes::startOutput && lastValue != commandCodes::enterUpgrade;
+    return !commandCatalogue::isCommand(lastValue, CommandKey::StartOutput) &&
+           !commandCatalogue::isCommand(lastValue, CommandKey::EnterUpgrade);
 }
 
 void CommandScheduler::do_bufEmpty() {
@@ -144,10 +148,10 @@ void CommandScheduler::do_timer_out() {
 }
 
 void CommandScheduler::noteOutputCommand() {
-    if (lastCommand != commandCodes::output)
+    if (commandCatalogue::codeOf(lastCommand) != commandCode::output)
         return;
     // Upgrade mode (EE) keeps the output off as a stop does.
-    radarOutputStopped = lastValue != commandCodes::startOutput;
+    radarOutputStopped = !commandCatalogue::isCommand(lastValue, CommandKey::StartOutput);
 }
 
 void CommandScheduler::startNewLink() {
@@ -171,7 +175,7 @@ void CommandScheduler::do_setReplyToF(bool success) {
         classifySettingModeFailure();
         return;
     }
-    if (lastValue == commandCodes::enterUpgrade)
+    if (commandCatalogue::isCommand(lastValue, CommandKey::EnterUpgrade))
         classifyUpgradeAnswer();
     classifySettingModeAnswer();
 }
@@ -191,10 +195,12 @@ void CommandScheduler::classifyUpgradeAnswer() {
 
 void CommandScheduler::classifySettingModeAnswer() {
     const bool requested = link.keepsOutputStopped();
-    if (lastValue == commandCodes::stopOutput && requested && !InOptionSettingMode) {
+    if (commandCatalogue::isCommand(lastValue, CommandKey::StopOutput) && requested &&
+        !InOptionSettingMode) {
         InOptionSettingMode = true;
         emit settingModeEntered();
-    } else if (lastValue == commandCodes::startOutput && !requested && InOptionSettingMode) {
+    } else if (commandCatalogue::isCommand(lastValue, CommandKey::StartOutput) && !requested &&
+               InOptionSettingMode) {
         InOptionSettingMode = false;
         emit settingModeLeft();
     }
@@ -203,6 +209,7 @@ void CommandScheduler::classifySettingModeAnswer() {
 void CommandScheduler::classifySettingModeFailure() {
     // Only a radar that confirmed the stop is in setting mode; without that the output must not
     // stay off after the next burst.
-    if (lastValue == commandCodes::stopOutput && link.keepsOutputStopped() && !InOptionSettingMode)
+    if (commandCatalogue::isCommand(lastValue, CommandKey::StopOutput) &&
+        link.keepsOutputStopped() && !InOptionSettingMode)
         emit settingModeNotEntered();
 }

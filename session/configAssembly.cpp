@@ -1,13 +1,14 @@
 #include "configAssembly.h"
 
+#include "commandCatalogue.h"
 #include "morvik_records.h"
 
 #include <utility>
 
 namespace {
 
-const QByteArray kVersionCode = QByteArray::fromHex("0b00");
-const QByteArray kAreaCode = QByteArray::fromHex("3001");
+const QByteArray kVersionCode = commandCatalogue::codeBytes(CommandKey::VersionRead);
+const QByteArray kAreaCode = commandCatalogue::codeBytes(CommandKey::ShapeRead);
 // Header, address, length and command code before the payload; the CRC after it.
 constexpr int kPayloadOffset = 10;
 constexpr int kCrcSize = 2;
@@ -121,26 +122,31 @@ bool ConfigAssembly::takeFactor(const FactorRecord& record) {
         const bool changed = assign(held.code, value16());
         return learn(field) || changed;
     };
-    const QString& code = record.command;
-    if (code == QLatin1String("8000"))
+    const auto table = [this, &record](const QString& field) {
+        return takeTable(field, record.value.value<QVector<float>>());
+    };
+    switch (commandCatalogue::codeOfHexText(record.command)) {
+    case commandCode::targetTimeRead:
         return time(kTargets, assembled.targets);
-    if (code == QLatin1String("8200"))
+    case commandCode::statisticsTimeRead:
         return time(kStatistics, assembled.statistics);
-    if (code == QLatin1String("8400"))
+    case commandCode::heartbeatTimeRead:
         return time(kHeartbeat, assembled.heartbeat);
-    if (code == QLatin1String("1402")) {
+    case commandCode::sensitivityRead: {
         const bool changed = assign(assembled.sensitivity, int(value16()));
         return learn(kSensitivity) || changed;
     }
-    if (code == QLatin1String("1602"))
+    case commandCode::lineWidthRead:
         return takeWidth(record.value.toByteArray());
-    if (code == QLatin1String("0004"))
-        return takeTable(kProfile, record.value.value<QVector<float>>());
-    if (code == QLatin1String("0204"))
-        return takeTable(kCfar, record.value.value<QVector<float>>());
-    if (code == QLatin1String("0404"))
-        return takeTable(kFrame, record.value.value<QVector<float>>());
-    return false;
+    case commandCode::profileRead:
+        return table(kProfile);
+    case commandCode::cfarRead:
+        return table(kCfar);
+    case commandCode::frameCfgRead:
+        return table(kFrame);
+    default:
+        return false;
+    }
 }
 
 bool ConfigAssembly::takeWidth(const QByteArray& bytes) {

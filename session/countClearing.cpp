@@ -1,16 +1,19 @@
 #include "countClearing.h"
 
+#include "commandCatalogue.h"
 #include "commandScheduler.h"
 
 #include <QDateTime>
 
 namespace {
 
-const QByteArray kClearOne = QByteArray::fromHex("1180");
-const QByteArray kClearAll = QByteArray::fromHex("1280");
 constexpr int kAddressOffset = 4;
 constexpr int kCodeOffset = 8;
 constexpr int kPayloadOffset = 10;
+
+bool isClearing(quint16 code) {
+    return code == commandCode::clearCounts || code == commandCode::clearAllCounts;
+}
 
 } // namespace
 
@@ -24,20 +27,19 @@ CountClearing::CountClearing(const CommandScheduler& scheduler, QObject* parent)
 void CountClearing::takeSent(const QByteArray& frame) {
     if (frame.size() <= kPayloadOffset)
         return;
-    const QByteArray code = frame.mid(kCodeOffset, 2);
-    if (code != kClearOne && code != kClearAll)
+    const quint16 code = commandCatalogue::codeOf(frame.mid(kCodeOffset, 2));
+    if (!isClearing(code))
         return;
     CountClearRow row;
     row.address = quint16(quint8(frame.at(kAddressOffset)) |
                           quint16(quint8(frame.at(kAddressOffset + 1)) << 8));
-    if (code == kClearOne)
+    if (code == commandCode::clearCounts)
         row.number = quint8(frame.at(kPayloadOffset));
     sent = row;
 }
 
 void CountClearing::takeAnswer(const QByteArray& value, bool success) {
-    const QByteArray code = value.left(2);
-    if (!sent || (code != kClearOne && code != kClearAll))
+    if (!sent || !isClearing(commandCatalogue::codeOf(value)))
         return;
     if (success) {
         sent->time = runTableTime(QDateTime::currentDateTime());

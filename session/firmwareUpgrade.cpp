@@ -1,7 +1,7 @@
 #include "firmwareUpgrade.h"
 
 #include "YModemMorvik.h"
-#include "commandCodes.h"
+#include "commandCatalogue.h"
 #include "commandScheduler.h"
 #include "morvik_protocol.h"
 #include "radarSession.h"
@@ -59,11 +59,12 @@ void FirmwareUpgrade::start(const QString& path) {
 }
 
 void FirmwareUpgrade::do_commandAnswered(const QByteArray& value, bool success) {
+    const bool upgradeCommand = commandCatalogue::isCommand(value, CommandKey::EnterUpgrade);
     if (stage != Stage::Preamble ||
-        (value != commandCodes::stopOutput && value != commandCodes::enterUpgrade))
+        (!upgradeCommand && !commandCatalogue::isCommand(value, CommandKey::StopOutput)))
         return;
     radarAnswered = true;
-    if (value != commandCodes::enterUpgrade)
+    if (!upgradeCommand)
         return;
     upgradeCommandSettled = true;
     if (!success) {
@@ -75,7 +76,7 @@ void FirmwareUpgrade::do_commandAnswered(const QByteArray& value, bool success) 
 void FirmwareUpgrade::do_commandGivenUp(const QByteArray& value) {
     // A radar already waiting for an image may answer no frame, yet ask for the image: the
     // transfer starts all the same.
-    if (stage == Stage::Preamble && value == commandCodes::enterUpgrade)
+    if (stage == Stage::Preamble && commandCatalogue::isCommand(value, CommandKey::EnterUpgrade))
         upgradeCommandSettled = true;
 }
 

@@ -1,6 +1,7 @@
 #include "radarConfigurator.h"
 
 #include "anlyMorvikData.h"
+#include "commandCatalogue.h"
 #include "commandSequence.h"
 #include "configAssembly.h"
 #include "morvik_protocol.h"
@@ -11,27 +12,18 @@
 
 namespace {
 
-const QByteArray kTargetsRead = QByteArray::fromHex("8000");
-const QByteArray kStatisticsRead = QByteArray::fromHex("8200");
-const QByteArray kHeartbeatRead = QByteArray::fromHex("8400");
-const QByteArray kSensitivityRead = QByteArray::fromHex("1402");
-const QByteArray kProfileRead = QByteArray::fromHex("0004");
-const QByteArray kCfarRead = QByteArray::fromHex("0204");
-const QByteArray kFrameRead = QByteArray::fromHex("0404");
+const QByteArray kTargetsRead = commandCatalogue::codeBytes(CommandKey::TargetTimeRead);
+const QByteArray kStatisticsRead = commandCatalogue::codeBytes(CommandKey::StatisticsTimeRead);
+const QByteArray kHeartbeatRead = commandCatalogue::codeBytes(CommandKey::HeartbeatTimeRead);
+const QByteArray kSensitivityRead = commandCatalogue::codeBytes(CommandKey::SensitivityRead);
+const QByteArray kProfileRead = commandCatalogue::codeBytes(CommandKey::ProfileRead);
+const QByteArray kCfarRead = commandCatalogue::codeBytes(CommandKey::CfarRead);
+const QByteArray kFrameRead = commandCatalogue::codeBytes(CommandKey::FrameCfgRead);
 // Marks the save among the commands of an apply.
 const QString kSaveKey = QStringLiteral("save");
 
-// The write command of a read command: the read code plus one, as a little-endian number.
-QByteArray writeCode(const QByteArray& readCode) {
-    const quint16 code = quint16(quint8(readCode.at(0)) | quint8(readCode.at(1)) << 8) + 1;
-    QByteArray bytes(2, '\0');
-    bytes[0] = char(code & 0xff);
-    bytes[1] = char(code >> 8);
-    return bytes;
-}
-
 QString hexText(const QByteArray& code) {
-    return QString::fromLatin1(code.toHex());
+    return commandCatalogue::hexText(commandCatalogue::codeOf(code));
 }
 
 // What a read must have answered with a value, and the command that asks for it.
@@ -41,11 +33,12 @@ struct ReadField {
 };
 
 QList<ReadField> fieldsRead(bool withRf) {
-    QList<ReadField> fields{{QStringLiteral("firmware"), QByteArray::fromHex("0b00")},
-                            {QStringLiteral("report_times.targets"), kTargetsRead},
-                            {QStringLiteral("report_times.statistics"), kStatisticsRead},
-                            {QStringLiteral("report_times.heartbeat"), kHeartbeatRead},
-                            {QStringLiteral("sensitivity"), kSensitivityRead}};
+    QList<ReadField> fields{
+        {QStringLiteral("firmware"), commandCatalogue::codeBytes(CommandKey::VersionRead)},
+        {QStringLiteral("report_times.targets"), kTargetsRead},
+        {QStringLiteral("report_times.statistics"), kStatisticsRead},
+        {QStringLiteral("report_times.heartbeat"), kHeartbeatRead},
+        {QStringLiteral("sensitivity"), kSensitivityRead}};
     if (withRf)
         fields << ReadField{QStringLiteral("rf.profile"), kProfileRead}
                << ReadField{QStringLiteral("rf.cfar"), kCfarRead}
@@ -72,8 +65,8 @@ QList<CommandSequence::Command> readCommands(int address, bool withRf) {
 // The frames that write one field of the configuration.
 QList<QByteArray> writeFrames(int address, const RadarConfig& config, const QString& key) {
     const auto time = [address](const QByteArray& readCode, const ReportTime& value) {
-        return QList<QByteArray>{
-            morvik_Protocol::frame_set16BitFactor(address, writeCode(readCode), value.code)};
+        return QList<QByteArray>{morvik_Protocol::frame_set16BitFactor(
+            address, commandCatalogue::writeCodeOf(readCode), value.code)};
     };
     if (key == QLatin1String("report_times.targets"))
         return time(kTargetsRead, config.targets);
@@ -82,16 +75,17 @@ QList<QByteArray> writeFrames(int address, const RadarConfig& config, const QStr
     if (key == QLatin1String("report_times.heartbeat"))
         return time(kHeartbeatRead, config.heartbeat);
     if (key == QLatin1String("sensitivity"))
-        return {morvik_Protocol::frame_set16BitFactor(address, writeCode(kSensitivityRead),
-                                                      config.sensitivity)};
+        return {morvik_Protocol::frame_set16BitFactor(
+            address, commandCatalogue::writeCodeOf(kSensitivityRead), config.sensitivity)};
     if (config.rf && key == QLatin1String("rf.profile"))
-        return {morvik_Protocol::frame_SetRfFactor(address, writeCode(kProfileRead),
-                                                   config.rf->profile)};
+        return {morvik_Protocol::frame_SetRfFactor(
+            address, commandCatalogue::writeCodeOf(kProfileRead), config.rf->profile)};
     if (config.rf && key == QLatin1String("rf.cfar"))
-        return {morvik_Protocol::frame_SetRfFactor(address, writeCode(kCfarRead), config.rf->cfar)};
+        return {morvik_Protocol::frame_SetRfFactor(
+            address, commandCatalogue::writeCodeOf(kCfarRead), config.rf->cfar)};
     if (config.rf && key == QLatin1String("rf.frame"))
-        return {
-            morvik_Protocol::frame_SetRfFactor(address, writeCode(kFrameRead), config.rf->frame)};
+        return {morvik_Protocol::frame_SetRfFactor(
+            address, commandCatalogue::writeCodeOf(kFrameRead), config.rf->frame)};
     for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
         if (key != QStringLiteral("shapes[%1]").arg(number))
             continue;
@@ -242,7 +236,8 @@ void RadarConfigurator::readDone() {
     }
     for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
         if (!reading->knows(QStringLiteral("shapes[%1].width_dm").arg(number))) {
-            fail(QStringLiteral("the radar answered 1602 %1 without its value")
+            fail(QStringLiteral("the radar answered %1 %2 without its value")
+                     .arg(commandCatalogue::hexText(commandCode::lineWidthRead))
                      .arg(number, 2, 10, QLatin1Char('0')),
                  Failure::Refused);
             return;
@@ -269,7 +264,8 @@ void RadarConfigurator::takeAnswer(int index, bool success) {
 
 void RadarConfigurator::writesDone() {
     if (saveRefused) {
-        fail(QStringLiteral("the radar refused to save its parameters (0288 00)"),
+        fail(QStringLiteral("the radar refused to save its parameters (%1)")
+                 .arg(CommandSequence::commandText(morvik_Protocol::frame_saveFac(address))),
              Failure::Refused);
         return;
     }

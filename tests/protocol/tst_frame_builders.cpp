@@ -129,13 +129,15 @@ private slots:
             QVERIFY(frameStart.startsWith(commandCatalogue::frameStart(spec->key)));
     }
 
-    void rfTablesHoldTheirFloatCounts() {
+    void rfTablesAndHexTexts() {
         QCOMPARE(commandCatalogue::floatCount(0x0004), 14);
         QCOMPARE(commandCatalogue::floatCount(0x0104), 14);
         QCOMPARE(commandCatalogue::floatCount(0x0304), 12);
         QCOMPARE(commandCatalogue::floatCount(0x0404), 7);
         QCOMPARE(commandCatalogue::floatCount(0x8000), 0);
         QCOMPARE(commandCatalogue::hexText(0x0b00), QStringLiteral("0b00"));
+        QCOMPARE(commandCatalogue::codeOfHexText(QStringLiteral("0b00")), quint16(0x0b00));
+        QCOMPARE(commandCatalogue::codeOfHexText(QStringLiteral("0b0")), quint16(0));
     }
 
     void builtFrames_data() {

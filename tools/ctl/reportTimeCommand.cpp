@@ -1,5 +1,6 @@
 #include "reportTimeCommand.h"
 
+#include "commandCatalogue.h"
 #include "ctlArguments.h"
 #include "morvik_protocol.h"
 
@@ -13,9 +14,10 @@ constexpr int kMaxValue = 1000;
 
 QString ReportTimeCommand::parse(const QStringList& arguments) {
     static const QHash<QString, QByteArray> writeCommands{
-        {QStringLiteral("targets"), QByteArray::fromHex("8100")},
-        {QStringLiteral("statistics"), QByteArray::fromHex("8300")},
-        {QStringLiteral("heartbeat"), QByteArray::fromHex("8500")}};
+        {QStringLiteral("targets"), commandCatalogue::codeBytes(CommandKey::TargetTimeWrite)},
+        {QStringLiteral("statistics"),
+         commandCatalogue::codeBytes(CommandKey::StatisticsTimeWrite)},
+        {QStringLiteral("heartbeat"), commandCatalogue::codeBytes(CommandKey::HeartbeatTimeWrite)}};
     QStringList words;
     if (const QString error = ctlArguments::parseValues(arguments, words); !error.isEmpty())
         return error;

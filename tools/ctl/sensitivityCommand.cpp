@@ -1,5 +1,6 @@
 #include "sensitivityCommand.h"
 
+#include "commandCatalogue.h"
 #include "ctlArguments.h"
 #include "morvik_protocol.h"
 
@@ -28,5 +29,6 @@ QString SensitivityCommand::requestName() const {
 }
 
 QByteArray SensitivityCommand::request(int address) const {
-    return morvik_Protocol::frame_set16BitFactor(address, QByteArray::fromHex("1502"), sensitivity);
+    return morvik_Protocol::frame_set16BitFactor(
+        address, commandCatalogue::codeBytes(CommandKey::SensitivityWrite), sensitivity);
 }
