@@ -1,7 +1,7 @@
 #include "myMainWindow.h"
 
 #include "MessageBoxes.h"
-#include "commandCodes.h"
+#include "commandCatalogue.h"
 #include "commandNames.h"
 #include "commandScheduler.h"
 #include "countsModel.h"
@@ -18,10 +18,9 @@ struct OutcomeBox {
     const char* text;
 };
 
-// The box for each outcome of a command the user must hear about. `frameStart` is a command
-// code (two bytes) or a code with its first payload byte (three bytes).
+// The box for each outcome of a command the user must hear about.
 struct CommandOutcome {
-    QByteArray frameStart;
+    CommandKey command;
     std::optional<OutcomeBox> onSuccess;
     std::optional<OutcomeBox> onFailure;
 };
@@ -31,45 +30,45 @@ constexpr auto kCritical = MessageBoxes::Kind::Critical;
 
 const QList<CommandOutcome>& commandOutcomes() {
     static const QList<CommandOutcome> outcomes{
-        {QByteArray::fromHex("1180"),
+        {CommandKey::ClearCounts,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "区域清除成功")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "设置失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "区域清除失败")}},
-        {QByteArray::fromHex("1280"),
+        {CommandKey::ClearAllCounts,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "所有区域清除成功")},
          std::nullopt},
         // Its success is told by the upgrade rule.
-        {commandCodes::enterUpgrade, std::nullopt,
+        {CommandKey::EnterUpgrade, std::nullopt,
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "升级指令发送失败")}},
-        {QByteArray::fromHex("028800"),
+        {CommandKey::SaveParameters,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "参数已保存")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "参数保存失败")}},
-        {QByteArray::fromHex("028801"),
+        {CommandKey::SaveFactoryValues,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "保存出厂值成功")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "保存出厂值失败")}},
-        {QByteArray::fromHex("0288ee"),
+        {CommandKey::RestartRadar,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "重启雷达成功")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "重启雷达失败")}},
-        {QByteArray::fromHex("0288f0"),
+        {CommandKey::RestoreWifi,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "wifi已恢复")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "wifi恢复失败")}},
-        {QByteArray::fromHex("0288fc"),
+        {CommandKey::RestoreFactoryValues,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "恢复出厂值成功")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
                     QT_TRANSLATE_NOOP("myMainWindow", "恢复出厂值失败")}},
-        {QByteArray::fromHex("0288fd"),
+        {CommandKey::ResetRf,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "重置射频成功")},
          OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
@@ -102,10 +101,10 @@ void myMainWindow::logOutcome(const QByteArray& value, bool success) {
         return;
     _paramDialog->appendLog(command.text +
                             (success ? tr("成功\n") : tr("失败", "after a command's name")));
-    const QByteArray code = value.left(2);
-    if (code == commandCodes::setArea)
+    const quint16 code = commandCatalogue::codeOf(value);
+    if (code == commandCode::shapeWrite)
         emit RadarWallSet(success);
-    else if (code == commandCodes::setTargetTime && success)
+    else if (code == commandCode::targetTimeWrite && success)
         emit targetReportTimeConfirmed();
 }
 
@@ -115,7 +114,7 @@ void myMainWindow::reportGiveUp(const QByteArray& value) {
         _paramDialog->appendLog(line);
     warnings->showNotice(line);
     // The radar holds what it held before the write.
-    if (value.left(2) == commandCodes::setArea)
+    if (commandCatalogue::codeOf(value) == commandCode::shapeWrite)
         emit RadarWallSet(false);
 }
 
@@ -123,11 +122,11 @@ QString myMainWindow::commandNameOf(const QByteArray& value) const {
     // Stopping and starting the output is what entering and leaving setting mode asks of the
     // radar; while the dialog waits for that, the engineer knows the command by its button.
     const bool confirmed = session->scheduler()->settingModeConfirmed();
-    if (_paramDialog && value == commandCodes::stopOutput && _paramDialog->isSettingMode() &&
-        !confirmed)
+    if (_paramDialog && commandCatalogue::isCommand(value, CommandKey::StopOutput) &&
+        _paramDialog->isSettingMode() && !confirmed)
         return tr("进入设置模式");
-    if (_paramDialog && value == commandCodes::startOutput && !_paramDialog->isSettingMode() &&
-        confirmed)
+    if (_paramDialog && commandCatalogue::isCommand(value, CommandKey::StartOutput) &&
+        !_paramDialog->isSettingMode() && confirmed)
         return tr("退出设置模式");
     return commandName(value).text;
 }
@@ -135,8 +134,7 @@ QString myMainWindow::commandNameOf(const QByteArray& value) const {
 void myMainWindow::showOutcomeBox(const QByteArray& value, bool success) {
     // The success of the upgrade command is told when the scheduler has classified it.
     for (const CommandOutcome& outcome : commandOutcomes()) {
-        const QByteArray sent = value.left(outcome.frameStart.size());
-        if (sent == outcome.frameStart) {
+        if (commandCatalogue::isCommand(value, outcome.command)) {
             if (const auto& box = success ? outcome.onSuccess : outcome.onFailure)
                 showBox(this, *box);
             return;
