@@ -5,6 +5,7 @@
 #include "myDialogParm.h"
 
 #include "MessageBoxes.h"
+#include "commandCatalogue.h"
 #include "diagnostic.h"
 #include "fieldValidators.h"
 #include "morvik_protocol.h"
@@ -39,8 +40,8 @@ QString withoutClosingBreak(const QString& line) {
     return line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line;
 }
 
-QByteArray code(const char* hex) {
-    return QByteArray::fromHex(hex);
+QByteArray code(CommandKey key) {
+    return commandCatalogue::codeBytes(key);
 }
 
 // A report-time code is the value in ms up to 1000, then one band of 1000 per unit, in the order
@@ -98,27 +99,33 @@ QmyParmDialog::~QmyParmDialog() {
 }
 
 void QmyParmDialog::buildCommandMaps() {
-    tabCommand = {
-        {ui->plotTab, {code("1602")}}, {ui->replyTab, {code("8000"), code("8200"), code("8400")}},
-        {ui->annTab, {code("1402")}},  {ui->rf1, {code("0004")}},
-        {ui->rf2, {code("0204")}},     {ui->rf3, {code("0404")}}};
-    intUiDict = {{code("8000"), {ui->spinBox_tarTime, ui->comboBox_timeTarUnit}},
-                 {code("8200"), {ui->spinBox_staTime, ui->comboBox_timeStaUnit}},
-                 {code("8400"), {ui->spinBox_breathTime, ui->comboBox_timeBreathUnit}},
-                 {code("1402"), {ui->spinBox_sense}},
-                 {code("1602"), {ui->spinBox_AreaNum, ui->spinBox_width}}};
+    tabCommand = {{ui->plotTab, {code(CommandKey::LineWidthRead)}},
+                  {ui->replyTab,
+                   {code(CommandKey::TargetTimeRead), code(CommandKey::StatisticsTimeRead),
+                    code(CommandKey::HeartbeatTimeRead)}},
+                  {ui->annTab, {code(CommandKey::SensitivityRead)}},
+                  {ui->rf1, {code(CommandKey::ProfileRead)}},
+                  {ui->rf2, {code(CommandKey::CfarRead)}},
+                  {ui->rf3, {code(CommandKey::FrameCfgRead)}}};
+    intUiDict = {
+        {code(CommandKey::TargetTimeRead), {ui->spinBox_tarTime, ui->comboBox_timeTarUnit}},
+        {code(CommandKey::StatisticsTimeRead), {ui->spinBox_staTime, ui->comboBox_timeStaUnit}},
+        {code(CommandKey::HeartbeatTimeRead),
+         {ui->spinBox_breathTime, ui->comboBox_timeBreathUnit}},
+        {code(CommandKey::SensitivityRead), {ui->spinBox_sense}},
+        {code(CommandKey::LineWidthRead), {ui->spinBox_AreaNum, ui->spinBox_width}}};
     floatUiDict = {
-        {code("0004"),
+        {code(CommandKey::ProfileRead),
          {ui->lineEdit_Profile0, ui->lineEdit_Profile1Float, ui->lineEdit_Profile2Float,
           ui->lineEdit_Profile3Float, ui->lineEdit_Profile4Float, ui->lineEdit_Profile5,
           ui->lineEdit_Profile6, ui->lineEdit_Profile7Float, ui->lineEdit_Profile8Float,
           ui->lineEdit_Profile9, ui->lineEdit_Profile10, ui->lineEdit_Profile11,
           ui->lineEdit_Profile12, ui->lineEdit_Profile13}},
-        {code("0204"),
+        {code(CommandKey::CfarRead),
          {ui->lineEdit_Cfar0, ui->lineEdit_Cfar1, ui->lineEdit_Cfar2, ui->lineEdit_Cfar3,
           ui->lineEdit_Cfar4, ui->lineEdit_Cfar5, ui->lineEdit_Cfar6, ui->lineEdit_Cfar7,
           ui->lineEdit_Cfar8, ui->lineEdit_Cfar9, ui->lineEdit_Cfar10, ui->lineEdit_Cfar11}},
-        {code("0404"),
+        {code(CommandKey::FrameCfgRead),
          {ui->lineEdit_Frame0, ui->lineEdit_Frame1, ui->lineEdit_Frame2, ui->lineEdit_Frame3,
           ui->lineEdit_Frame4Float, ui->lineEdit_Frame5, ui->lineEdit_Frame6Float}}};
 }
@@ -285,12 +292,6 @@ void QmyParmDialog::requestSettingMode(bool on) {
 
 // --- reading and writing the current page -----------------------------------------------
 
-QByteArray QmyParmDialog::getCmd(const QByteArray& readCommand) {
-    const quint16 read = quint16(uchar(readCommand.at(0)) | uchar(readCommand.at(1)) << 8);
-    const quint16 write = quint16(read + 1);
-    return QByteArray{1, char(write & 0xFF)} + char(write >> 8);
-}
-
 void QmyParmDialog::on_pushButton_readParm_clicked() {
     getFactor(ui->tabWidget->currentWidget());
 }
@@ -338,17 +339,19 @@ void QmyParmDialog::setFactor(QWidget* page) {
     for (const IntBinding& binding : std::as_const(intUiDict)) {
         const QByteArray& command = binding.first;
         // The line width goes with an area or a line.
-        if (!commands.contains(command) || command == code("1602"))
+        if (!commands.contains(command) || command == code(CommandKey::LineWidthRead))
             continue;
         const auto* value = static_cast<QSpinBox*>(binding.second.at(0));
-        if (command == code("1402")) {
-            queue(morvik_Protocol::frame_set16BitFactor(address, getCmd(command), value->value()));
+        if (command == code(CommandKey::SensitivityRead)) {
+            queue(morvik_Protocol::frame_set16BitFactor(
+                address, commandCatalogue::writeCodeOf(command), value->value()));
             continue;
         }
         const auto* unit = static_cast<QComboBox*>(binding.second.at(1));
         const auto timeCode = morvik_Protocol::reportTimeCode(value->value(), unit->currentText());
         if (timeCode)
-            queue(morvik_Protocol::frame_set16BitFactor(address, getCmd(command), *timeCode));
+            queue(morvik_Protocol::frame_set16BitFactor(
+                address, commandCatalogue::writeCodeOf(command), *timeCode));
     }
     for (const FloatBinding& binding : std::as_const(floatUiDict)) {
         if (commands.contains(binding.first))
@@ -359,7 +362,8 @@ void QmyParmDialog::setFactor(QWidget* page) {
 // --- answers ----------------------------------------------------------------------------
 
 void QmyParmDialog::do_updataUi(const FactorRecord& record) {
-    const QByteArray command = QByteArray::fromHex(record.command.toLatin1());
+    const QByteArray command =
+        commandCatalogue::bytes(commandCatalogue::codeOfHexText(record.command));
     for (const IntBinding& binding : std::as_const(intUiDict)) {
         if (binding.first == command) {
             updatUi(binding, record.value);
@@ -376,7 +380,7 @@ void QmyParmDialog::do_updataUi(const FactorRecord& record) {
 
 void QmyParmDialog::updatUi(const IntBinding& binding, const QVariant& value) {
     const QByteArray& command = binding.first;
-    if (command == code("1602")) {
+    if (command == code(CommandKey::LineWidthRead)) {
         // The number, then the width as little-endian unsigned 16-bit.
         const QByteArray raw = value.toByteArray();
         if (raw.size() >= 3)
@@ -385,7 +389,7 @@ void QmyParmDialog::updatUi(const IntBinding& binding, const QVariant& value) {
     }
     auto* spinBox = static_cast<QSpinBox*>(binding.second.at(0));
     const uint number = value.toUInt();
-    if (command == code("1402")) {
+    if (command == code(CommandKey::SensitivityRead)) {
         spinBox->setValue(int(qMin(number, uint(spinBox->maximum()))));
         return;
     }

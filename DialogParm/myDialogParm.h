@@ -139,7 +139,6 @@ private:
     void requestSettingMode(bool on);
     // Queues the frame on the open link; false (after telling the user) without one.
     bool queue(const QByteArray& frame);
-    static QByteArray getCmd(const QByteArray& readCommand);
     void getFactor(QWidget* page);
     void setFactor(QWidget* page);
     void updatUi(const IntBinding& binding, const QVariant& value);

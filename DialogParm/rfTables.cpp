@@ -5,6 +5,7 @@
 #include "myDialogParm.h"
 
 #include "MessageBoxes.h"
+#include "commandCatalogue.h"
 #include "morvik_protocol.h"
 #include "numberText.h"
 #include "ui_QW_DialogParm.h"
@@ -55,7 +56,8 @@ void QmyParmDialog::setRfFactor(const FloatBinding& binding) {
         }
         values.append(*value);
     }
-    if (!queue(morvik_Protocol::frame_SetRfFactor(currentAddress(), getCmd(binding.first), values)))
+    if (!queue(morvik_Protocol::frame_SetRfFactor(
+            currentAddress(), commandCatalogue::writeCodeOf(binding.first), values)))
         return;
     // The radar takes a new table into use when its output starts again.
     requestSettingMode(false);
