@@ -6,6 +6,7 @@
 
 #include "../tests/protocol/frame_maker.h"
 #include "anlyMorvikData.h"
+#include "commandCatalogue.h"
 #include "crc16.h"
 #include "morvik_link.h"
 #include "morvik_protocol.h"
@@ -35,7 +36,7 @@ QByteArray targetReport(QRandomGenerator& random, quint16 streamNum) {
         appendFloat(payload, float(random.bounded(40.0) - 20.0));
         appendFloat(payload, float(random.bounded(31.0)));
     }
-    return makeFrame(1, 0x9200, payload);
+    return makeFrame(1, commandCode::targetReport, payload);
 }
 
 QByteArray staticsReport(quint16 streamNum) {
@@ -50,13 +51,13 @@ QByteArray staticsReport(quint16 streamNum) {
         appendLittleEndian(payload, quint32(100 + id));
         appendLittleEndian(payload, quint32(id));
     }
-    return makeFrame(1, 0x9300, payload);
+    return makeFrame(1, commandCode::statisticsReport, payload);
 }
 
 QByteArray heartbeat(quint32 number) {
     QByteArray payload;
     appendLittleEndian(payload, number);
-    return makeFrame(1, 0x1080, payload);
+    return makeFrame(1, commandCode::heartbeat, payload);
 }
 
 // Mostly 32-target reports, with statistics, heartbeats and now and then a few line-noise bytes.

@@ -14,6 +14,7 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "anlyMorvikData.h"
+#include "commandCatalogue.h"
 #include "consoleBench.h"
 #include "counterLabel.h"
 #include "countsChartView.h"
@@ -230,8 +231,7 @@ public:
 
 private:
     void noteParsed(const QByteArray& frame) {
-        static const QByteArray kTargetReport = QByteArray::fromHex("9200");
-        if (frame.mid(8, 2) != kTargetReport)
+        if (commandCatalogue::codeOf(frame.mid(8, 2)) != commandCode::targetReport)
             return;
         const auto address = quint16(quint8(frame[4]) | quint8(frame[5]) << 8);
         parsed[address].enqueue(clock.nsecsElapsed());
