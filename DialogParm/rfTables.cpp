@@ -72,6 +72,7 @@ void QmyParmDialog::on_pushButton_resetRf_clicked() {
     if (settingMode)
         requestSettingMode(false);
     const int address = currentAddress();
-    queue(morvik_Protocol::frame_StopOutput(address));
-    queue(morvik_Protocol::frame_RetoreRf(address));
+    for (const QByteArray& frame :
+         morvik_Protocol::afterStopOutput(address, {morvik_Protocol::frame_RetoreRf(address)}))
+        queue(frame);
 }

@@ -58,8 +58,8 @@ void myMainWindow::getRadarInfo() {
         return;
     const int address = currentAddress();
     morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(morvik_Protocol::frame_getTime(address, QStringLiteral("tar")));
+    protocol->queue(morvik_Protocol::afterStopOutput(
+        address, {morvik_Protocol::frame_getTime(address, QStringLiteral("tar"))}));
     protocol->getAreaOrLine(address);
 }
 

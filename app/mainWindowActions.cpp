@@ -172,8 +172,7 @@ void myMainWindow::on_act_Upgrade_triggered() {
     // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
     // lets the radar go, and the start asks the radar again.
     if (!_upgradeDialog->isAborting()) {
-        globalVarManeger::instance().curProtocol->expectUpgrade();
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        queueUpgradePreamble();
     }
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
@@ -197,11 +196,18 @@ void myMainWindow::createUpgradeDialog() {
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
         if (!linkIsOpen())
             return;
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
-        globalVarManeger::instance().curProtocol->expectUpgrade();
+        queueUpgradePreamble();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);
+}
+
+void myMainWindow::queueUpgradePreamble() {
+    const int address = currentAddress();
+    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
+    protocol->expectUpgrade();
+    protocol->queue(morvik_Protocol::afterStopOutput(
+        address, {morvik_Protocol::frame_RetoreOrUpGrade(address)}));
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {
@@ -221,15 +227,10 @@ bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& que
                                         QByteArray (*build)(int address)) {
     if (!MessageBoxes::question(this, title, question) || !requireOpenLink())
         return false;
-    queueWithStopOutput(build);
-    return true;
-}
-
-void myMainWindow::queueWithStopOutput(QByteArray (*build)(int address)) {
     const int address = currentAddress();
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(build(address));
+    globalVarManeger::instance().curProtocol->queue(
+        morvik_Protocol::afterStopOutput(address, {build(address)}));
+    return true;
 }
 
 void myMainWindow::createCountsPanel() {

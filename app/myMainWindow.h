@@ -327,8 +327,8 @@ private:
     // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
     bool queueAfterStopOutput(const QString& title, const QString& question,
                               QByteArray (*build)(int address));
-    // Queues stop output and the frame `build` makes on the open link.
-    void queueWithStopOutput(QByteArray (*build)(int address));
+    // Asks the radar on the open link to stop its output and wait for an image.
+    void queueUpgradePreamble();
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
     // Has the writer commit what it holds, and returns the file it records into now.

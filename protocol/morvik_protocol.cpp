@@ -239,6 +239,15 @@ QByteArray morvik_Protocol::frame_SetRfFactor(int address, const QByteArray& com
     return writer.frame(address);
 }
 
+QList<QByteArray> morvik_Protocol::afterStopOutput(int address, const QList<QByteArray>& frames) {
+    return QList<QByteArray>{frame_StopOutput(address)} + frames;
+}
+
+void morvik_Protocol::queue(const QList<QByteArray>& frames) {
+    for (const QByteArray& frame : frames)
+        frame_buf.put(frame);
+}
+
 void morvik_Protocol::getAreaOrLine(int address) {
     for (int number = 0; number < kAreaCount; ++number) {
         QByteArray frame = frame_area(address, number);

@@ -53,6 +53,14 @@ public:
     static QByteArray frame_SetRfFactor(int address, const QByteArray& command,
                                         const QVector<float>& dataLis);
 
+    // A burst of commands as it is sent: the radar's output is stopped first, so that its reports
+    // do not crowd the answers (the scheduler starts it again once the queue has run dry).
+    static QList<QByteArray> afterStopOutput(int address, const QList<QByteArray>& frames);
+
+    // Puts frames on the queue of those waiting to be sent, in this order.
+    void queue(const QByteArray& frame) { frame_buf.put(frame); }
+    void queue(const QList<QByteArray>& frames);
+
     // Queues the reads of areas and lines 0 to 5, in that order.
     void getAreaOrLine(int address);
 

@@ -24,6 +24,17 @@ bool CommandSequence::send(const QList<Command>& commands) {
     return true;
 }
 
+bool CommandSequence::sendAfterStopOutput(const QList<Command>& commands) {
+    QList<QByteArray> frames;
+    for (const Command& command : commands)
+        frames.append(command.frame);
+    const QList<QByteArray> burst = morvik_Protocol::afterStopOutput(address, frames);
+    QList<Command> all;
+    for (int i = 0; i < burst.size() - frames.size(); ++i)
+        all.append({burst.at(i), false});
+    return send(all + commands);
+}
+
 QString CommandSequence::commandText(const QByteArray& frame) {
     const QByteArray code = frame.mid(8, 2).toHex().toUpper();
     const bool hasPayload = frame.size() > 12;

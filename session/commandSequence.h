@@ -24,6 +24,9 @@ public:
 
     // Queues the commands in this order; false when no link is open to queue them on.
     bool send(const QList<Command>& commands);
+    // The same after the stop of the radar's output, which counts as the first command but is
+    // not judged.
+    bool sendAfterStopOutput(const QList<Command>& commands);
     int size() const { return commandCount; }
 
     // The command of a frame as the log shows it: "0288 EE", "8000".

@@ -48,10 +48,13 @@ void FirmwareUpgrade::start(const QString& path) {
     if (stage != Stage::Idle)
         return;
     imagePath = path;
-    if (!session.queue(morvik_Protocol::frame_StopOutput(address)) ||
-        !session.queue(morvik_Protocol::frame_RetoreOrUpGrade(address))) {
-        finish(Ending::NoLink);
-        return;
+    const QList<QByteArray> preamble = morvik_Protocol::afterStopOutput(
+        address, {morvik_Protocol::frame_RetoreOrUpGrade(address)});
+    for (const QByteArray& frame : preamble) {
+        if (!session.queue(frame)) {
+            finish(Ending::NoLink);
+            return;
+        }
     }
     protocol->expectUpgrade();
     stage = Stage::Preamble;

@@ -47,8 +47,7 @@ QList<ReadField> fieldsRead(bool withRf) {
 }
 
 QList<CommandSequence::Command> readCommands(int address, bool withRf) {
-    QList<CommandSequence::Command> commands{{morvik_Protocol::frame_StopOutput(address), false},
-                                             {morvik_Protocol::frame_getVersion(address)}};
+    QList<CommandSequence::Command> commands{{morvik_Protocol::frame_getVersion(address)}};
     for (const QByteArray& code : {kTargetsRead, kStatisticsRead, kHeartbeatRead, kSensitivityRead})
         commands.append({morvik_Protocol::frame_ReaedFactor(address, code)});
     for (int number = 0; number < RadarConfig::kShapeCount; ++number)
@@ -132,7 +131,7 @@ void RadarConfigurator::apply(const RadarConfig& config, const QStringList& keys
     saveRefused = false;
     // The field each command writes, by its place in the sequence; none for setting mode.
     commandKeys = QStringList{QString()};
-    QList<CommandSequence::Command> commands{{morvik_Protocol::frame_StopOutput(address), false}};
+    QList<CommandSequence::Command> commands;
     for (const QString& key : configFieldKeys(config)) {
         if (!keys.contains(key))
             continue;
@@ -189,7 +188,8 @@ void RadarConfigurator::startSequence(const QList<CommandSequence::Command>& com
         fail(QStringLiteral("the radar did not answer ") + CommandSequence::commandText(frame),
              Failure::Unanswered);
     });
-    if (!sequence->send(commands))
+    // The stop of output enters setting mode: the radar holds still while it is read or written.
+    if (!sequence->sendAfterStopOutput(commands))
         fail(QStringLiteral("the link has closed"), Failure::LinkClosed);
 }
 

@@ -181,6 +181,5 @@ void QmyOption::queueAfterStopOutput(const std::function<QByteArray(int address)
     if (!protocol || !addressUi)
         return;
     const int address = returnAddress();
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(frame(address));
+    protocol->queue(morvik_Protocol::afterStopOutput(address, {frame(address)}));
 }

@@ -20,11 +20,9 @@ RadarExchange::RadarExchange(CtlContext& context, QObject* parent)
     });
 }
 
-bool RadarExchange::send(const QList<QByteArray>& preamble, const QList<QByteArray>& frames) {
+bool RadarExchange::send(const QList<QByteArray>& frames, bool afterStopOutput) {
     QList<CommandSequence::Command> commands;
-    for (const QByteArray& frame : preamble)
-        commands.append({frame, false});
     for (const QByteArray& frame : frames)
-        commands.append({frame, true});
-    return sequence->send(commands);
+        commands.append({frame});
+    return afterStopOutput ? sequence->sendAfterStopOutput(commands) : sequence->send(commands);
 }

@@ -16,8 +16,9 @@ class RadarExchange : public QObject {
 public:
     explicit RadarExchange(CtlContext& context, QObject* parent = nullptr);
 
-    // False when no link is open to queue them on.
-    bool send(const QList<QByteArray>& preamble, const QList<QByteArray>& frames);
+    // Sends the frames, after the stop of the radar's output when `afterStopOutput`; false when
+    // no link is open to queue them on.
+    bool send(const QList<QByteArray>& frames, bool afterStopOutput);
 
 signals:
     // exitCode is a ctlExit code; error, empty when done, names the frame given up (the radar

@@ -12,5 +12,5 @@ public:
 
 protected:
     // Stopping the output first would be undone by the request itself.
-    QList<QByteArray> preamble(int) const override { return {}; }
+    bool stopsOutputFirst() const override { return false; }
 };

@@ -1,7 +1,6 @@
 #include "requestCommand.h"
 
 #include "ctlExit.h"
-#include "morvik_protocol.h"
 #include "radarExchange.h"
 
 void RequestCommand::start(CtlContext& context) {
@@ -9,13 +8,8 @@ void RequestCommand::start(CtlContext& context) {
     connect(
         exchange, &RadarExchange::finished, this,
         [this, &context](int exitCode, const QString& error) { report(context, exitCode, error); });
-    const int address = context.address;
-    if (!exchange->send(preamble(address), {request(address)}))
+    if (!exchange->send({request(context.address)}, stopsOutputFirst()))
         report(context, ctlExit::Unreachable, QStringLiteral("the link has closed"));
-}
-
-QList<QByteArray> RequestCommand::preamble(int address) const {
-    return {morvik_Protocol::frame_StopOutput(address)};
 }
 
 void RequestCommand::report(CtlContext& context, int exitCode, const QString& error) {

@@ -17,9 +17,8 @@ protected:
     // What is asked, for the lines: "the restart", "sensitivity 3".
     virtual QString requestName() const = 0;
     virtual QByteArray request(int address) const = 0;
-    // What goes before the request: the stop of the radar's output, as before the console's
-    // bursts.
-    virtual QList<QByteArray> preamble(int address) const;
+    // Whether the radar's output is stopped before the request, as before the console's bursts.
+    virtual bool stopsOutputFirst() const { return true; }
 
 private:
     void report(CtlContext& context, int exitCode, const QString& error);
