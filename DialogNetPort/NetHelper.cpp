@@ -140,7 +140,7 @@ void NetHelper::keepAlive() {
     if (closeOrNot)
         return;
     // Nothing while commands wait to be sent or an upgrade is under way.
-    if (!servedParser || !servedParser->frame_buf.isEmpty() || servedParser->upgradeOrNot)
+    if (!servedParser || servedParser->hasQueued() || servedParser->inUpgradeMode())
         return;
     NetSocket* socket = sock;
     onSocketThread([socket] { socket->keepAlive(); });

@@ -270,7 +270,7 @@ bool QmyParmDialog::queue(const QByteArray& frame) {
         morvik::printDiagnostic("QmyParmDialog::queue", "a frame could not be built");
         return false;
     }
-    link->frame_buf.put(frame);
+    link->queue(frame);
     return true;
 }
 

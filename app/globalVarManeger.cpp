@@ -40,7 +40,7 @@ void globalVarManeger::selectPeer(const QString& peer) {
     selectedClient = peer;
     isPortOpen = true;
     if (curProtocol)
-        curProtocol->frame_buf.clear();
+        curProtocol->dropQueued();
 }
 
 void globalVarManeger::endSelection() {

@@ -190,7 +190,7 @@ void myMainWindow::createUpgradeDialog() {
     // An upgrade that did not complete lets the radar go; a new start asks it again.
     connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
         if (linkIsOpen())
-            globalVarManeger::instance().curProtocol->frame_buf.put(
+            globalVarManeger::instance().curProtocol->queue(
                 morvik_Protocol::frame_startOutput(currentAddress()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {

@@ -249,7 +249,7 @@ bool startConsoleUpgrade(myMainWindow& window, PtyPair& pair, const QString& ima
     // The radar answers the upgrade's commands; then the transfer starts.
     return spinUntil([&pair] {
         pair.acknowledgeFrames();
-        return globalVarManeger::instance().curProtocol->upgradeOrNot;
+        return globalVarManeger::instance().curProtocol->inUpgradeMode();
     });
 }
 

@@ -188,7 +188,7 @@ void BM_LogEcho(benchmark::State& state) {
     QApplication::processEvents();
 
     for (auto _ : state) {
-        protocol.rawDataForShow = frame;
+        protocol.replaceFrameToShow(frame);
         window.showRawdata();
     }
     if (dialog->log()->blockCount() != kLogLines)

@@ -85,17 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t streamSize = size - kControlSize;
     for (size_t pos = 0; pos < streamSize;) {
         if (random.next() % 8 < toggleEighths) {
-            if (protocol.upgradeOrNot && (random.next() & 1U)) {
-                protocol.startUpgrade = false; // the end of the upgrade has been reported
-                protocol.endFlag = false;
-            }
-            protocol.setUpgradeFlag(!protocol.upgradeOrNot);
+            if (protocol.inUpgradeMode() && (random.next() & 1U))
+                protocol.forgetUpgradeEnd(); // the end of the upgrade has been reported
+            protocol.setUpgradeFlag(!protocol.inUpgradeMode());
         }
         const size_t chunk = std::min<size_t>(1 + random.next() % maxChunk, streamSize - pos);
         link.offer(QByteArray(stream + pos, int(chunk)));
         protocol.on_ready();
         pos += chunk;
-        while (protocol.rcvBuf.tryGet()) {
+        while (protocol.upgradeQueues().controlBytes.tryGet()) {
         }
     }
 

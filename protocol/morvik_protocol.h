@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 // One per link object: builds the frames sent to the radar, holds the queue of frames waiting
 // to be sent and turns the link's byte stream into CRC-valid frames (or, during a firmware
@@ -57,9 +58,21 @@ public:
     // do not crowd the answers (the scheduler starts it again once the queue has run dry).
     static QList<QByteArray> afterStopOutput(int address, const QList<QByteArray>& frames);
 
-    // Puts frames on the queue of those waiting to be sent, in this order.
+    // The queue of frames waiting to be sent (and of YMODEM packets during an upgrade): frames
+    // join it in this order and leave it one at a time, oldest first.
     void queue(const QByteArray& frame) { frame_buf.put(frame); }
     void queue(const QList<QByteArray>& frames);
+    std::optional<QByteArray> takeQueued() { return frame_buf.tryGet(); }
+    bool hasQueued() const { return !frame_buf.isEmpty(); }
+    void dropQueued() { frame_buf.clear(); }
+
+    // What the upgrade sender works with from its own thread: the radar's YMODEM control bytes,
+    // and the queue its packets leave on.
+    struct UpgradeQueues {
+        ThreadSafeQueue<char>& controlBytes;
+        ThreadSafeQueue<QByteArray>& packets;
+    };
+    UpgradeQueues upgradeQueues() { return {rcvBuf, frame_buf}; }
 
     // Queues the reads of areas and lines 0 to 5, in that order.
     void getAreaOrLine(int address);
@@ -79,16 +92,19 @@ public:
     // CRC failures and resynchronisations so far; read on the thread that runs on_ready.
     const StreamHealth& streamHealth() const { return scanner.health(); }
 
-    // Frames waiting to be sent (and YMODEM packets during an upgrade).
-    ThreadSafeQueue<QByteArray> frame_buf;
-    // YMODEM control bytes for the upgrade sender.
-    ThreadSafeQueue<char> rcvBuf;
-    // The most recent CRC-valid frame, until the raw display takes it.
-    QByteArray rawDataForShow;
+    // The most recent CRC-valid frame, until the raw display takes it (empty then). Replacing
+    // it stands in for a received frame.
+    const QByteArray& frameToShow() const { return rawDataForShow; }
+    QByteArray takeFrameToShow() { return std::exchange(rawDataForShow, QByteArray()); }
+    void replaceFrameToShow(const QByteArray& frame) { rawDataForShow = frame; }
 
-    bool upgradeOrNot = false; // upgrade mode: bytes go to the upgrade filter
-    bool startUpgrade = false; // the radar's "CCC" has been seen in this upgrade
-    bool endFlag = false;      // an upgrade has started and its end is not reported yet
+    // Upgrade mode: received bytes go to the upgrade filter instead of the frame parser.
+    bool inUpgradeMode() const { return upgradeOrNot; }
+    // The radar has announced an upgrade ("CCC") whose end has not been reported yet; forgetting
+    // it makes the radar's next answer no end of an upgrade, and keeps the frames it sent during
+    // the upgrade from being told when upgrade mode ends.
+    bool upgradeEndPending() const { return endFlag; }
+    void forgetUpgradeEnd() { endFlag = startUpgrade = false; }
 
     // An upgrade is wanted on this link, until upgrade mode is switched off: once the command
     // that asks the radar to wait for an image has gone out (upgradeCommandSent, told by the
@@ -106,6 +122,7 @@ public slots:
     // (startUpgrade cleared): a radar that restarts with the new firmware announces it at once,
     // maybe before the transfer's end has been seen here.
     void setUpgradeFlag(bool on);
+    // Drops the frame being assembled and any progress of the "CCC" announcement.
     void reset_all();
 
 signals:
@@ -123,6 +140,14 @@ private:
     void filterUpgradeBytes();
     void awaitAnnouncement();
     void forwardControlBytes();
+
+    ThreadSafeQueue<QByteArray> frame_buf;
+    ThreadSafeQueue<char> rcvBuf; // YMODEM control bytes for the upgrade sender
+    QByteArray rawDataForShow;
+
+    bool upgradeOrNot = false; // see inUpgradeMode()
+    bool startUpgrade = false; // the radar's "CCC" has been seen in this upgrade
+    bool endFlag = false;      // see upgradeEndPending()
 
     MorvikLink* com = nullptr;
     QByteArray rawdata;   // received bytes not yet consumed

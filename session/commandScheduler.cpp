@@ -56,8 +56,8 @@ void CommandScheduler::do_timer3_out() {
     // The YMODEM sender waits for the radar's answers itself, and its packets leave as it queues
     // them (forwardUpgradePackets); the tick sends one still waiting, queued while the link was
     // not open, say.
-    if (protocol->upgradeOrNot) {
-        if (const auto packet = protocol->frame_buf.tryGet()) {
+    if (protocol->inUpgradeMode()) {
+        if (const auto packet = protocol->takeQueued()) {
             emit readySend(*packet);
             return;
         }
@@ -72,9 +72,9 @@ void CommandScheduler::do_timer3_out() {
 
 void CommandScheduler::forwardUpgradePackets() {
     morvik_Protocol* protocol = link.protocol();
-    if (!protocol || !link.isOpen() || !protocol->upgradeOrNot)
+    if (!protocol || !link.isOpen() || !protocol->inUpgradeMode())
         return;
-    while (const auto packet = protocol->frame_buf.tryGet())
+    while (const auto packet = protocol->takeQueued())
         emit readySend(*packet);
 }
 
@@ -95,7 +95,7 @@ bool CommandScheduler::resendOrGiveUp() {
 }
 
 void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
-    const auto frame = protocol->frame_buf.tryGet();
+    const auto frame = protocol->takeQueued();
     if (!frame)
         return;
     lastFrame = *frame;
@@ -107,7 +107,7 @@ void CommandScheduler::sendNextFrame(morvik_Protocol* protocol) {
     maxTime = replyTimeoutMs(lastCommand);
     noteOutputCommand();
     transmit(*frame);
-    if (protocol->frame_buf.isEmpty() && burstEndRestartsOutput(protocol))
+    if (!protocol->hasQueued() && burstEndRestartsOutput(protocol))
         emit bufEmpty();
 }
 
@@ -122,13 +122,13 @@ void CommandScheduler::transmit(const QByteArray& frame) {
 
 bool CommandScheduler::commandsPending() const {
     const morvik_Protocol* protocol = link.protocol();
-    return !replyToF || (protocol && !protocol->frame_buf.isEmpty());
+    return !replyToF || (protocol && protocol->hasQueued());
 }
 
 bool CommandScheduler::burstEndRestartsOutput(const morvik_Protocol* protocol) const {
     if (link.keepsOutputStopped())
         return false;
-    if (protocol->upgradeOrNot)
+    if (protocol->inUpgradeMode())
         return false;
     return !commandCatalogue::isCommand(lastValue, CommandKey::StartOutput) &&
            !commandCatalogue::isCommand(lastValue, CommandKey::EnterUpgrade);
@@ -143,7 +143,7 @@ void CommandScheduler::do_timer_out() {
     morvik_Protocol* protocol = link.protocol();
     if (!protocol || !link.isOpen())
         return;
-    protocol->frame_buf.put(morvik_Protocol::frame_startOutput(link.address()));
+    protocol->queue(morvik_Protocol::frame_startOutput(link.address()));
     timer->stop();
 }
 
@@ -184,9 +184,8 @@ void CommandScheduler::classifyUpgradeAnswer() {
     morvik_Protocol* protocol = link.protocol();
     // Upgrade mode begins with the answer to the upgrade command, and the radar's "CCC" may have
     // come before that answer is told here: the transfer has ended only once upgrade mode is off.
-    if (protocol && protocol->endFlag && !protocol->upgradeOrNot) {
-        protocol->endFlag = false;
-        protocol->startUpgrade = false;
+    if (protocol && protocol->upgradeEndPending() && !protocol->inUpgradeMode()) {
+        protocol->forgetUpgradeEnd();
         emit upgradeEnded();
         return;
     }

@@ -99,7 +99,8 @@ void FirmwareUpgrade::beginTransfer() {
     }
     stage = Stage::Transfer;
     protocol->setUpgradeFlag(true);
-    sender = std::make_unique<YmodemThread>(imagePath, protocol->rcvBuf, protocol->frame_buf);
+    const morvik_Protocol::UpgradeQueues queues = protocol->upgradeQueues();
+    sender = std::make_unique<YmodemThread>(imagePath, queues.controlBytes, queues.packets);
     connect(sender.get(), &YmodemThread::showText, this, &FirmwareUpgrade::line);
     connect(sender.get(), &YmodemThread::UpgradeEnd, this, &FirmwareUpgrade::do_transferEnded);
     connect(sender.get(), &YmodemThread::UpgradeFailed, this, &FirmwareUpgrade::do_transferFailed);
@@ -179,8 +180,7 @@ void FirmwareUpgrade::windUp(Ending ending) {
     pending = ending;
     // No end of this upgrade is to be reported when the radar answers next.
     if (protocol) {
-        protocol->endFlag = false;
-        protocol->startUpgrade = false;
+        protocol->forgetUpgradeEnd();
     }
     // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
     // place after a stop) while the link is still in upgrade mode.
@@ -191,12 +191,12 @@ void FirmwareUpgrade::windUp(Ending ending) {
 }
 
 void FirmwareUpgrade::do_abortWatch() {
-    if (protocol && !protocol->frame_buf.isEmpty() && !abortDeadline.hasExpired())
+    if (protocol && protocol->hasQueued() && !abortDeadline.hasExpired())
         return;
     abortWatch->stop();
     // Packets that did not leave in upgrade mode must not go out later as frames.
     if (protocol)
-        protocol->frame_buf.clear();
+        protocol->dropQueued();
     leaveUpgradeMode();
     releaseRadar(pending);
 }

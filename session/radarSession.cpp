@@ -40,7 +40,7 @@ processMorvikData* RadarSession::decoder() const {
 
 void RadarSession::switchLink(morvik_Protocol* previous, morvik_Protocol* current) {
     if (previous) {
-        previous->frame_buf.clear();
+        previous->dropQueued();
         disconnect(previous, &morvik_Protocol::frame_get, decoder(), &processMorvikData::data_anly);
         disconnect(previous, &morvik_Protocol::frame_get, this, &RadarSession::frameReceived);
     }
@@ -56,11 +56,11 @@ bool RadarSession::queue(const QByteArray& frame) {
     morvik_Protocol* protocol = link.protocol();
     if (!protocol || !link.isOpen())
         return false;
-    protocol->frame_buf.put(frame);
+    protocol->queue(frame);
     return true;
 }
 
 void RadarSession::dropQueued() {
     if (morvik_Protocol* protocol = link.protocol())
-        protocol->frame_buf.clear();
+        protocol->dropQueued();
 }

@@ -155,7 +155,8 @@ void QmyDialogUpgrade::do_timerOut() {
 void QmyDialogUpgrade::startSender() {
     // A sender of an earlier start ends before the new one takes the queues.
     ythread.reset();
-    ythread = std::make_unique<YmodemThread>(fileName, protocol->rcvBuf, protocol->frame_buf);
+    const morvik_Protocol::UpgradeQueues queues = protocol->upgradeQueues();
+    ythread = std::make_unique<YmodemThread>(fileName, queues.controlBytes, queues.packets);
     connect(ythread.get(), &YmodemThread::showText, this, &QmyDialogUpgrade::showUpgradeInfo);
     connect(ythread.get(), &YmodemThread::UpgradeEnd, this, &QmyDialogUpgrade::emitEndSingal);
     connect(ythread.get(), &YmodemThread::UpgradeFailed, this,
@@ -234,12 +235,11 @@ bool QmyDialogUpgrade::interruptTransfer(const QString& line) {
 void QmyDialogUpgrade::windUp() {
     // No end of this upgrade is to be reported when the radar answers next.
     if (protocol) {
-        protocol->endFlag = false;
-        protocol->startUpgrade = false;
+        protocol->forgetUpgradeEnd();
     }
     // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
     // place after a stop) while the link is still in upgrade mode.
-    if (protocol && !protocol->frame_buf.isEmpty()) {
+    if (protocol && protocol->hasQueued()) {
         abortDeadline = QDeadlineTimer(kAbortDeliveryMs);
         abortWatch->start();
         return;
@@ -256,7 +256,7 @@ bool QmyDialogUpgrade::isUpgrading() const {
 }
 
 void QmyDialogUpgrade::do_abortWatch() {
-    if (protocol && !protocol->frame_buf.isEmpty() && !abortDeadline.hasExpired())
+    if (protocol && protocol->hasQueued() && !abortDeadline.hasExpired())
         return;
     finishAbort();
 }
@@ -265,7 +265,7 @@ void QmyDialogUpgrade::finishAbort() {
     abortWatch->stop();
     // Packets that did not leave in upgrade mode must not go out later as frames.
     if (protocol)
-        protocol->frame_buf.clear();
+        protocol->dropQueued();
     leaveUpgradeMode();
     releaseRadar();
     setButtonsEnabled(true);

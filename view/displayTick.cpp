@@ -64,9 +64,9 @@ void myMainWindow::do_timer2_out() {
 void myMainWindow::showRawdata() {
     morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
     // Without the dialog the frame stays for a later tick, until a newer frame replaces it.
-    if (!protocol || protocol->rawDataForShow.isEmpty() || !_paramDialog)
+    if (!protocol || protocol->frameToShow().isEmpty() || !_paramDialog)
         return;
-    const QByteArray frame = std::exchange(protocol->rawDataForShow, QByteArray());
+    const QByteArray frame = protocol->takeFrameToShow();
     _paramDialog->appendEcho(_paramDialog->isHexEcho()
                                  ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
                                  : escapedText(frame));

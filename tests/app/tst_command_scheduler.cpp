@@ -1,6 +1,7 @@
 // The command scheduler stepped tick by tick: pacing, time-outs, resends, give-up, the automatic
 // start of output after a burst, and what the user is shown for each answer and each give-up.
 
+#include "../protocol/fake_link.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "counterLabel.h"
@@ -138,12 +139,12 @@ void tst_command_scheduler::openLink() {
 
 void tst_command_scheduler::queue(const QStringList& names) {
     for (const QString& name : names)
-        protocol->frame_buf.put(namedFrames().value(name));
+        protocol->queue(namedFrames().value(name));
 }
 
 QStringList tst_command_scheduler::drainQueue() {
     QStringList names;
-    while (const auto frame = protocol->frame_buf.tryGet())
+    while (const auto frame = protocol->takeQueued())
         names << nameOf(*frame);
     return names;
 }
@@ -242,7 +243,7 @@ void tst_command_scheduler::pacing() {
     parameterWindow.settingMode = settingMode;
     if (settingMode)
         window->_paramDialog = &parameterWindow;
-    protocol->upgradeOrNot = upgradeMode;
+    protocol->setUpgradeFlag(upgradeMode);
     expectBoxes(expectedBoxes);
     openLink();
     queue(queued);
@@ -259,7 +260,7 @@ void tst_command_scheduler::reportsLeaveACommandOutstanding() {
     connect(&link, &ReceiveBuffer::readyRead, protocol.get(), &morvik_Protocol::on_ready);
     openLink();
     window->do_portTypeChange(); // connects the protocol object to the decoder
-    protocol->frame_buf.clear();
+    protocol->dropQueued();
     int heartbeats = 0;
     connect(window->anlyMorvikThread->worker(), &processMorvikData::breath, this,
             [&heartbeats] { ++heartbeats; });
@@ -304,12 +305,12 @@ void tst_command_scheduler::delayedStartWaitsForAnOpenLink() {
 
     window->do_timer_out(); // no link open yet: the timer keeps trying
     QVERIFY(window->timer->isActive());
-    QVERIFY(protocol->frame_buf.isEmpty());
+    QVERIFY(!protocol->hasQueued());
 
     openLink();
     addressBox->setValue(12);
     QTRY_VERIFY_WITH_TIMEOUT(!window->timer->isActive(), 5000);
-    QCOMPARE(protocol->frame_buf.tryGet().value_or(QByteArray()),
+    QCOMPARE(protocol->takeQueued().value_or(QByteArray()),
              QByteArray::fromHex("FFFF5AA50C0003000188 0187C0"));
 }
 
@@ -410,7 +411,7 @@ void tst_command_scheduler::parameterLog() {
     QSignalSpy radarWallSet(window.get(), &myMainWindow::RadarWallSet);
     QSignalSpy periodConfirmed(window.get(), &myMainWindow::targetReportTimeConfirmed);
     openLink();
-    protocol->frame_buf.put(radarFrame(1, codeAndPayload));
+    protocol->queue(radarFrame(1, codeAndPayload));
     runTicks(1);
 
     window->do_setReplyToF(success);
@@ -523,21 +524,20 @@ void tst_command_scheduler::upgradeAnswer() {
     runTicks(1);
     // The answer switched upgrade mode on as it arrived, and is told here only after the radar's
     // "CCC": it accepts the command and does not end a transfer.
-    protocol->upgradeOrNot = true;
-    protocol->startUpgrade = true;
-    protocol->endFlag = true;
+    protocol->setUpgradeFlag(true);
+    FakeLink link(*protocol);
+    link.deliver("CCC");
     boxes->expect(Kind::Information, "成功", "升级指令已发送");
     window->do_setReplyToF(true);
     QVERIFY(upgradeWindow.text.isEmpty());
-    QVERIFY(protocol->endFlag);
+    QVERIFY(protocol->upgradeEndPending());
 
     // The radar's first answer after a finished transfer ends the upgrade.
-    protocol->upgradeOrNot = false;
+    protocol->setUpgradeFlag(false);
     runTicks(1);
     window->do_setReplyToF(true);
     QCOMPARE(upgradeWindow.text, QStringList{"！！！升级结束！！！"});
-    QVERIFY(!protocol->endFlag);
-    QVERIFY(!protocol->startUpgrade);
+    QVERIFY(!protocol->upgradeEndPending());
     window->_upgradeDialog = nullptr;
 }
 

@@ -35,7 +35,7 @@ struct TestLink {
     }
     QList<QByteArray> queued() {
         QList<QByteArray> frames;
-        while (const auto frame = protocol.frame_buf.tryGet())
+        while (const auto frame = protocol.takeQueued())
             frames << *frame;
         return frames;
     }
@@ -83,12 +83,12 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
     first.publish(&addressBox);
     window->do_portTypeChange();
     QCOMPARE(first.queued(), kInformationBurst);
-    first.protocol.frame_buf.put(QByteArray("waiting for the first link"));
+    first.protocol.queue(QByteArray("waiting for the first link"));
 
     second.publish(&addressBox);
     window->do_portTypeChange();
 
-    QVERIFY(first.protocol.frame_buf.isEmpty());
+    QVERIFY(!first.protocol.hasQueued());
     QCOMPARE(second.queued(), kInformationBurst);
     emit window->readySend(QByteArray("frame"));
     QCOMPARE(first.sent, QList<QByteArray>{});
@@ -98,8 +98,8 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
     QCOMPARE(parameterWindow.addressUi, &addressBox);
     QCOMPARE(upgradeWindow.protocol, &second.protocol);
     emit upgradeWindow.upgradeMode(true);
-    QVERIFY(second.protocol.upgradeOrNot);
-    QVERIFY(!first.protocol.upgradeOrNot);
+    QVERIFY(second.protocol.inUpgradeMode());
+    QVERIFY(!first.protocol.inUpgradeMode());
     emit upgradeWindow.upgradeMode(false);
 
     // Frames of the first link no longer reach the decoder; those of the second do, once.
@@ -127,7 +127,7 @@ void tst_link_switching::radarInformationNeedsAnOpenLink() {
 
     window->getRadarInfo();
 
-    QVERIFY(link.protocol.frame_buf.isEmpty());
+    QVERIFY(!link.protocol.hasQueued());
 }
 
 QTEST_MAIN(tst_link_switching)

@@ -354,7 +354,7 @@ void tst_serial_link::reopeningKeepsOneConnectionAndDropsStaleFrames() {
     // Every answer handled, so nothing is outstanding when the link closes.
     QTRY_COMPARE_WITH_TIMEOUT(answers, 9, kTimeoutMs);
     clickConnect();
-    window->serialLink->protocol()->frame_buf.put(QByteArray::fromHex("FFFF5AA50C0002000B000680"));
+    window->serialLink->protocol()->queue(QByteArray::fromHex("FFFF5AA50C0002000B000680"));
     radar->received.clear();
 
     openHost(pty->hostPath());

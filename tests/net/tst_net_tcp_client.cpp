@@ -114,15 +114,15 @@ void tst_net_tcp_client::keepAliveOnlyWhileIdle() {
     clickConnect(radarServer->serverPort());
     QTRY_VERIFY(radar);
     morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    QVERIFY(protocol && !protocol->frame_buf.isEmpty());
+    QVERIFY(protocol && protocol->hasQueued());
     waitForKeepAliveTicks(2);
 
-    protocol->frame_buf.clear();
-    protocol->upgradeOrNot = true;
+    protocol->dropQueued();
+    protocol->setUpgradeFlag(true);
     waitForKeepAliveTicks(2);
 
     // Idle now: the first byte the radar ever gets is a keep-alive, and another follows.
-    protocol->upgradeOrNot = false;
+    protocol->setUpgradeFlag(false);
     QTRY_COMPARE_WITH_TIMEOUT(radar->received, QByteArray("a"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(radar->received, QByteArray("aa"), 5000);
 }
@@ -134,7 +134,7 @@ void tst_net_tcp_client::reconnectsAfterTheRadarRestarts() {
     clickConnect(port);
     QTRY_VERIFY(radar);
     morvik_Protocol* protocol = window->netWorker()->protocol();
-    protocol->frame_buf.clear();
+    protocol->dropQueued();
     QSignalSpy framesParsed(protocol, &morvik_Protocol::frame_get);
     QSignalSpy losses(window->netWorker(), &NetAssistant::connectionLost);
 

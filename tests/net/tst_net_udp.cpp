@@ -105,7 +105,7 @@ void tst_net_udp::peersAreLearntAndChosen() {
     // Choosing the other radar drops what was queued for the first and reads the second, as
     // a new link: the counts panel starts afresh.
     morvik_Protocol* protocol = window->netWorker()->protocol();
-    protocol->frame_buf.put(QByteArray("left over for the first radar"));
+    protocol->queue(QByteArray("left over for the first radar"));
     form->cmb_remote_IP->setCurrentText(second.ipAndPort());
     QCOMPARE(peerChanges->count(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(frames::endWithRadarInfoBurst(second.datagrams), 10000);

@@ -75,14 +75,14 @@ void ParmFixture::cleanup() {
 
 QStringList ParmFixture::queued() {
     QStringList commands;
-    while (const auto frame = protocol->frame_buf.tryGet())
+    while (const auto frame = protocol->takeQueued())
         commands << commandOf(*frame);
     return commands;
 }
 
 QStringList ParmFixture::sendQueued(bool success) {
     const int before = sent.size();
-    for (int tick = 0; tick < kMostTicks && !protocol->frame_buf.isEmpty(); ++tick) {
+    for (int tick = 0; tick < kMostTicks && protocol->hasQueued(); ++tick) {
         const int sentBefore = sent.size();
         window->do_timer3_out();
         if (sent.size() > sentBefore)

@@ -348,10 +348,10 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
                            "AB\xC3",
                            4);
     dialog->log()->clear();
-    protocol->rawDataForShow = frame;
+    protocol->replaceFrameToShow(frame);
     window->do_timer2_out();
     child<QRadioButton>("radioButton_str")->setChecked(true);
-    protocol->rawDataForShow = frame;
+    protocol->replaceFrameToShow(frame);
     window->do_timer2_out();
     QCOMPARE(dialog->log()->toPlainText(), QStringLiteral("FF 41 42 C3 \n\\xFFAB\\xC3"));
 
@@ -383,7 +383,7 @@ void tst_parm_dialog::theTextEchoShowsEveryByte() {
     QFETCH(QString, shown);
     child<QRadioButton>("radioButton_str")->setChecked(true);
     dialog->log()->clear();
-    protocol->rawDataForShow = frame;
+    protocol->replaceFrameToShow(frame);
     window->do_timer2_out();
     QCOMPARE(dialog->log()->toPlainText(), shown);
     QVERIFY2(outcomes()->toPlainText().isEmpty(), "an echo is no outcome");
@@ -400,7 +400,7 @@ void tst_parm_dialog::theVersionShowsBesideItsButton() {
     QFETCH(QByteArray, version);
     QFETCH(QString, shown);
     window->do_portTypeChange(); // the window hears the frames of the test's link
-    protocol->frame_buf.clear();
+    protocol->dropQueued();
     auto* label = child<QLabel>("label_version");
     QVERIFY(label);
     QVERIFY(!label->isVisible());
@@ -433,7 +433,7 @@ void tst_parm_dialog::theLogOfOutcomesShowsItsNewestLine() {
     // of the next command is shown at once.
     outcomes()->verticalScrollBar()->setValue(0);
     for (int frame = 0; frame < 30; ++frame) {
-        protocol->rawDataForShow = QByteArray("\x01\x02");
+        protocol->replaceFrameToShow(QByteArray("\x01\x02"));
         window->do_timer2_out();
     }
     QVERIFY(!outcomesShowTheirNewestLine());

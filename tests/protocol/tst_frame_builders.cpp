@@ -292,12 +292,12 @@ private slots:
             hex("FF FF 5A A5 01 00 03 00 30 01 05 B0 5C"),
         };
         QList<QByteArray> queued;
-        while (const auto frame = protocol.frame_buf.tryGet())
+        while (const auto frame = protocol.takeQueued())
             queued.append(*frame);
         QCOMPARE(queued, expected);
 
         protocol.getAreaOrLine(70000);
-        QVERIFY(protocol.frame_buf.isEmpty());
+        QVERIFY(!protocol.hasQueued());
     }
 
     void reportTimeCode_data() {

@@ -258,7 +258,7 @@ private slots:
         compareFrames(receive(protocol, chunks), expected);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(protocol.rawDataForShow, expected.isEmpty() ? QByteArray() : expected.last());
+        QCOMPARE(protocol.frameToShow(), expected.isEmpty() ? QByteArray() : expected.last());
     }
 
     // However corrupted the bytes before it, an intact frame is emitted by the very notification
@@ -344,9 +344,9 @@ private slots:
         protocol.setUpgradeFlag(true);
         link.deliver("CCC\x06");
         protocol.on_ready(); // nothing to read
-        QCOMPARE(protocol.rcvBuf.size(), 1);
+        QCOMPARE(protocol.upgradeQueues().controlBytes.size(), 1);
         link.deliver("\x15");
-        QCOMPARE(drain(protocol.rcvBuf), hex("06 15"));
+        QCOMPARE(drain(protocol.upgradeQueues().controlBytes), hex("06 15"));
     }
 
     void resetDropsTheFrameBeingAssembled() {
@@ -432,7 +432,7 @@ private slots:
         compareFrames(receive(protocol, chunks), stream.intactFrames);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(protocol.rawDataForShow, stream.intactFrames.last());
+        QCOMPARE(protocol.frameToShow(), stream.intactFrames.last());
     }
 
     // A flood buffered at once is parsed 16 KiB per pass, with the event loop running between
@@ -516,11 +516,10 @@ private slots:
         protocol.setUpgradeFlag(true);
         for (int i = 0; i < chunks.size(); ++i) {
             link.deliver(chunks.at(i));
-            QCOMPARE(protocol.rcvBuf.size(), queuedAfterEach.at(i));
+            QCOMPARE(protocol.upgradeQueues().controlBytes.size(), queuedAfterEach.at(i));
         }
-        QCOMPARE(drain(protocol.rcvBuf), forwarded);
-        QCOMPARE(protocol.startUpgrade, announced);
-        QCOMPARE(protocol.endFlag, announced);
+        QCOMPARE(drain(protocol.upgradeQueues().controlBytes), forwarded);
+        QCOMPARE(protocol.upgradeEndPending(), announced);
         QCOMPARE(frames.count(), 0);
     }
 
@@ -542,7 +541,7 @@ private slots:
         // A frame before the announcement is not kept; the radar restarting with its new firmware
         // announces itself before the sender has seen its last ACK.
         link.deliver(kRestart + "CCC" + "\x06" + kStartOutput);
-        QVERIFY(protocol.startUpgrade);
+        QVERIFY(protocol.upgradeEndPending());
         QCOMPARE(frames.count(), 0);
         protocol.setUpgradeFlag(false);
         QCOMPARE(frames.count(), 1);
@@ -550,7 +549,7 @@ private slots:
         link.deliver(kReadPeriod);
         QCOMPARE(frames.count(), 2);
         QCOMPARE(frames.at(1).at(0).toByteArray(), kReadPeriod);
-        QVERIFY(protocol.startUpgrade); // only the end of the upgrade clears it
+        QVERIFY(protocol.upgradeEndPending()); // only the end of the upgrade clears it
         // Switching off again, or a later upgrade, repeats nothing.
         protocol.setUpgradeFlag(false);
         protocol.setUpgradeFlag(true);
@@ -560,7 +559,7 @@ private slots:
         // An upgrade wound up as failed hands nothing on.
         protocol.setUpgradeFlag(true);
         link.deliver("CCC" + kStartOutput);
-        protocol.startUpgrade = false;
+        protocol.forgetUpgradeEnd();
         protocol.setUpgradeFlag(false);
         QCOMPARE(frames.count(), 2);
     }
@@ -605,7 +604,7 @@ private slots:
         morvik_Protocol protocol;
         FakeLink link(protocol);
         QSignalSpy frames(&protocol, &morvik_Protocol::frame_get);
-        protocol.rcvBuf.put('\x06'); // from an earlier upgrade
+        protocol.upgradeQueues().controlBytes.put('\x06'); // from an earlier upgrade
         if (expected)
             protocol.expectUpgrade();
         if (sent)
@@ -613,9 +612,9 @@ private slots:
         for (const QByteArray& chunk : chunks)
             link.deliver(chunk);
         QCOMPARE(frames.count(), framesEmitted);
-        QCOMPARE(protocol.upgradeOrNot, upgradeMode);
-        QCOMPARE(protocol.startUpgrade, upgradeMode);
-        QCOMPARE(drain(protocol.rcvBuf), upgradeMode ? forwarded : hex("06"));
+        QCOMPARE(protocol.inUpgradeMode(), upgradeMode);
+        QCOMPARE(protocol.upgradeEndPending(), upgradeMode);
+        QCOMPARE(drain(protocol.upgradeQueues().controlBytes), upgradeMode ? forwarded : hex("06"));
     }
 
     void leavingUpgradeModeEndsTheWaitForTheAnswer() {
@@ -627,7 +626,7 @@ private slots:
         protocol.setUpgradeFlag(false); // the engineer gave the upgrade up
         protocol.upgradeCommandSent();  // a command queued before that still leaves
         link.deliver(makeFrame(1, 0x0000, {}) + "CCC" + kStartOutput);
-        QVERIFY(!protocol.upgradeOrNot);
+        QVERIFY(!protocol.inUpgradeMode());
         QCOMPARE(frames.count(), 2);
     }
 
@@ -636,14 +635,13 @@ private slots:
         FakeLink link(protocol);
         protocol.setUpgradeFlag(true);
         link.deliver("CCC");
-        protocol.startUpgrade = false; // the end of the upgrade has been reported
-        protocol.endFlag = false;
+        protocol.forgetUpgradeEnd(); // the end of the upgrade has been reported
         link.deliver("\x06");
-        QVERIFY(protocol.rcvBuf.isEmpty());
+        QVERIFY(protocol.upgradeQueues().controlBytes.isEmpty());
         link.deliver("CCC\x15");
-        QVERIFY(protocol.startUpgrade);
+        QVERIFY(protocol.upgradeEndPending());
         link.deliver("\x06");
-        QCOMPARE(drain(protocol.rcvBuf), hex("15 06"));
+        QCOMPARE(drain(protocol.upgradeQueues().controlBytes), hex("15 06"));
     }
 };
 

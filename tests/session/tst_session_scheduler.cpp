@@ -135,7 +135,7 @@ void tst_session_scheduler::cleanup() {
 
 void tst_session_scheduler::queue(const QList<QByteArray>& frames) {
     for (const QByteArray& frame : frames)
-        protocol->frame_buf.put(frame);
+        protocol->queue(frame);
 }
 
 void tst_session_scheduler::answer(bool success) {
@@ -325,7 +325,7 @@ void tst_session_scheduler::anOutputTheConsoleStoppedIsStartedAtOnceOnRequest() 
     QVERIFY(!scheduler()->outputStopped());
 
     // Upgrade mode keeps the output off as a stop does.
-    protocol->frame_buf.clear();
+    protocol->dropQueued();
     answer(true);
     queue({morvik_Protocol::frame_RetoreOrUpGrade(kAddress)});
     runTicks(1);
@@ -358,7 +358,7 @@ void tst_session_scheduler::upgradePacketsLeaveWithoutWaitingForTheTick() {
     upgrade.start(path);
     // The commands before the transfer go out on the test's ticks, answered.
     runTicks(4, {{QStringLiteral("018800"), true}, {QStringLiteral("0188ee"), true}});
-    QTRY_VERIFY_WITH_TIMEOUT(protocol->upgradeOrNot, kAnswerTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->inUpgradeMode(), kAnswerTimeoutMs);
 
     // No tick runs from here on.
     connect(scheduler(), &CommandScheduler::readySend, &upgrade,
@@ -373,7 +373,7 @@ void tst_session_scheduler::upgradePacketsLeaveWithoutWaitingForTheTick() {
              FirmwareUpgrade::Ending::Completed);
     QCOMPARE(radar.status(), sim::YmodemReceiver::Status::Completed);
     QCOMPARE(radar.image(), image);
-    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(!protocol->inUpgradeMode());
 }
 
 QTEST_GUILESS_MAIN(tst_session_scheduler)

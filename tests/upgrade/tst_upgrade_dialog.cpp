@@ -1,6 +1,7 @@
 // The upgrade dialog on its own, with a real protocol object whose queues the test reads and
 // fills in the place of the scheduler and the radar.
 
+#include "../protocol/fake_link.h"
 #include "DialogUpgrade2.h"
 #include "UpgradeProgress.h"
 #include "YModemMorvik.h"
@@ -115,26 +116,26 @@ bool tst_upgrade_dialog::start(const QString& path) {
     button("Btn_OpenUpgradeFile")->click();
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
     button("Btn_startUpgrade")->click();
-    return QTest::qWaitFor([this] { return protocol->upgradeOrNot; }, kTimeoutMs);
+    return QTest::qWaitFor([this] { return protocol->inUpgradeMode(); }, kTimeoutMs);
 }
 
 std::optional<QByteArray> tst_upgrade_dialog::forward() {
     std::optional<QByteArray> packet;
-    if (QTest::qWaitFor([&] { return bool(packet = protocol->frame_buf.tryGet()); }, kTimeoutMs))
+    if (QTest::qWaitFor([&] { return bool(packet = protocol->takeQueued()); }, kTimeoutMs))
         return packet;
     return std::nullopt;
 }
 
 bool tst_upgrade_dialog::takeBlocks(int dataBlocks) {
-    protocol->rcvBuf.put('C');
+    protocol->upgradeQueues().controlBytes.put('C');
     if (!forward()) // block 0
         return false;
-    protocol->rcvBuf.put(Ymodem::ACK);
-    protocol->rcvBuf.put('C');
+    protocol->upgradeQueues().controlBytes.put(Ymodem::ACK);
+    protocol->upgradeQueues().controlBytes.put('C');
     for (int block = 1; block <= dataBlocks; ++block) {
         if (!forward())
             return false;
-        protocol->rcvBuf.put(Ymodem::ACK);
+        protocol->upgradeQueues().controlBytes.put(Ymodem::ACK);
     }
     return true;
 }
@@ -213,19 +214,20 @@ void tst_upgrade_dialog::answeringNoStartsNothing() {
     // A confirmed start disables both buttons at once, before its delayed start.
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
     QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
-    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(!protocol->inUpgradeMode());
 }
 
 void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
-    protocol->rcvBuf.put('C'); // from before the start: not an answer to this sender
+    protocol->upgradeQueues().controlBytes.put(
+        'C'); // from before the start: not an answer to this sender
     QVERIFY(start(image));
     QVERIFY(!button("Btn_startUpgrade")->isEnabled());
     QVERIFY(!button("Btn_OpenUpgradeFile")->isEnabled());
     QCOMPARE(lines().last(), QStringLiteral("与雷达握手中，请等待..."));
-    QVERIFY(protocol->rcvBuf.isEmpty());
-    QVERIFY(protocol->frame_buf.isEmpty());
+    QVERIFY(protocol->upgradeQueues().controlBytes.isEmpty());
+    QVERIFY(!protocol->hasQueued());
 
-    protocol->rcvBuf.put('C');
+    protocol->upgradeQueues().controlBytes.put('C');
     const std::optional<QByteArray> blockZero = forward();
     QVERIFY(blockZero);
     QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF") + "fw.bin"));
@@ -233,30 +235,31 @@ void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
 
 void tst_upgrade_dialog::closingDuringTheHandshakeLeavesUpgradeMode() {
     QVERIFY(start(image));
-    protocol->endFlag = protocol->startUpgrade = true; // the radar's CCC came
+    FakeLink link(*protocol);
+    link.deliver("CCC");
+    QVERIFY(protocol->upgradeEndPending());
     dialog->close();
-    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(!protocol->inUpgradeMode());
     QVERIFY(!dialog->isAborting());
-    QVERIFY(protocol->frame_buf.isEmpty()); // block 0 never went out: nothing to abort
+    QVERIFY(!protocol->hasQueued()); // block 0 never went out: nothing to abort
     QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
     // The radar's next answer is not taken for the end of an upgrade.
-    QVERIFY(!protocol->endFlag);
-    QVERIFY(!protocol->startUpgrade);
+    QVERIFY(!protocol->upgradeEndPending());
 }
 
 void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
     QVERIFY(start(image));
     QVERIFY(takeBlocks(1));
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 2 waits
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 2 waits
 
     dialog->close();
     QVERIFY(dialog->isHidden());
     // Upgrade mode lasts until the scheduler has forwarded the two CANs that replaced block 2.
     QVERIFY(dialog->isAborting());
-    QVERIFY(protocol->upgradeOrNot);
+    QVERIFY(protocol->inUpgradeMode());
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->inUpgradeMode(), kTimeoutMs);
     QVERIFY(!dialog->isAborting());
     QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
 }
@@ -267,27 +270,27 @@ void tst_upgrade_dialog::aSecondStartRunsANewSender() {
     dialog->startAfresh(); // what the upgrade action does when it shows the dialog again
     dialog->show();
     QVERIFY(start(image));
-    protocol->rcvBuf.put('C');
+    protocol->upgradeQueues().controlBytes.put('C');
     const std::optional<QByteArray> blockZero = forward();
     QVERIFY(blockZero);
     QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF")));
-    QVERIFY(protocol->frame_buf.isEmpty()); // one sender answered, not two
+    QVERIFY(!protocol->hasQueued()); // one sender answered, not two
 }
 
 void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
     QVERIFY(start(image));
     QVERIFY(takeBlocks(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 1 waits
 
     // The main window points the dialog at the new link before it moves the dialog's signal.
     morvik_Protocol next;
     dialog->setProtocol(&next);
-    QVERIFY(!protocol->upgradeOrNot);
-    QVERIFY(protocol->frame_buf.isEmpty()); // link switching empties it anyway
+    QVERIFY(!protocol->inUpgradeMode());
+    QVERIFY(!protocol->hasQueued()); // link switching empties it anyway
     QVERIFY(!dialog->isAborting());
     QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
-    QVERIFY(next.frame_buf.isEmpty());
-    QVERIFY(!next.upgradeOrNot);
+    QVERIFY(!next.hasQueued());
+    QVERIFY(!next.inUpgradeMode());
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
 }
 
@@ -301,15 +304,15 @@ void tst_upgrade_dialog::aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo() {
     QCOMPARE(askedAgain.count(), 0);
     QVERIFY(takeBlocks(0));
     QVERIFY(forward()); // block 1
-    protocol->rcvBuf.put(Ymodem::CAN);
-    protocol->rcvBuf.put(Ymodem::CAN); // the radar cancels
+    protocol->upgradeQueues().controlBytes.put(Ymodem::CAN);
+    protocol->upgradeQueues().controlBytes.put(Ymodem::CAN); // the radar cancels
 
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->inUpgradeMode(), kTimeoutMs);
     QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
     QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
     QCOMPARE(released.count(), 1);
-    QVERIFY(protocol->frame_buf.isEmpty());
+    QVERIFY(!protocol->hasQueued());
 
     // The radar has been let go: a new start tells it again to wait for an image, and waits
     // until the link has sent that and had it answered.
@@ -318,9 +321,9 @@ void tst_upgrade_dialog::aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo() {
     button("Btn_startUpgrade")->click();
     QCOMPARE(askedAgain.count(), 1);
     QTest::qWait(300);
-    QVERIFY(!protocol->upgradeOrNot);
+    QVERIFY(!protocol->inUpgradeMode());
     commandsPending = false;
-    QTRY_VERIFY_WITH_TIMEOUT(protocol->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->inUpgradeMode(), kTimeoutMs);
     dialog->close();
     QCOMPARE(released.count(), 2);
 }
@@ -330,14 +333,14 @@ void tst_upgrade_dialog::aLostConnectionFailsTheTransferAtOnce() {
     dialog->startAfresh();
     QVERIFY(start(image));
     QVERIFY(takeBlocks(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->frame_buf.isEmpty(), kTimeoutMs); // block 1 waits
+    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 1 waits
 
     dialog->linkLost();
     QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
     // The abort goes out as the link's own recovery allows; then upgrade mode ends.
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol->inUpgradeMode(), kTimeoutMs);
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
     QCOMPARE(released.count(), 1);
 }

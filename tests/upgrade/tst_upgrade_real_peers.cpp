@@ -206,7 +206,7 @@ bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QStr
         return false;
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
     dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
-    return QTest::qWaitFor([this] { return protocol()->upgradeOrNot; }, kTimeoutMs);
+    return QTest::qWaitFor([this] { return protocol()->inUpgradeMode(); }, kTimeoutMs);
 }
 
 void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
@@ -244,7 +244,7 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
     QVERIFY2(rbLog.contains("rb exit code 0"), rbLog.constData());
 
     QVERIFY(readFile(received + QStringLiteral("/fw.bin")) == image);
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->inUpgradeMode(), kTimeoutMs);
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
     QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
 }
@@ -310,8 +310,8 @@ void tst_upgrade_real_peers::toTheSimulatedRadar() {
              QStringLiteral("！！！设备烧录程序中，雷达请勿断电！！！"));
     QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 100);
     QVERIFY(readFile(installed + QStringLiteral("/radar-3.3.0.bin")) == image);
-    QVERIFY(!protocol()->upgradeOrNot);
-    QVERIFY(!protocol()->endFlag);
+    QVERIFY(!protocol()->inUpgradeMode());
+    QVERIFY(!protocol()->upgradeEndPending());
     // 21 data blocks; a refused block goes out again and is shown again.
     const int dataBlocksSent = shown.filter(QStringLiteral("Packet  -- ")).size();
     QVERIFY2(blocksRefused ? dataBlocksSent > 21 : dataBlocksSent == 21,
@@ -363,7 +363,7 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     QTRY_COMPARE_WITH_TIMEOUT(senderThreads(), 0, kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1,
                               kTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!link->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->inUpgradeMode(), kTimeoutMs);
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级已取消！！！"));
     if (closeTheConsole)
         return;
@@ -411,7 +411,7 @@ void tst_upgrade_real_peers::theRadarCancellingMidFile() {
                               QStringLiteral("！！！升级失败：雷达取消了升级！！！"),
                               kTransferTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->inUpgradeMode(), kTimeoutMs);
     QCOMPARE(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1);
     // The radar reports again.
     QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
@@ -448,7 +448,7 @@ void tst_upgrade_real_peers::theRadarLostMidTransfer() {
     // At once, not after the answer time-out ("雷达无应答").
     QCOMPARE(lines(dialog).last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
     QTRY_VERIFY_WITH_TIMEOUT(buttonsBack(dialog), kTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->upgradeOrNot, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!protocol()->inUpgradeMode(), kTimeoutMs);
 
     // The link's own recovery runs as it does outside an upgrade: a radar back on the same port
     // or device path is reached again by itself, and its reports are shown.

@@ -201,7 +201,7 @@ void tst_plot_options::clearingQueuesItsFrames() {
     options->findChild<QPushButton*>(button)->click();
 
     QList<QByteArray> frames;
-    while (const auto frame = protocol.frame_buf.tryGet())
+    while (const auto frame = protocol.takeQueued())
         frames << *frame;
     QCOMPARE(frames, queued);
 }

@@ -95,7 +95,7 @@ void tst_shared_link::init() {
     registry.radarAddressUi = &addressBox;
     registry.isPortOpen = true;
     window->do_portTypeChange();
-    while (protocol.frame_buf.tryGet()) {
+    while (protocol.takeQueued()) {
     }
 }
 
@@ -204,11 +204,10 @@ void tst_shared_link::theChosenRadarIsCommandedWithoutClosingTheLink() {
     QCOMPARE(w.rowNames().first(), QStringLiteral("1·9"));
     QCOMPARE(w.cell(0, 0), QStringLiteral("1.00"));
     // Radar 1 is read as a radar on a new link is, and every frame now carries its address.
-    const auto queued = protocol.frame_buf.tryGet();
+    const auto queued = protocol.takeQueued();
     QVERIFY(queued);
     QCOMPARE(*queued, morvik_Protocol::frame_StopOutput(1));
-    QCOMPARE(*protocol.frame_buf.tryGet(),
-             morvik_Protocol::frame_getTime(1, QStringLiteral("tar")));
+    QCOMPARE(*protocol.takeQueued(), morvik_Protocol::frame_getTime(1, QStringLiteral("tar")));
 }
 
 void tst_shared_link::theListGivesEachRadarsReportsPerSecond() {

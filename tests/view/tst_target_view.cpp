@@ -494,7 +494,7 @@ void tst_target_view::echoOfTheLastFrame() {
 
     received.append(kHeartbeat);
     window->do_timer2_out();
-    QCOMPARE(protocol.rawDataForShow, kHeartbeat); // kept while the dialog does not exist
+    QCOMPARE(protocol.frameToShow(), kHeartbeat); // kept while the dialog does not exist
 
     window->_paramDialog = &dialog;
     window->do_timer2_out();
