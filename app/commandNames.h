@@ -11,5 +11,6 @@ struct CommandName {
 };
 
 // The name of the command that a frame starts with: `codeAndValue` is its command code and its
-// first payload byte, if any. An unknown command is named by its code.
+// first payload byte, if any. The command catalogue tells which command that is; its key picks
+// the text here. An unknown command is named by its code.
 CommandName commandName(const QByteArray& codeAndValue);

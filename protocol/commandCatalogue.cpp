@@ -14,8 +14,10 @@ constexpr int kProfileFloats = 14;
 constexpr int kCfarFloats = 12;
 constexpr int kFrameCfgFloats = 7;
 
+constexpr size_t kCommandCount = size_t(CommandKey::VersionRead) + 1;
+
 // In the order of CommandKey, so that a key indexes its entry.
-const std::array<CommandSpec, 30> kCatalogue{{
+const std::array<CommandSpec, kCommandCount> kCatalogue{{
     {K::StopOutput, c::output, v::stopOutput, R::Action, L::ControlValue, L::None, 0},
     {K::StartOutput, c::output, v::startOutput, R::Action, L::ControlValue, L::None, 0},
     {K::EnterUpgrade, c::output, v::enterUpgrade, R::Action, L::ControlValue, L::None, 0},

@@ -97,7 +97,7 @@ enum class CommandKey {
     FrameCfgWrite,
     ClearCounts,
     ClearAllCounts,
-    VersionRead,
+    VersionRead, // the last: the catalogue counts its commands by it
 };
 
 // What a payload holds (request or answer).
