@@ -122,40 +122,49 @@ void processMorvikData::decodeFrame(const QByteArray& frame) {
     const FrameFields in(frame);
     const quint16 code = in.command();
     switch (code) {
-    case commandCode::targetTimeRead:
-    case commandCode::statisticsTimeRead:
-    case commandCode::heartbeatTimeRead:
-    case commandCode::sensitivityRead:
-    case commandCode::installation1:
-    case commandCode::installation2:
-    case commandCode::installation3:
-    case commandCode::installation4:
-        decodeValue16(in, code);
-        break;
-    case commandCode::lineWidthRead:
-        decodeLineWidth(in, code);
-        break;
-    case commandCode::profileRead:
-    case commandCode::cfarRead:
-    case commandCode::frameCfgRead:
-        decodeRfTable(in, code, commandCatalogue::floatCount(code));
-        break;
     case commandCode::targetReport:
         decodeTargets(in);
         break;
     case commandCode::statisticsReport:
         decodeStatics(in);
         break;
-    case commandCode::shapeRead:
-        decodeAreaLine(in);
-        break;
     case commandCode::heartbeat:
         decodeHeartbeat(in);
         break;
+    case commandCode::installation1:
+    case commandCode::installation2:
+    case commandCode::installation3:
+    case commandCode::installation4:
+        decodeValue16(in, code);
+        break;
     default:
+        decodeReadAnswer(in, code);
         break;
     }
     emitReplyOutcome(code);
+}
+
+// The radar answers a read with the read's code and the payload the catalogue gives it.
+void processMorvikData::decodeReadAnswer(const FrameFields& in, quint16 code) {
+    const CommandSpec* read = commandCatalogue::readWithCode(code);
+    if (!read)
+        return;
+    switch (read->answer) {
+    case PayloadLayout::Value16:
+        decodeValue16(in, code);
+        break;
+    case PayloadLayout::NumberAndValue16:
+        decodeLineWidth(in, code);
+        break;
+    case PayloadLayout::Floats:
+        decodeRfTable(in, code, read->floatCount);
+        break;
+    case PayloadLayout::Shape:
+        decodeAreaLine(in);
+        break;
+    case PayloadLayout::None:
+        break;
+    }
 }
 
 void processMorvikData::decodeValue16(const FrameFields& in, quint16 code) {

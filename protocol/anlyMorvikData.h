@@ -51,6 +51,7 @@ signals:
 private:
     class FrameFields;
     void decodeFrame(const QByteArray& frame);
+    void decodeReadAnswer(const FrameFields& in, quint16 code);
     void decodeValue16(const FrameFields& in, quint16 code);
     void decodeLineWidth(const FrameFields& in, quint16 code);
     void decodeRfTable(const FrameFields& in, quint16 code, int valueCount);

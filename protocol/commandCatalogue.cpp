@@ -18,40 +18,36 @@ constexpr size_t kCommandCount = size_t(CommandKey::VersionRead) + 1;
 
 // In the order of CommandKey, so that a key indexes its entry.
 const std::array<CommandSpec, kCommandCount> kCatalogue{{
-    {K::StopOutput, c::output, v::stopOutput, R::Action, L::ControlValue, L::None, 0},
-    {K::StartOutput, c::output, v::startOutput, R::Action, L::ControlValue, L::None, 0},
-    {K::EnterUpgrade, c::output, v::enterUpgrade, R::Action, L::ControlValue, L::None, 0},
-    {K::SaveParameters, c::radarControl, v::saveParameters, R::Action, L::ControlValue, L::None, 0},
-    {K::SaveFactoryValues, c::radarControl, v::saveFactoryValues, R::Action, L::ControlValue,
-     L::None, 0},
-    {K::RestartRadar, c::radarControl, v::restartRadar, R::Action, L::ControlValue, L::None, 0},
-    {K::RestoreWifi, c::radarControl, v::restoreWifi, R::Action, L::ControlValue, L::None, 0},
-    {K::RestoreFactoryValues, c::radarControl, v::restoreFactoryValues, R::Action, L::ControlValue,
-     L::None, 0},
-    {K::ResetRf, c::radarControl, v::resetRf, R::Action, L::ControlValue, L::None, 0},
-    {K::TargetTimeRead, c::targetTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
-    {K::TargetTimeWrite, c::targetTimeWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
-    {K::StatisticsTimeRead, c::statisticsTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
-    {K::StatisticsTimeWrite, c::statisticsTimeWrite, std::nullopt, R::Write, L::Value16, L::None,
-     0},
-    {K::HeartbeatTimeRead, c::heartbeatTimeRead, std::nullopt, R::Read, L::None, L::Value16, 0},
-    {K::HeartbeatTimeWrite, c::heartbeatTimeWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
-    {K::SensitivityRead, c::sensitivityRead, std::nullopt, R::Read, L::None, L::Value16, 0},
-    {K::SensitivityWrite, c::sensitivityWrite, std::nullopt, R::Write, L::Value16, L::None, 0},
-    {K::LineWidthRead, c::lineWidthRead, std::nullopt, R::Read, L::Number, L::NumberAndValue16, 0},
-    {K::LineWidthWrite, c::lineWidthWrite, std::nullopt, R::Write, L::NumberAndValue16, L::None, 0},
-    {K::ShapeRead, c::shapeRead, std::nullopt, R::Read, L::Number, L::Shape, 0},
-    {K::ShapeWrite, c::shapeWrite, std::nullopt, R::Write, L::Shape, L::None, 0},
-    {K::ProfileRead, c::profileRead, std::nullopt, R::Read, L::None, L::Floats, kProfileFloats},
-    {K::ProfileWrite, c::profileWrite, std::nullopt, R::Write, L::Floats, L::None, kProfileFloats},
-    {K::CfarRead, c::cfarRead, std::nullopt, R::Read, L::None, L::Floats, kCfarFloats},
-    {K::CfarWrite, c::cfarWrite, std::nullopt, R::Write, L::Floats, L::None, kCfarFloats},
-    {K::FrameCfgRead, c::frameCfgRead, std::nullopt, R::Read, L::None, L::Floats, kFrameCfgFloats},
-    {K::FrameCfgWrite, c::frameCfgWrite, std::nullopt, R::Write, L::Floats, L::None,
-     kFrameCfgFloats},
-    {K::ClearCounts, c::clearCounts, std::nullopt, R::Action, L::Number, L::None, 0},
-    {K::ClearAllCounts, c::clearAllCounts, std::nullopt, R::Action, L::None, L::None, 0},
-    {K::VersionRead, c::versionRead, std::nullopt, R::Action, L::None, L::None, 0},
+    {K::StopOutput, c::output, v::stopOutput, R::Action, L::None, 0},
+    {K::StartOutput, c::output, v::startOutput, R::Action, L::None, 0},
+    {K::EnterUpgrade, c::output, v::enterUpgrade, R::Action, L::None, 0},
+    {K::SaveParameters, c::radarControl, v::saveParameters, R::Action, L::None, 0},
+    {K::SaveFactoryValues, c::radarControl, v::saveFactoryValues, R::Action, L::None, 0},
+    {K::RestartRadar, c::radarControl, v::restartRadar, R::Action, L::None, 0},
+    {K::RestoreWifi, c::radarControl, v::restoreWifi, R::Action, L::None, 0},
+    {K::RestoreFactoryValues, c::radarControl, v::restoreFactoryValues, R::Action, L::None, 0},
+    {K::ResetRf, c::radarControl, v::resetRf, R::Action, L::None, 0},
+    {K::TargetTimeRead, c::targetTimeRead, std::nullopt, R::Read, L::Value16, 0},
+    {K::TargetTimeWrite, c::targetTimeWrite, std::nullopt, R::Write, L::None, 0},
+    {K::StatisticsTimeRead, c::statisticsTimeRead, std::nullopt, R::Read, L::Value16, 0},
+    {K::StatisticsTimeWrite, c::statisticsTimeWrite, std::nullopt, R::Write, L::None, 0},
+    {K::HeartbeatTimeRead, c::heartbeatTimeRead, std::nullopt, R::Read, L::Value16, 0},
+    {K::HeartbeatTimeWrite, c::heartbeatTimeWrite, std::nullopt, R::Write, L::None, 0},
+    {K::SensitivityRead, c::sensitivityRead, std::nullopt, R::Read, L::Value16, 0},
+    {K::SensitivityWrite, c::sensitivityWrite, std::nullopt, R::Write, L::None, 0},
+    {K::LineWidthRead, c::lineWidthRead, std::nullopt, R::Read, L::NumberAndValue16, 0},
+    {K::LineWidthWrite, c::lineWidthWrite, std::nullopt, R::Write, L::None, 0},
+    {K::ShapeRead, c::shapeRead, std::nullopt, R::Read, L::Shape, 0},
+    {K::ShapeWrite, c::shapeWrite, std::nullopt, R::Write, L::None, 0},
+    {K::ProfileRead, c::profileRead, std::nullopt, R::Read, L::Floats, kProfileFloats},
+    {K::ProfileWrite, c::profileWrite, std::nullopt, R::Write, L::None, 0},
+    {K::CfarRead, c::cfarRead, std::nullopt, R::Read, L::Floats, kCfarFloats},
+    {K::CfarWrite, c::cfarWrite, std::nullopt, R::Write, L::None, 0},
+    {K::FrameCfgRead, c::frameCfgRead, std::nullopt, R::Read, L::Floats, kFrameCfgFloats},
+    {K::FrameCfgWrite, c::frameCfgWrite, std::nullopt, R::Write, L::None, 0},
+    {K::ClearCounts, c::clearCounts, std::nullopt, R::Action, L::None, 0},
+    {K::ClearAllCounts, c::clearAllCounts, std::nullopt, R::Action, L::None, 0},
+    {K::VersionRead, c::versionRead, std::nullopt, R::Action, L::None, 0},
 }};
 
 quint16 littleEndianNumber(quint16 code) {
@@ -140,12 +136,12 @@ QByteArray writeCodeOf(const QByteArray& readCode) {
     return bytes(writeCodeOfRead(codeOf(readCode)));
 }
 
-int floatCount(quint16 code) {
+const CommandSpec* readWithCode(quint16 code) {
     for (const CommandSpec& entry : kCatalogue) {
-        if (entry.code == code)
-            return entry.floatCount;
+        if (entry.code == code && entry.role == CommandRole::Read)
+            return &entry;
     }
-    return 0;
+    return nullptr;
 }
 
 } // namespace commandCatalogue

@@ -100,13 +100,11 @@ enum class CommandKey {
     VersionRead, // the last: the catalogue counts its commands by it
 };
 
-// What a payload holds (request or answer).
+// What the answer to a read holds.
 enum class PayloadLayout {
     None,
-    ControlValue,     // one byte: what 0188 or 0288 does
-    Number,           // an area or line number, unsigned 8-bit
     Value16,          // unsigned 16-bit
-    NumberAndValue16, // the number, then an unsigned 16-bit value
+    NumberAndValue16, // an area or line number (8-bit), then an unsigned 16-bit value
     Shape,            // number, type and four points (signed 16-bit decimetres)
     Floats,           // `floatCount` float32
 };
@@ -118,9 +116,8 @@ struct CommandSpec {
     quint16 code;
     std::optional<quint8> value; // the first payload byte that selects a control command
     CommandRole role;
-    PayloadLayout request;
     PayloadLayout answer; // what a read's answer carries
-    int floatCount;       // of the Floats layouts
+    int floatCount;       // of a Floats answer
 };
 
 namespace commandCatalogue {
@@ -147,7 +144,7 @@ quint16 codeOfHexText(const QString& text);
 // with the two bytes taken as a little-endian number. None for an action.
 std::optional<CommandKey> partner(CommandKey key);
 QByteArray writeCodeOf(const QByteArray& readCode);
-// Float32 values of an RF table (0004, 0204, 0404 and their writes); 0 for other codes.
-int floatCount(quint16 code);
+// The read whose code this is: the radar answers a read with the read's code. None for others.
+const CommandSpec* readWithCode(quint16 code);
 
 } // namespace commandCatalogue

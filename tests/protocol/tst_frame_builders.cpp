@@ -129,12 +129,14 @@ private slots:
             QVERIFY(frameStart.startsWith(commandCatalogue::frameStart(spec->key)));
     }
 
-    void rfTablesAndHexTexts() {
-        QCOMPARE(commandCatalogue::floatCount(0x0004), 14);
-        QCOMPARE(commandCatalogue::floatCount(0x0104), 14);
-        QCOMPARE(commandCatalogue::floatCount(0x0304), 12);
-        QCOMPARE(commandCatalogue::floatCount(0x0404), 7);
-        QCOMPARE(commandCatalogue::floatCount(0x8000), 0);
+    void readsByTheirAnswersCodeAndHexTexts() {
+        QCOMPARE(commandCatalogue::readWithCode(0x0004)->floatCount, 14);
+        QCOMPARE(commandCatalogue::readWithCode(0x0204)->floatCount, 12);
+        QCOMPARE(commandCatalogue::readWithCode(0x0404)->floatCount, 7);
+        QCOMPARE(int(commandCatalogue::readWithCode(0x1602)->answer),
+                 int(PayloadLayout::NumberAndValue16));
+        QVERIFY(!commandCatalogue::readWithCode(0x0104)); // a write
+        QVERIFY(!commandCatalogue::readWithCode(0x9200)); // a report
         QCOMPARE(commandCatalogue::hexText(0x0b00), QStringLiteral("0b00"));
         QCOMPARE(commandCatalogue::codeOfHexText(QStringLiteral("0b00")), quint16(0x0b00));
         QCOMPARE(commandCatalogue::codeOfHexText(QStringLiteral("0b0")), quint16(0));

@@ -354,6 +354,12 @@ private slots:
         QTest::newRow("8200 has no period event")
             << makeFrame(7, 0x8200, u16Payload(2001))
             << QStringList{"factor 8200 2001 from 7", "reply true"};
+        QTest::newRow("8400 heartbeat period") << makeFrame(7, 0x8400, u16Payload(1))
+                                               << QStringList{"factor 8400 1 from 7", "reply true"};
+        QTest::newRow("1402 sensitivity") << makeFrame(2, 0x1402, u16Payload(3))
+                                          << QStringList{"factor 1402 3 from 2", "reply true"};
+        QTest::newRow("a write's code carries no value")
+            << makeFrame(2, 0x8100, u16Payload(3)) << QStringList{"reply true"};
         QTest::newRow("installation parameter 1601")
             << makeFrame(1, 0x1601, u16Payload(65535))
             << QStringList{"factor 1601 65535 from 1", "reply true"};
