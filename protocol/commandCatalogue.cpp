@@ -133,7 +133,9 @@ std::optional<CommandKey> partner(CommandKey key) {
 }
 
 QByteArray writeCodeOf(const QByteArray& readCode) {
-    return bytes(writeCodeOfRead(codeOf(readCode)));
+    const CommandSpec* read = readWithCode(codeOf(readCode));
+    const std::optional<CommandKey> write = read ? partner(read->key) : std::nullopt;
+    return write ? codeBytes(*write) : QByteArray();
 }
 
 const CommandSpec* readWithCode(quint16 code) {

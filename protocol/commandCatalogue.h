@@ -143,6 +143,7 @@ quint16 codeOfHexText(const QString& text);
 // The write that sets what a read asks for, and back: the write code is the read code plus one
 // with the two bytes taken as a little-endian number. None for an action.
 std::optional<CommandKey> partner(CommandKey key);
+// The write code of a read code; empty for a code that is no read.
 QByteArray writeCodeOf(const QByteArray& readCode);
 // The read whose code this is: the radar answers a read with the read's code. None for others.
 const CommandSpec* readWithCode(quint16 code);

@@ -104,6 +104,7 @@ private slots:
         for (CommandKey key : {CommandKey::StopOutput, CommandKey::RestartRadar,
                                CommandKey::ClearCounts, CommandKey::VersionRead})
             QCOMPARE(commandCatalogue::partner(key), OptionalKey());
+        QVERIFY(commandCatalogue::writeCodeOf(hex("8100")).isEmpty()); // a write has no write
     }
 
     void commandOfAFrameStart_data() {
