@@ -5,6 +5,7 @@
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
+#include "simSiteView.h"
 #include "siteConnections.h"
 #include "siteFile.h"
 
@@ -25,6 +26,9 @@
 
 namespace {
 
+using simSiteView::inView;
+using simSiteView::kArea;
+
 constexpr int kOnlineWithinMs = 30000;
 // A radar goes offline within six seconds of its last report; a TCP client link notices a
 // vanished peer on its own.
@@ -34,22 +38,6 @@ constexpr double kSamePointMetres = 0.05;
 // Reports of one moment of the walk arrive within a few milliseconds; the next ones 100 ms
 // later.
 constexpr qint64 kSameMomentMs = 40;
-constexpr double kViewAngleDeg = 120;
-constexpr double kViewDepth = 10;
-
-// The radars' own area 0, as the simulator starts them.
-const QPolygonF kArea{
-    {QPointF(-2.5, 2.0), QPointF(2.0, 2.5), QPointF(3.0, 5.5), QPointF(-2.0, 5.0)}};
-
-// Whether a point in a radar's coordinates lies in its view, `margin` metres within its edges.
-bool inView(const QPointF& point, double margin) {
-    const double range = std::hypot(point.x(), point.y());
-    if (range > kViewDepth - margin || point.y() <= 0)
-        return false;
-    const double offAxis =
-        qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
-    return offAxis * range >= margin;
-}
 
 QJsonObject radarEntry(const QString& name, const QString& link, int address,
                        const SitePose& pose) {
