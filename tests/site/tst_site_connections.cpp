@@ -252,7 +252,8 @@ void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress()
     for (int corner = 0; corner < 4; ++corner)
         QCOMPARE(area.points.at(size_t(corner)), QPointF(decimetres.at(corner)) / 10);
     // B holds no area 4, as read at connect.
-    QCOMPARE(int(watch->shapes[1].at(4).type), 0);
+    QCOMPARE(watch->shapes[1].count(4), size_t(1));
+    QCOMPARE(int(watch->shapes[1][4].type), 0);
     QVERIFY(simulator->logLinesWith("radar 3 <- 3101 04") > 0);
     QCOMPARE(simulator->logLinesWith("radar 2 <- 3101"), 0);
     QCOMPARE(simulator->logLinesWith("no such radar"), 0);
