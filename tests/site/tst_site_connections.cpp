@@ -34,10 +34,11 @@ constexpr int kOnlineWithinMs = 30000;
 // vanished peer on its own.
 constexpr int kOfflineWithinMs = 10000;
 constexpr int kAnswerWithinMs = 15000;
-constexpr double kSamePointMetres = 0.05;
-// Reports of one moment of the walk arrive within a few milliseconds; the next ones 100 ms
-// later.
-constexpr qint64 kSameMomentMs = 40;
+// Each radar's reports, ten a second, follow the walk on the radar's own clock: the other
+// radar's reports nearest in time may be up to one report older or newer, and people walk at
+// most 1.3 m/s.
+constexpr qint64 kSameMomentMs = 60;
+constexpr double kSamePointMetres = 0.25;
 
 QJsonObject radarEntry(const QString& name, const QString& link, int address,
                        const SitePose& pose) {
@@ -80,6 +81,7 @@ public:
         connect(&links, &SiteLinks::shapeReported, this,
                 [this](int radar, const AreaLineRecord& record) {
                     shapes[radar][record.number] = record;
+                    shapesTold[radar].append(record);
                 });
         connect(&links, &SiteLinks::commandAnswered, this,
                 [this](int radar, const QByteArray& value, bool success) {
@@ -99,26 +101,23 @@ public:
     QElapsedTimer clock;
     std::map<int, bool> online;
     std::map<int, QVector<Report>> reports;
-    std::map<int, std::map<int, AreaLineRecord>> shapes;
+    std::map<int, std::map<int, AreaLineRecord>> shapes; // the latest of each number
+    std::map<int, QVector<AreaLineRecord>> shapesTold;
     std::map<int, QVector<Answer>> answers;
 };
 
-// How far the nearest person of another radar's report of the same moment is from a site point;
-// none without such a report.
+// How far the nearest person of another radar's reports of about the same moment is from a
+// site point; none without such a report.
 std::optional<double> nearestSeen(const QVector<SiteWatch::Report>& reports, const SitePose& pose,
                                   qint64 arrivedMs, const QPointF& place) {
-    const SiteWatch::Report* closest = nullptr;
+    std::optional<double> nearest;
     for (const SiteWatch::Report& seen : reports) {
-        const qint64 apart = std::abs(seen.arrivedMs - arrivedMs);
-        if (apart < kSameMomentMs && (!closest || apart < std::abs(closest->arrivedMs - arrivedMs)))
-            closest = &seen;
-    }
-    if (!closest)
-        return std::nullopt;
-    double nearest = 1e9;
-    for (const QPointF& theirs : closest->people) {
-        const QPointF gap = pose.toSite(theirs) - place;
-        nearest = std::min(nearest, std::hypot(gap.x(), gap.y()));
+        if (std::abs(seen.arrivedMs - arrivedMs) >= kSameMomentMs)
+            continue;
+        for (const QPointF& theirs : seen.people) {
+            const QPointF gap = pose.toSite(theirs) - place;
+            nearest = std::min(nearest.value_or(1e9), std::hypot(gap.x(), gap.y()));
+        }
     }
     return nearest;
 }
@@ -197,15 +196,16 @@ void tst_site_connections::everyRadarReportsInItsOwnCoordinates() {
         QCOMPARE(int(area.address), radar + 1);
         for (int corner = 0; corner < 4; ++corner)
             QCOMPARE(area.points.at(size_t(corner)), kArea.at(corner));
+        // An area that is there is never told as none.
+        for (const AreaLineRecord& told : watch->shapesTold[radar])
+            QVERIFY(told.number != 0 || told.type == 2);
     }
     for (int radar = 0; radar < 3; ++radar)
         QTRY_VERIFY_WITH_TIMEOUT(watch->reportsOf(radar) > 30, kOnlineWithinMs);
 
     // Each radar's people lie in its own view; one person seen by two radars at one moment is
-    // one site point, which only holds when each radar's records are told as its own. Each
-    // radar walks on its own clock: a report of the moment next to the other's is a step apart.
+    // one site point, which only holds when each radar's records are told as its own.
     int matched = 0;
-    int samePoint = 0;
     for (int radar = 0; radar < 3; ++radar) {
         for (const SiteWatch::Report& report : watch->reports[radar]) {
             for (const QPointF& person : report.people) {
@@ -214,17 +214,24 @@ void tst_site_connections::everyRadarReportsInItsOwnCoordinates() {
                 for (int other = 0; other < 3; ++other) {
                     if (other == radar || !inView(poses[other].toRadar(place), 0.2))
                         continue;
-                    if (const auto nearest = nearestSeen(watch->reports[other], poses[other],
-                                                         report.arrivedMs, place)) {
-                        ++matched;
-                        samePoint += *nearest < kSamePointMetres ? 1 : 0;
-                    }
+                    const auto nearest =
+                        nearestSeen(watch->reports[other], poses[other], report.arrivedMs, place);
+                    if (!nearest)
+                        continue;
+                    QVERIFY2(*nearest < kSamePointMetres,
+                             qPrintable(QStringLiteral("radar %1's (%2, %3) is %4 m from radar "
+                                                       "%5's nearest")
+                                            .arg(radar)
+                                            .arg(place.x())
+                                            .arg(place.y())
+                                            .arg(*nearest)
+                                            .arg(other)));
+                    ++matched;
                 }
             }
         }
     }
-    QVERIFY2(matched >= 20 && samePoint >= 0.9 * matched,
-             qPrintable(QStringLiteral("%1 of %2").arg(samePoint).arg(matched)));
+    QVERIFY2(matched >= 20, qPrintable(QString::number(matched)));
 }
 
 void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress() {
