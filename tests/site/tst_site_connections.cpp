@@ -1,6 +1,6 @@
 // Every radar of a site connected at once, against simulated radars: a site simulator serving
-// three radars with different poses, two of them on one link, and two plain simulators of which
-// one is killed and started again.
+// three radars with different poses, two of them on one link beside a third that is not there,
+// and two plain simulators of which one is killed and started again.
 
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
@@ -168,10 +168,15 @@ void tst_site_connections::initTestCase() {
     do
         linkB = tcpLink(unusedTcpPort());
     while (linkB == linkA);
-    const Site site = writeSite("three", {radarEntry("a", linkA, 1, poses[0]),
-                                          radarEntry("b", linkB, 2, poses[1]),
-                                          radarEntry("c", linkB, 3, poses[2])});
-    QCOMPARE(site.radars.size(), 3);
+    const QJsonArray served{radarEntry("a", linkA, 1, poses[0]),
+                            radarEntry("b", linkB, 2, poses[1]),
+                            radarEntry("c", linkB, 3, poses[2])};
+    // D, on B's and C's link, is not there.
+    QJsonArray withSilent = served;
+    withSilent.append(radarEntry("d", linkB, 4, poses[2]));
+    const Site site = writeSite("four", withSilent);
+    QCOMPARE(site.radars.size(), 4);
+    QCOMPARE(writeSite("three", served).radars.size(), 3);
     simulator = std::make_unique<SimProcess>();
     QVERIFY(simulator->start({"--site", siteFile, "--people", "16"}));
     links = std::make_unique<SiteConnections>(site);
@@ -236,7 +241,7 @@ void tst_site_connections::everyRadarReportsInItsOwnCoordinates() {
 
 void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress() {
     // B and C were read and told to report each with its own address, and nothing on their link
-    // went to an address that is not there.
+    // went to an address that is not there but silent D's. D holds up neither.
     for (int radar = 1; radar < 3; ++radar)
         QTRY_VERIFY_WITH_TIMEOUT(watch->shapes[radar].count(5) == 1, kOnlineWithinMs);
     for (const QString& address : {QStringLiteral("2"), QStringLiteral("3")}) {
@@ -263,7 +268,9 @@ void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress()
     QCOMPARE(int(watch->shapes[1][4].type), 0);
     QVERIFY(simulator->logLinesWith("radar 3 <- 3101 04") > 0);
     QCOMPARE(simulator->logLinesWith("radar 2 <- 3101"), 0);
-    QCOMPARE(simulator->logLinesWith("no such radar"), 0);
+    QVERIFY(simulator->logLinesWith("radar 4 <- 0188 01") > 0);
+    QCOMPARE(simulator->logLinesWith("no such radar"), simulator->logLinesWith("radar 4 <- "));
+    QVERIFY(!watch->isOnline(3) && !links->isOnline(3));
 }
 
 void tst_site_connections::aDeadLinkLeavesTheOthersAndComesBack() {
