@@ -103,7 +103,10 @@ bool ConfigAssembly::takeFrame(const QByteArray& frame) {
 bool ConfigAssembly::takeEmptyShape(const QByteArray& frame) {
     if (frame.size() < kPayloadOffset + 2 + kCrcSize || frame.at(kPayloadOffset + 1) != 0)
         return false;
-    const int number = quint8(frame.at(kPayloadOffset));
+    return clearShape(quint8(frame.at(kPayloadOffset)));
+}
+
+bool ConfigAssembly::clearShape(int number) {
     if (number >= RadarConfig::kShapeCount)
         return false;
     ConfigShape& shape = assembled.shapes[size_t(number)];
@@ -164,8 +167,11 @@ bool ConfigAssembly::takeTable(const QString& field, const QVector<float>& value
 }
 
 bool ConfigAssembly::takeShape(const AreaLineRecord& record) {
-    // The decoder makes no record of type 0 (see takeEmptyShape).
-    if (record.number >= RadarConfig::kShapeCount || record.type < 1 || record.type > 2)
+    // The decoder makes no record of type 0 (see takeEmptyShape), but a site's links tell a
+    // number that holds nothing by one.
+    if (record.type == 0)
+        return clearShape(record.number);
+    if (record.number >= RadarConfig::kShapeCount || record.type > 2)
         return false;
     ConfigShape shape = assembled.shapes[record.number];
     shape.kind = ConfigShape::Kind(record.type);

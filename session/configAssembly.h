@@ -45,6 +45,7 @@ private:
     bool takeWidth(const QByteArray& bytes);
     bool takeTable(const QString& field, const QVector<float>& values);
     bool takeEmptyShape(const QByteArray& frame);
+    bool clearShape(int number);
 
     RadarConfig assembled;
     QSet<QString> known;

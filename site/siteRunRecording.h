@@ -1,0 +1,52 @@
+#pragma once
+
+#include "configAssembly.h"
+#include "morvik_records.h"
+#include "runFacts.h"
+#include "siteFile.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class mySqlThread;
+class SiteLinks;
+
+// Records a site run into one run file, as the console records its runs: every radar's target
+// and statistics reports, and what it told of its areas and lines as its configuration
+// (RADAR_CONFIG), each under the radar's number in the site (its ADDRESS in the run's tables), so
+// that radars with one address on different links stay apart; besides, the site and its radars
+// as the run began (SITE, SITE_RADAR). The writer works on a thread of its own; the records
+// reach it by value through queued calls. Lives on the thread of the SiteLinks it is connected
+// to.
+class SiteRunRecording : public QObject {
+    Q_OBJECT
+public:
+    SiteRunRecording(const Site& site, const QString& runFile, QObject* parent = nullptr);
+    ~SiteRunRecording() override;
+
+    // Records what the links tell of every radar of the site.
+    void connectTo(const SiteLinks& links);
+    // Commits what the writer holds and returns the file it records into now (a run goes on in a
+    // new file when one is full), for a report of the run so far; empty once finished.
+    QString committedRunFile();
+    // Commits and closes the file and ends the writer; later records are not recorded.
+    void finish();
+
+public slots:
+    void recordTargets(int radar, const TargetRecord& record);
+    void recordStatistics(int radar, const StaticsRecord& record);
+    void recordShape(int radar, const AreaLineRecord& record);
+
+private:
+    bool knowsRadar(int radar) const;
+    // Runs `write` on the writer's thread, after everything handed to it before.
+    template <typename Write> void toWriter(Write write);
+
+    mySqlThread* writer;
+    QVector<ConfigAssembly> configs; // per radar, in the site's order
+    bool finished = false;
+};
+
+// The SITE and SITE_RADAR rows of a site.
+SiteRunRows siteRunRows(const Site& site);
