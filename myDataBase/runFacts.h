@@ -1,10 +1,9 @@
 #pragma once
 
 // The rows that tell what a run knew besides its reports: a radar's configuration (RADAR_CONFIG),
-// the health of the run's links (LINK_HEALTH), the clearing of counts (COUNT_CLEAR) and the site of a
-// site run (SITE, SITE_RADAR). They cross
-// to the database thread by value; registerRunFactTypes() must run once before the first queued
-// connection carries one.
+// the health of the run's links (LINK_HEALTH), the clearing of counts (COUNT_CLEAR) and the site of
+// a site run (SITE, SITE_RADAR). They cross to the database thread by value; registerRunFactTypes()
+// must run once before the first queued connection carries one.
 
 #include <QByteArray>
 #include <QDateTime>

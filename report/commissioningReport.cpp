@@ -144,9 +144,8 @@ QString plotCaption(const CountPlot& plot, const ReportTexts& texts) {
 
 Data plotData(const CountPlot& plot, const RunReport& report, const ReportTexts& texts) {
     Data data;
-    data.set(
-        "title",
-        text(texts("plotTitle").arg(report.radarName(plot.address),
+    data.set("title", text(texts("plotTitle")
+                               .arg(report.radarName(plot.address),
                                     shapeName(plot.isLine, plot.number, texts))));
     data.set("svg", text(countsPlotSvg(plot, report.plotsFirstMs, report.plotsLastMs, texts)));
     const int drawn = plot.counts.size() + plot.clockwise.size();
@@ -235,9 +234,9 @@ Data siteRadarRow(const SiteRadarRow& radar, const RunReport& report, const Repo
     row.set("name", text(radar.name));
     row.set("link", text(radar.link));
     row.set("address", std::to_string(radar.address));
-    row.set("position", text(QStringLiteral("(%1, %2)")
-                                 .arg(QString::number(radar.x, 'f', 2),
-                                      QString::number(radar.y, 'f', 2))));
+    row.set("position",
+            text(QStringLiteral("(%1, %2)")
+                     .arg(QString::number(radar.x, 'f', 2), QString::number(radar.y, 'f', 2))));
     row.set("heading", text(QString::number(radar.headingDeg, 'f', 1)));
     row.set("mirror", text(texts(radar.mirror ? "yes" : "no")));
     row.set("firmware", text(firmwareOfAddress(report, quint16(radar.radar), texts)));

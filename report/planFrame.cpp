@@ -28,8 +28,8 @@ PlanFrame::PlanFrame(double left, double right, double bottom, double top, doubl
     this->right = std::ceil(right / step) * step;
     this->bottom = std::floor(bottom / step) * step;
     this->top = std::ceil(top / step) * step;
-    scale_ = std::min(maxWidthPx / (this->right - this->left),
-                      maxHeightPx / (this->top - this->bottom));
+    scale_ =
+        std::min(maxWidthPx / (this->right - this->left), maxHeightPx / (this->top - this->bottom));
 }
 
 double PlanFrame::x(double metres) const {

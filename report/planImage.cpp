@@ -64,10 +64,10 @@ std::optional<QSize> svgSize(const QByteArray& bytes) {
     const auto height = svgLength(attributes.value(QLatin1String("height")));
     if (width && height)
         return QSize(qRound(*width), qRound(*height));
-    const QStringList box = attributes.value(QLatin1String("viewBox"))
-                                .toString()
-                                .split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                       Qt::SkipEmptyParts);
+    const QStringList box =
+        attributes.value(QLatin1String("viewBox"))
+            .toString()
+            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     if (box.size() != 4)
         return std::nullopt;
     const int boxWidth = qRound(box[2].toDouble());

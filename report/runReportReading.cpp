@@ -363,16 +363,17 @@ QString ReportReading::readSite() {
                     QPointF(sqlite3_column_double(row, 4), sqlite3_column_double(row, 5))};
         });
     if (error.isEmpty())
-        error = forEachRow(reader,
-                           "SELECT RADAR, NAME, LINK, ADDRESS, X, Y, HEADING_DEG, MIRROR FROM "
-                           "SITE_RADAR ORDER BY RADAR",
-                           [&site](sqlite3_stmt* row) {
-                               site.radars.append(
-                                   {sqlite3_column_int(row, 0), columnText(row, 1),
-                                    columnText(row, 2), quint16(sqlite3_column_int(row, 3)),
-                                    sqlite3_column_double(row, 4), sqlite3_column_double(row, 5),
-                                    sqlite3_column_double(row, 6), sqlite3_column_int(row, 7) != 0});
-                           });
+        error =
+            forEachRow(reader,
+                       "SELECT RADAR, NAME, LINK, ADDRESS, X, Y, HEADING_DEG, MIRROR FROM "
+                       "SITE_RADAR ORDER BY RADAR",
+                       [&site](sqlite3_stmt* row) {
+                           site.radars.append(
+                               {sqlite3_column_int(row, 0), columnText(row, 1), columnText(row, 2),
+                                quint16(sqlite3_column_int(row, 3)), sqlite3_column_double(row, 4),
+                                sqlite3_column_double(row, 5), sqlite3_column_double(row, 6),
+                                sqlite3_column_int(row, 7) != 0});
+                       });
     if (error.isEmpty())
         report.site = site;
     return error;

@@ -1,8 +1,8 @@
 #include "sitePlan.h"
 
 #include "colorValues.h"
-#include "planImage.h"
 #include "planFrame.h"
+#include "planImage.h"
 #include "reportTexts.h"
 #include "shapePlan.h"
 #include "sitePose.h"
@@ -85,9 +85,17 @@ QRectF SitePicture::imageRect() const {
 
 // Everything drawn: the image, the radars and their shapes.
 PlanFrame SitePicture::frame() const {
-    QRectF bounds;
+    std::optional<QRectF> bounds;
+    // Not QRectF::united, which passes over a rectangle of no size, as a point's is.
     const auto include = [&bounds](const QPointF& point) {
-        bounds = bounds.isNull() ? QRectF(point, QSizeF(0, 0)) : bounds.united(QRectF(point, point));
+        if (!bounds) {
+            bounds = QRectF(point, point);
+            return;
+        }
+        bounds->setLeft(std::min(bounds->left(), point.x()));
+        bounds->setRight(std::max(bounds->right(), point.x()));
+        bounds->setTop(std::min(bounds->top(), point.y()));
+        bounds->setBottom(std::max(bounds->bottom(), point.y()));
     };
     if (image) {
         include(imageRect().topLeft());
@@ -101,8 +109,9 @@ PlanFrame SitePicture::frame() const {
                 include(point);
         });
     }
-    bounds = bounds.normalized();
-    return PlanFrame(bounds.left(), bounds.right(), bounds.top(), bounds.bottom(), kMaxWidthPx,
+    const QRectF span = bounds.value_or(QRectF());
+    // The rectangle's top is its smallest y, the site's bottom.
+    return PlanFrame(span.left(), span.right(), span.top(), span.bottom(), kMaxWidthPx,
                      kMaxHeightPx);
 }
 
