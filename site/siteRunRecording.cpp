@@ -57,20 +57,21 @@ bool SiteRunRecording::knowsRadar(int radar) const {
 }
 
 // The record is a copy: its address becomes the radar's number in the run.
-void SiteRunRecording::recordTargets(int radar, const TargetRecord& record) {
+template <typename Record>
+void SiteRunRecording::recordNumbered(int radar, Record record,
+                                      void (mySqlite::*insert)(const Record&)) {
     if (!knowsRadar(radar))
         return;
-    TargetRecord numbered = record;
-    numbered.address = quint16(radar);
-    toWriter([numbered](mySqlite* worker) { worker->insertTarData(numbered); });
+    record.address = quint16(radar);
+    toWriter([record, insert](mySqlite* worker) { (worker->*insert)(record); });
+}
+
+void SiteRunRecording::recordTargets(int radar, const TargetRecord& record) {
+    recordNumbered(radar, record, &mySqlite::insertTarData);
 }
 
 void SiteRunRecording::recordStatistics(int radar, const StaticsRecord& record) {
-    if (!knowsRadar(radar))
-        return;
-    StaticsRecord numbered = record;
-    numbered.address = quint16(radar);
-    toWriter([numbered](mySqlite* worker) { worker->insertStaData(numbered); });
+    recordNumbered(radar, record, &mySqlite::insertStaData);
 }
 
 void SiteRunRecording::recordShape(int radar, const AreaLineRecord& record) {

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class mySqlThread;
+class mySqlite;
 class SiteLinks;
 
 // Records a site run into one run file, as the console records its runs: every radar's target
@@ -42,6 +43,8 @@ private:
     bool knowsRadar(int radar) const;
     // Runs `write` on the writer's thread, after everything handed to it before.
     template <typename Write> void toWriter(Write write);
+    template <typename Record>
+    void recordNumbered(int radar, Record record, void (mySqlite::*insert)(const Record&));
 
     mySqlThread* writer;
     QVector<ConfigAssembly> configs; // per radar, in the site's order

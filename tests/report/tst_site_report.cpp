@@ -122,6 +122,7 @@ private slots:
     void radarsWithOneAddressAreRecordedApart();
     void reportDrawsEachRadarWhereItsPosePutsIt_data();
     void reportDrawsEachRadarWhereItsPosePutsIt();
+    void planImageThatCannotBeReadIsNamed();
     void planImageSizeFromItsHeader_data();
     void planImageSizeFromItsHeader();
 
@@ -335,6 +336,26 @@ void tst_site_report::reportDrawsEachRadarWhereItsPosePutsIt() {
         for (int x = 0; x < shot.width(); ++x)
             planPixels += shot.pixel(x, y) == kPlanColour;
     QVERIFY2(planPixels > 100 * 100, qPrintable(QString::number(planPixels)));
+}
+
+// The plan image replaced after the run: the page says why it is not shown, and still draws the
+// radars.
+void tst_site_report::planImageThatCannotBeReadIsNamed() {
+    const QString run = recordSiteRun();
+    QFile plan(path(QStringLiteral("plan.png")));
+    QVERIFY(plan.open(QIODevice::WriteOnly | QIODevice::Truncate) && plan.write("not a plan") > 0);
+    plan.close();
+    const QString report = path(QStringLiteral("site.html"));
+    const ReportWriting written = writeCommissioningReport(run, report);
+    QVERIFY2(written.outcome == ReportWriting::Outcome::Written, qPrintable(written.error));
+    const QString html = QString::fromUtf8(fileBytes(report));
+    const QString note =
+        QStringLiteral("<p class=\"note\">平面图无法读取：%1: not a PNG, JPEG or SVG "
+                       "image of a known size</p>")
+            .arg(plan.fileName());
+    QVERIFY2(html.contains(note), qPrintable(note));
+    QVERIFY(elements(html, "image", "planImage").isEmpty());
+    QCOMPARE(elements(html, "circle", "siteRadar").size(), 2);
 }
 
 void tst_site_report::planImageSizeFromItsHeader_data() {
