@@ -2,7 +2,7 @@
 
 #include "mySql.h"
 #include "runFacts.h"
-#include "siteLinks.h"
+#include "siteConnections.h"
 
 #include <QDateTime>
 
@@ -42,6 +42,11 @@ void SiteRunRecording::connectTo(const SiteLinks& links) {
     connect(&links, &SiteLinks::targetsReported, this, &SiteRunRecording::recordTargets);
     connect(&links, &SiteLinks::statisticsReported, this, &SiteRunRecording::recordStatistics);
     connect(&links, &SiteLinks::shapeReported, this, &SiteRunRecording::recordShape);
+    if (const auto* connections = qobject_cast<const SiteConnections*>(&links)) {
+        connect(connections, &SiteConnections::heartbeatReported, this,
+                &SiteRunRecording::recordHeartbeat);
+        connect(connections, &SiteConnections::radarRead, this, &SiteRunRecording::recordRead);
+    }
 }
 
 template <typename Write> void SiteRunRecording::toWriter(Write write) {
@@ -74,9 +79,21 @@ void SiteRunRecording::recordStatistics(int radar, const StaticsRecord& record) 
     recordNumbered(radar, record, &mySqlite::insertStaData);
 }
 
+void SiteRunRecording::recordHeartbeat(int radar, const BreathRecord& record) {
+    recordNumbered(radar, record, &mySqlite::insertBreath);
+}
+
 void SiteRunRecording::recordShape(int radar, const AreaLineRecord& record) {
-    if (!knowsRadar(radar) || !configs[radar].takeShape(record))
-        return;
+    if (knowsRadar(radar) && configs[radar].takeShape(record))
+        recordConfig(radar);
+}
+
+void SiteRunRecording::recordRead(int radar, const RadarConfig& config) {
+    if (knowsRadar(radar) && configs[radar].takeConfig(config))
+        recordConfig(radar);
+}
+
+void SiteRunRecording::recordConfig(int radar) {
     const RadarConfigRow row{runTableTime(QDateTime::currentDateTime()), quint16(radar),
                              configJson(configs[radar].withUnknownFields())};
     toWriter([row](mySqlite* worker) { worker->recordRadarConfig(row); });

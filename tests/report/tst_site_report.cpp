@@ -1,5 +1,6 @@
 // A site run: two radars with one address on different links, fed to the recorder through the
-// signals of a site's links, recorded into one run file apart; the report of that run (through
+// signals of a site's links, and recorded from a simulated site through its real links, into one
+// run file apart; the report of that run (through
 // morvik-ctl and through the function a window calls) draws the plan's image at its scale and
 // each radar, its areas and lines where its pose puts them; the plan image's size read from its
 // own header.
@@ -7,8 +8,12 @@
 #include "commissioningReport.h"
 #include "ctlRun.h"
 #include "headlessChromium.h"
+#include "netTestSupport.h"
 #include "planImage.h"
 #include "runFixtures.h"
+#include "simProcess.h"
+#include "simSiteView.h"
+#include "siteConnections.h"
 #include "siteFile.h"
 #include "siteLinks.h"
 #include "siteRunRecording.h"
@@ -19,9 +24,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,6 +41,8 @@ public:
     bool isOnline(int) const override { return true; }
 };
 
+// Both radars online, read and reporting: links open and radars read one after another.
+constexpr int kRecordedWithinMs = 60000;
 constexpr QRgb kPlanColour = 0xff2f9e44;
 constexpr int kPlanWidth = 400;
 constexpr int kPlanHeight = 300;
@@ -43,10 +52,12 @@ constexpr int kPlanHeight = 300;
 const char* const kSiteJson = R"({"format": "morvik-site", "version": 1, "name": "Hall <B>",
   "plan": {"image": "plan.png", "metres_per_pixel": 0.025, "origin_pixel": [40, 280]},
   "radars": [
-    {"name": "entrance", "link": "tcp://127.0.0.1:4001", "address": 1,
+    {"name": "entrance", "link": "%1", "address": 1,
      "pose": {"x": 2.0, "y": 3.0, "heading_deg": 90}},
-    {"name": "aisle", "link": "tcp://127.0.0.1:4002", "address": 1,
+    {"name": "aisle", "link": "%2", "address": 1,
      "pose": {"x": 6.0, "y": 1.5, "heading_deg": 180, "mirror": true}}]})";
+const QString kLinkA = QStringLiteral("tcp://127.0.0.1:4001");
+const QString kLinkB = QStringLiteral("tcp://127.0.0.1:4002");
 
 AreaLineRecord area0() {
     return {
@@ -103,6 +114,29 @@ struct ImageFrame {
     }
 };
 
+// The site plan of a report, and where it puts site points by its plan image.
+QString sitePlanOf(const QString& html) {
+    return QRegularExpression(QStringLiteral("<svg class=\"sitePlan\".*?</svg>"))
+        .match(html)
+        .captured(0);
+}
+
+ImageFrame imageFrameOf(const QString& svg) {
+    const QString image = elements(svg, "image", "planImage").value(0);
+    return {QPointF(attribute(image, "x").toDouble(), attribute(image, "y").toDouble()),
+            attribute(image, "width").toDouble() / (kPlanWidth * 0.025),
+            QPointF(-40 * 0.025, 280 * 0.025)};
+}
+
+// Whether one of the elements has exactly these points, in pixels.
+bool drawsPoints(const QStringList& elements, const QVector<QPointF>& expected) {
+    return std::any_of(elements.begin(), elements.end(), [&expected](const QString& element) {
+        const QVector<QPointF> drawn = pointsOf(element);
+        return drawn.size() == expected.size() &&
+               std::equal(drawn.begin(), drawn.end(), expected.begin(), near);
+    });
+}
+
 QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -123,13 +157,14 @@ private slots:
     void reportDrawsEachRadarWhereItsPosePutsIt_data();
     void reportDrawsEachRadarWhereItsPosePutsIt();
     void planImageThatCannotBeReadIsNamed();
+    void runRecordedFromTheSimulatedSite();
     void planImageSizeFromItsHeader_data();
     void planImageSizeFromItsHeader();
 
 private:
     QString path(const QString& name) const { return directory->filePath(name); }
     // The site file and its plan written, the site loaded.
-    Site writeSite();
+    Site writeSite(const QString& linkA = kLinkA, const QString& linkB = kLinkB);
     // A short run of both radars through the recorder: its file.
     QString recordSiteRun();
 
@@ -146,12 +181,13 @@ void tst_site_report::cleanup() {
     directory.reset();
 }
 
-Site tst_site_report::writeSite() {
+Site tst_site_report::writeSite(const QString& linkA, const QString& linkB) {
     QImage plan(kPlanWidth, kPlanHeight, QImage::Format_RGB32);
     plan.fill(kPlanColour);
     plan.save(path(QStringLiteral("plan.png")));
     QFile file(path(QStringLiteral("site.json")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(kSiteJson) < 0)
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QString::fromUtf8(kSiteJson).arg(linkA, linkB).toUtf8()) < 0)
         return {};
     file.close();
     const SiteLoad load = loadSiteFile(file.fileName());
@@ -261,9 +297,7 @@ void tst_site_report::reportDrawsEachRadarWhereItsPosePutsIt() {
     const QString html = QString::fromUtf8(fileBytes(report));
     for (const QString& text : texts)
         QVERIFY2(html.contains(text), qPrintable(text));
-    const QString svg = QRegularExpression(QStringLiteral("<svg class=\"sitePlan\".*?</svg>"))
-                            .match(html)
-                            .captured(0);
+    const QString svg = sitePlanOf(html);
     QVERIFY(!svg.isEmpty());
 
     // The plan embedded whole, at its scale.
@@ -276,9 +310,7 @@ void tst_site_report::reportDrawsEachRadarWhereItsPosePutsIt() {
     const double height = attribute(images[0], "height").toDouble();
     QVERIFY(width > 100);
     QVERIFY(qAbs(height / width - double(kPlanHeight) / kPlanWidth) < 1e-4);
-    const ImageFrame frame{
-        QPointF(attribute(images[0], "x").toDouble(), attribute(images[0], "y").toDouble()),
-        width / (kPlanWidth * 0.025), QPointF(-40 * 0.025, 280 * 0.025)};
+    const ImageFrame frame = imageFrameOf(svg);
     // The grid's metres are the image's: its x labels a whole step apart.
     QStringList ticks = elements(svg, "text", "tick").filter(QStringLiteral("middle"));
     QVERIFY(ticks.size() >= 2);
@@ -356,6 +388,65 @@ void tst_site_report::planImageThatCannotBeReadIsNamed() {
     QVERIFY2(html.contains(note), qPrintable(note));
     QVERIFY(elements(html, "image", "planImage").isEmpty());
     QCOMPARE(elements(html, "circle", "siteRadar").size(), 2);
+}
+
+// Through the site's real links to a simulated site, both radars at address 1 on their own
+// links: each radar's reports apart, its configuration as read from it whole, and in the report
+// its firmware and its area 0 where its pose puts it.
+void tst_site_report::runRecordedFromTheSimulatedSite() {
+    const QString linkA = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
+    QString linkB;
+    do
+        linkB = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
+    while (linkB == linkA);
+    const Site site = writeSite(linkA, linkB);
+    QCOMPARE(site.radars.size(), 2);
+    SimProcess simulator;
+    QVERIFY(simulator.start(
+        {QStringLiteral("--site"), site.path, QStringLiteral("--people"), QStringLiteral("8")}));
+    const QString run = path(QStringLiteral("simulated.db"));
+    {
+        SiteConnections links(site);
+        SiteRunRecording recording(site, run);
+        recording.connectTo(links);
+        QSignalSpy read(&links, &SiteConnections::radarRead);
+        links.start();
+        const auto bothReported = [&recording] {
+            const QString file = recording.committedRunFile();
+            return queryColumn(file, "SELECT DISTINCT ADDRESS FROM TARGET ORDER BY 1") ==
+                       QStringList{"0", "1"} &&
+                   queryColumn(file, "SELECT DISTINCT ADDRESS FROM STATISTICS_AREA ORDER BY 1") ==
+                       QStringList{"0", "1"};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(read.count() == 2 && bothReported(), kRecordedWithinMs);
+        recording.finish();
+    }
+    const QStringList firmware = queryColumn(
+        run, "SELECT json_extract(CONFIG, '$.radar.firmware') FROM RADAR_CONFIG WHERE rowid IN "
+             "(SELECT MAX(rowid) FROM RADAR_CONFIG GROUP BY ADDRESS) AND "
+             "json_extract(CONFIG, '$.radar.unknown') IS NULL ORDER BY ADDRESS");
+    QCOMPARE(firmware.size(), 2);
+    QVERIFY(!firmware[0].isEmpty());
+
+    const QString report = path(QStringLiteral("simulated.html"));
+    const CtlRun written = runCtl({QStringLiteral("report"), run, QStringLiteral("-o"), report});
+    QVERIFY2(written.exitCode == 0, qPrintable(failureText(written)));
+    const QString html = QString::fromUtf8(fileBytes(report));
+    for (const QString& text : {QStringLiteral("<tr><td>entrance</td><td>%1</td>").arg(linkA),
+                                QStringLiteral("<tr><td>aisle</td><td>%1</td>").arg(linkB),
+                                QStringLiteral("<h3>雷达 entrance · 区域0</h3>"),
+                                QStringLiteral("<h3>雷达 aisle · 区域0</h3>")})
+        QVERIFY2(html.contains(text), qPrintable(text));
+    QCOMPARE(html.count(QStringLiteral("<td>%1</td></tr>").arg(firmware[0].toHtmlEscaped())), 2);
+    const QString svg = sitePlanOf(html);
+    const ImageFrame frame = imageFrameOf(svg);
+    const QStringList areas = elements(svg, "polygon", "shape");
+    for (const SiteRadar& radar : site.radars) {
+        QVector<QPointF> expected;
+        for (const QPointF& corner : simSiteView::kArea)
+            expected << frame.pixel(radar.pose.toSite(corner));
+        QVERIFY2(drawsPoints(areas, expected), qPrintable(radar.name));
+    }
 }
 
 void tst_site_report::planImageSizeFromItsHeader_data() {
