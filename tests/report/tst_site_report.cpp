@@ -391,8 +391,8 @@ void tst_site_report::planImageThatCannotBeReadIsNamed() {
 }
 
 // Through the site's real links to a simulated site, both radars at address 1 on their own
-// links: each radar's reports apart, its configuration as read from it whole, and in the report
-// its firmware and its area 0 where its pose puts it.
+// links: each radar's reports and heartbeats apart, its configuration as read from it whole, and in
+// the report its firmware and its area 0 where its pose puts it.
 void tst_site_report::runRecordedFromTheSimulatedSite() {
     const QString linkA = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
     QString linkB;
@@ -416,6 +416,8 @@ void tst_site_report::runRecordedFromTheSimulatedSite() {
             return queryColumn(file, "SELECT DISTINCT ADDRESS FROM TARGET ORDER BY 1") ==
                        QStringList{"0", "1"} &&
                    queryColumn(file, "SELECT DISTINCT ADDRESS FROM STATISTICS_AREA ORDER BY 1") ==
+                       QStringList{"0", "1"} &&
+                   queryColumn(file, "SELECT DISTINCT ADDRESS FROM BREATH ORDER BY 1") ==
                        QStringList{"0", "1"};
         };
         QTRY_VERIFY_WITH_TIMEOUT(read.count() == 2 && bothReported(), kRecordedWithinMs);
