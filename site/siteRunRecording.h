@@ -13,14 +13,14 @@ class mySqlThread;
 class mySqlite;
 class SiteLinks;
 
-// Records a site run into one run file, as the console records its runs: every radar's target
-// and statistics reports, and what it told of its areas and lines as its configuration
-// (RADAR_CONFIG); from SiteConnections besides, its heartbeats and the configuration read from it
-// when it came online, each under the radar's number in the site (its ADDRESS in the run's tables),
-// so that radars with one address on different links stay apart; besides, the site and its radars
-// as the run began (SITE, SITE_RADAR). The writer works on a thread of its own; the records
-// reach it by value through queued calls. Lives on the thread of the SiteLinks it is connected
-// to.
+// Records a site run into one run file as the console records its runs, each radar under its
+// number in the site (its ADDRESS in the run's tables), so that radars with one address on
+// different links stay apart: every radar's target and statistics reports, and what it told of
+// its areas and lines as its configuration (RADAR_CONFIG); from SiteConnections besides, its
+// heartbeats and the configuration read from it when it came online; and the site with its radars
+// as the run began (SITE, SITE_RADAR). The writer works on a thread of its own; the records reach
+// it by value through queued calls. Lives on the thread of the SiteLinks it is connected to. A
+// report of the run so far is writeCommissioningReport() of committedRunFile().
 class SiteRunRecording : public QObject {
     Q_OBJECT
 public:
