@@ -49,7 +49,8 @@ public:
     SitePlanPicture draw() const;
 
 private:
-    // The image's rectangle in site metres: its pixel (0, 0) at the top left.
+    // The image's rectangle in site metres: its pixel (0, 0) at topLeft(), its height negative
+    // (the site's y runs up, the image's rows down).
     QRectF imageRect() const;
     PlanFrame frame() const;
     QString imageSvg(const PlanFrame& frame) const;
