@@ -14,6 +14,7 @@
 #include "radarsOnLink.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
+#include "settingModeView.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 #include "windowInterfaces.h"
@@ -114,6 +115,6 @@ void myMainWindow::chooseRadar(int address) {
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
     do_main_clearWall();
-    if (!startOutsideSettingMode())
+    if (!settingMode->startOutsideSettingMode())
         getRadarInfo();
 }

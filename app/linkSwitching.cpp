@@ -4,6 +4,7 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
+#include "commandScheduler.h"
 #include "configReview.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
@@ -12,6 +13,7 @@
 #include "radarSession.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
+#include "settingModeView.h"
 
 void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
@@ -49,8 +51,12 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
 
 void myMainWindow::readRadarAfresh() {
     // Leaving plot mode reads the radar's settings itself.
-    if (!startOutsideSettingMode())
+    if (!settingMode->startOutsideSettingMode())
         getRadarInfo();
+}
+
+void myMainWindow::releaseRadarOutput() {
+    session->scheduler()->restartOutputNow();
 }
 
 void myMainWindow::getRadarInfo() {

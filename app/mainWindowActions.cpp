@@ -204,6 +204,16 @@ void myMainWindow::createUpgradeDialog() {
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);
 }
 
+void myMainWindow::showUpgradeEnded() {
+    if (_upgradeDialog)
+        _upgradeDialog->appendText(tr("！！！升级结束！！！"));
+}
+
+void myMainWindow::showUpgradeCommandSent() {
+    if (_upgradeDialog)
+        MessageBoxes::information(this, tr("成功"), tr("升级指令已发送"));
+}
+
 void myMainWindow::on_act_GetVersion_triggered() {
     MessageBoxes::information(this, tr("关于"),
                               windowTitle() + tr("\n版本 ") + QStringLiteral(MORVIK_VERSION));

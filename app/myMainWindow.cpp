@@ -17,6 +17,7 @@
 #include "linkHealth.h"
 #include "morvik_records.h"
 #include "mySql.h"
+#include "outcomeReporter.h"
 #include "plot_view.h"
 #include "radarChooser.h"
 #include "radarSession.h"
@@ -26,6 +27,7 @@
 #include "runFactsRecording.h"
 #include "runFileName.h"
 #include "runHealth.h"
+#include "settingModeView.h"
 #include "shortcutHints.h"
 #include "statusField.h"
 #include "statusWarnings.h"
@@ -94,7 +96,17 @@ myMainWindow::myMainWindow(QWidget* parent)
 
     startThreads();
     connectWorkers();
-    connectSession();
+    // Link switching connects the window's readySend to the open link's send function.
+    connect(session->scheduler(), &CommandScheduler::readySend, this, &myMainWindow::readySend);
+    outcomes = new OutcomeReporter(*session, _paramDialog, *warnings, this);
+    connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
+    connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
+            &myMainWindow::targetReportTimeConfirmed);
+    settingMode = new SettingModeView(*session->scheduler(), _paramDialog, *countsModel, this);
+    connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
+            &myMainWindow::showUpgradeEnded);
+    connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
+            &myMainWindow::showUpgradeCommandSent);
     timer2->start(kDisplayTickMs);
 
     registry.setCloseWindows([window = QPointer<myMainWindow>(this)] {
@@ -321,6 +333,10 @@ QSize myMainWindow::dockedCountsPanelRoom() const {
     default:
         return QSize(0, 0);
     }
+}
+
+qint64 myMainWindow::msCount() const {
+    return session->scheduler()->msCount();
 }
 
 void myMainWindow::closeWindows() {

@@ -76,6 +76,8 @@ class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
 class CountsModel;
+class OutcomeReporter;
+class SettingModeView;
 class CountsPanel;
 class LinkHealth;
 class StatusWarnings;
@@ -137,12 +139,6 @@ public slots:
     void do_portTypeChange();
     // Queues the reads of the radar's basic settings.
     void getRadarInfo();
-    // The session's command scheduler: its 100 ms tick, the radar's answer, the delayed start
-    // of output after a burst.
-    void do_timer3_out();
-    void do_setReplyToF(bool success);
-    void do_bufEmpty();
-    void do_timer_out();
 
     // The live view of targets and counts.
     void do_plot_radars(const TargetRecord& record);
@@ -168,9 +164,8 @@ public slots:
     void do_main_clearWall();
 
 signals:
-    // The session's scheduler sends and ends its bursts through these.
+    // The session's scheduler sends through this.
     void readySend(const QByteArray& frame);
-    void bufEmpty();
     // The radar has answered an area or line write: accepted it, or refused it (also by giving no
     // answer at all).
     void RadarWallSet(bool accepted);
@@ -226,9 +221,11 @@ protected:
     RadarSession* session;
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
-    RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
-    CountsModel* countsModel = nullptr;   // the counts of the last minutes, kept while hidden
-    CountsPanel* countsPanel = nullptr;   // "计数曲线", closed at start
+    OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
+    SettingModeView* settingMode = nullptr;
+    RunExporter* runExporter = nullptr; // "导出记录…": the current run file to CSV files
+    CountsModel* countsModel = nullptr; // the counts of the last minutes, kept while hidden
+    CountsPanel* countsPanel = nullptr; // "计数曲线", closed at start
     // What the run database holds besides the reports: each radar's configuration as the
     // session's answers tell it, and the run's link health (session/runFactsRecording.*).
     RunFactsRecording* runFacts = nullptr;
@@ -339,24 +336,8 @@ private:
     // starting from those remembered.
     void fillReportParties(ReportOptions& options);
 
-    void connectSession();
-    // `value` below is the command code of the frame the radar answered (or never answered) with
-    // its first payload byte.
-    void showOutcome(const QByteArray& value, bool success);
-    void logOutcome(const QByteArray& value, bool success);
-    void showOutcomeBox(const QByteArray& value, bool success);
-    // Tells the engineer that the radar never answered the last frame.
-    void reportGiveUp(const QByteArray& value);
-    QString commandNameOf(const QByteArray& value) const;
     void showUpgradeEnded();
     void showUpgradeCommandSent();
-    void showSettingModeEntered();
-    void showSettingModeLeft();
-    // The parameter dialog shows the radar outside setting mode; true when that left plot mode,
-    // which reads the radar's settings again.
-    bool showOutsideSettingMode();
-    // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
-    bool startOutsideSettingMode();
     // A radar is new on the link (a new link, or a device back on its own): it starts outside
     // setting mode and its basic settings are read, a burst that ends with the start of output.
     void readRadarAfresh();

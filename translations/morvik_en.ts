@@ -689,6 +689,108 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>OutcomeReporter</name>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>区域清除成功</source>
+        <translation>Area cleared</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Write failed</translation>
+    </message>
+    <message>
+        <source>区域清除失败</source>
+        <translation>Clearing the area failed</translation>
+    </message>
+    <message>
+        <source>所有区域清除成功</source>
+        <translation>All areas cleared</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>升级指令发送失败</source>
+        <translation>Sending the upgrade command failed</translation>
+    </message>
+    <message>
+        <source>参数已保存</source>
+        <translation>Parameters saved</translation>
+    </message>
+    <message>
+        <source>参数保存失败</source>
+        <translation>Saving the parameters failed</translation>
+    </message>
+    <message>
+        <source>保存出厂值成功</source>
+        <translation>Factory values saved</translation>
+    </message>
+    <message>
+        <source>保存出厂值失败</source>
+        <translation>Saving the factory values failed</translation>
+    </message>
+    <message>
+        <source>重启雷达成功</source>
+        <translation>Radar restarted</translation>
+    </message>
+    <message>
+        <source>重启雷达失败</source>
+        <translation>Restarting the radar failed</translation>
+    </message>
+    <message>
+        <source>wifi已恢复</source>
+        <translation>WiFi restored</translation>
+    </message>
+    <message>
+        <source>wifi恢复失败</source>
+        <translation>Restoring WiFi failed</translation>
+    </message>
+    <message>
+        <source>恢复出厂值成功</source>
+        <translation>Factory values restored</translation>
+    </message>
+    <message>
+        <source>恢复出厂值失败</source>
+        <translation>Restoring the factory values failed</translation>
+    </message>
+    <message>
+        <source>重置射频成功</source>
+        <translation>RF parameters reset</translation>
+    </message>
+    <message>
+        <source>重置射频失败</source>
+        <translation>Resetting the RF parameters failed</translation>
+    </message>
+    <message>
+        <source>成功
+</source>
+        <translation> succeeded
+</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <comment>after a command&apos;s name</comment>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>: no answer</translation>
+    </message>
+    <message>
+        <source>进入设置模式</source>
+        <translation>Enter setting mode</translation>
+    </message>
+    <message>
+        <source>退出设置模式</source>
+        <translation>Leave setting mode</translation>
+    </message>
+</context>
+<context>
     <name>Plot_Option</name>
     <message>
         <source>绘图选项</source>
@@ -1242,100 +1344,6 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <translation>Restore WiFi</translation>
     </message>
     <message>
-        <source>完成</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>区域清除成功</source>
-        <translation>Area cleared</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>Write failed</translation>
-    </message>
-    <message>
-        <source>区域清除失败</source>
-        <translation>Clearing the area failed</translation>
-    </message>
-    <message>
-        <source>所有区域清除成功</source>
-        <translation>All areas cleared</translation>
-    </message>
-    <message>
-        <source>失败</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>升级指令发送失败</source>
-        <translation>Sending the upgrade command failed</translation>
-    </message>
-    <message>
-        <source>参数已保存</source>
-        <translation>Parameters saved</translation>
-    </message>
-    <message>
-        <source>参数保存失败</source>
-        <translation>Saving the parameters failed</translation>
-    </message>
-    <message>
-        <source>保存出厂值成功</source>
-        <translation>Factory values saved</translation>
-    </message>
-    <message>
-        <source>保存出厂值失败</source>
-        <translation>Saving the factory values failed</translation>
-    </message>
-    <message>
-        <source>重启雷达成功</source>
-        <translation>Radar restarted</translation>
-    </message>
-    <message>
-        <source>重启雷达失败</source>
-        <translation>Restarting the radar failed</translation>
-    </message>
-    <message>
-        <source>wifi已恢复</source>
-        <translation>WiFi restored</translation>
-    </message>
-    <message>
-        <source>wifi恢复失败</source>
-        <translation>Restoring WiFi failed</translation>
-    </message>
-    <message>
-        <source>恢复出厂值成功</source>
-        <translation>Factory values restored</translation>
-    </message>
-    <message>
-        <source>恢复出厂值失败</source>
-        <translation>Restoring the factory values failed</translation>
-    </message>
-    <message>
-        <source>重置射频成功</source>
-        <translation>RF parameters reset</translation>
-    </message>
-    <message>
-        <source>重置射频失败</source>
-        <translation>Resetting the RF parameters failed</translation>
-    </message>
-    <message>
-        <source>成功
-</source>
-        <translation> succeeded
-</translation>
-    </message>
-    <message>
-        <source>无应答</source>
-        <translation>: no answer</translation>
-    </message>
-    <message>
-        <source>进入设置模式</source>
-        <translation>Enter setting mode</translation>
-    </message>
-    <message>
-        <source>退出设置模式</source>
-        <translation>Leave setting mode</translation>
-    </message>
-    <message>
         <source>！！！升级结束！！！</source>
         <translation>!!! Upgrade finished !!!</translation>
     </message>
@@ -1374,11 +1382,6 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>线%1</source>
         <translation>Line %1</translation>
-    </message>
-    <message>
-        <source>失败</source>
-        <comment>after a command&apos;s name</comment>
-        <translation> failed</translation>
     </message>
     <message>
         <source>生成调试报告</source>

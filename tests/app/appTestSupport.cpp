@@ -144,7 +144,8 @@ SchedulerClock::operator qint64() const {
 }
 
 TestWindow::TestWindow()
-    : timer3(session->scheduler()->tickTimer())
+    : scheduler(session->scheduler())
+    , timer3(session->scheduler()->tickTimer())
     , timer(session->scheduler()->outputRestartTimer())
     , msCnt(*session->scheduler()) {}
 

@@ -116,6 +116,7 @@ public:
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
     // The session's scheduler: its tick, the delayed start of output and its clock.
+    CommandScheduler* const scheduler;
     QTimer* const timer3;
     QTimer* const timer;
     SchedulerClock msCnt;
