@@ -9,6 +9,7 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
+#include "consoleStatusBar.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "radarsOnLink.h"
@@ -26,7 +27,7 @@ void myMainWindow::showSerialLinkOpened() {
     ui->act_Net->setEnabled(false);
     setLinkActionsEnabled(true);
     // The address the dialog's box holds now: the radar chosen on a shared link changes it.
-    showDevice([this] {
+    statusFields->showDevice([this] {
         return serialLink->description() + tr("  地址:") +
                QString::number(_SerialDialog->spinBox_radarAddress()->value());
     });
@@ -35,44 +36,44 @@ void myMainWindow::showSerialLinkOpened() {
 void myMainWindow::showSerialLinkClosed() {
     ui->act_Net->setEnabled(true);
     setLinkActionsEnabled(false);
-    linkHealth->unwatch();
+    statusFields->linkHealth().unwatch();
     runFacts->health().unwatch();
-    showDevice([] { return tr("未连接"); });
+    statusFields->showDevice([] { return tr("未连接"); });
     clearLiveViewBehindPendingReports();
     endWalkTest();
 }
 
 void myMainWindow::connectSerialDeviceLoss() {
     connect(serialLink, &SerialLink::connectionLost, this, [this] {
-        warnings->showSerialDeviceAway(true);
+        statusFields->warnings().showSerialDeviceAway(true);
         // A transfer does not wait for a radar whose device is gone.
         if (_upgradeDialog)
             _upgradeDialog->linkLost();
     });
     connect(serialLink, &SerialLink::reconnected, this, [this](const QDateTime& at) {
-        warnings->showSerialDeviceAway(false);
-        linkHealth->countReconnection(at);
+        statusFields->warnings().showSerialDeviceAway(false);
+        statusFields->linkHealth().countReconnection(at);
         runFacts->health().countReconnection();
         // The radar may have been restarted with the device, and knows nothing of a setting mode
         // from before: it is read as on a new link.
         readRadarAfresh();
     });
-    connect(serialLink, &SerialLink::closed, warnings,
-            [this] { warnings->showSerialDeviceAway(false); });
+    connect(serialLink, &SerialLink::closed, &statusFields->warnings(),
+            [this] { statusFields->warnings().showSerialDeviceAway(false); });
 }
 
 void myMainWindow::showNetLinkOpened(const QString& description) {
     // The actions that need a link follow the network dialog: at once for a TCP client, once a
     // client or peer is chosen otherwise.
     ui->act_Serial->setEnabled(false);
-    showDevice([description] { return description; });
+    statusFields->showDevice([description] { return description; });
 }
 
 void myMainWindow::showNetLinkClosed() {
     ui->act_Serial->setEnabled(true);
     setLinkActionsEnabled(false);
-    showDevice([] { return tr("未连接"); });
-    linkHealth->unwatch();
+    statusFields->showDevice([] { return tr("未连接"); });
+    statusFields->linkHealth().unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
     endWalkTest();
@@ -83,19 +84,19 @@ void myMainWindow::setLinkActionsEnabled(bool enabled) {
         action->setEnabled(enabled);
     // Without them no radar is reached: the link has closed or nobody is chosen.
     if (!enabled)
-        radarLabel->clear();
+        statusFields->clearRadar();
 }
 
 void myMainWindow::showRadarEndpoint() {
     radarsOnLink->setChosen(commandedAddress());
     if (!linkIsOpen()) {
-        radarLabel->clear();
+        statusFields->clearRadar();
         return;
     }
     const bool serial = globalVarManeger::instance().curProtocol == serialLink->protocol();
     const QString endpoint =
         serial ? serialLink->portName() : netThread->assistant()->radarEndpoint();
-    radarLabel->setText(tr("雷达%1 @ %2").arg(currentAddress()).arg(endpoint));
+    statusFields->showRadar(currentAddress(), endpoint);
 }
 
 int myMainWindow::commandedAddress() const {
@@ -111,7 +112,7 @@ void myMainWindow::chooseRadar(int address) {
     releaseRadarOutput();
     addressBox->setValue(address);
     showRadarEndpoint();
-    deviceLabel->setText(deviceText());
+    statusFields->showDeviceAgain();
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
     do_main_clearWall();

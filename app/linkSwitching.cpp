@@ -6,6 +6,7 @@
 #include "SerialLink.h"
 #include "commandScheduler.h"
 #include "configReview.h"
+#include "consoleStatusBar.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
@@ -19,8 +20,8 @@ void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
     morvik_Protocol* current = registry.curProtocol;
     session->switchLink(registry.lastProtocol, current);
-    linkHealth->watch(current, netThread->assistant()->reconnects(current) ||
-                                   current == serialLink->protocol());
+    statusFields->linkHealth().watch(current, netThread->assistant()->reconnects(current) ||
+                                                  current == serialLink->protocol());
     runFacts->health().watch(current);
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);

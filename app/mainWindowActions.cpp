@@ -9,6 +9,7 @@
 #include "anlyMorvikData.h"
 #include "commandScheduler.h"
 #include "configReview.h"
+#include "consoleStatusBar.h"
 #include "countsModel.h"
 #include "countsPanel.h"
 #include "globalVarManeger.h"
@@ -45,9 +46,10 @@ void myMainWindow::createNetDialog() {
     connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
-    connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
+    connect(worker, &NetAssistant::reconnected, &statusFields->linkHealth(),
+            &LinkHealth::countReconnection);
     connect(worker, &NetAssistant::redescribed, this, [this](const QString& description) {
-        showDevice([description] { return description; });
+        statusFields->showDevice([description] { return description; });
     });
     // A transfer does not wait for a radar whose connection is gone.
     connect(worker, &NetAssistant::connectionLost, this, [this] {

@@ -9,7 +9,7 @@
 #include "appResources.h"
 #include "commandScheduler.h"
 #include "configReview.h"
-#include "counterLabel.h"
+#include "consoleStatusBar.h"
 #include "countsPanel.h"
 #include "globalVarManeger.h"
 #include "language.h"
@@ -19,7 +19,6 @@
 #include "mySql.h"
 #include "outcomeReporter.h"
 #include "plot_view.h"
-#include "radarChooser.h"
 #include "radarSession.h"
 #include "radarsOnLink.h"
 #include "recordingConnections.h"
@@ -29,7 +28,6 @@
 #include "runHealth.h"
 #include "settingModeView.h"
 #include "shortcutHints.h"
-#include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 
@@ -45,18 +43,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-
-namespace {
-
-// The radar field and the link health field share what the other widgets of the status bar
-// leave, the radar field first; in a window as narrow as it goes they show little more than "…".
-constexpr int kStatusFieldMinimumWidth = 8;
-// A status-bar button's widest width with its Chinese text, and the room its frame takes beside
-// a text.
-const char* const kChineseWidth = "chineseMaximumWidth";
-constexpr int kButtonTextMargin = 12;
-
-} // namespace
 
 myMainWindow::myMainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -87,7 +73,14 @@ myMainWindow::myMainWindow(QWidget* parent)
     languageBar->setMovable(false);
     languageBar->addWidget(new LanguageMenu(this));
     setShortcuts();
-    set_StatusBar();
+    statusFields = new ConsoleStatusBar(*ui->statusBar, this);
+    radarsOnLink = new RadarsOnLink(&statusFields->radarChooser(), this);
+    connect(&statusFields->clearButton(), &QPushButton::clicked, this,
+            &myMainWindow::on_BtnClear_clicked);
+    connect(&statusFields->restoreWifiButton(), &QPushButton::clicked, this,
+            &myMainWindow::on_reStoreWIFi_clicked);
+    connect(&statusFields->restartRadarButton(), &QPushButton::clicked, this,
+            &myMainWindow::on_reStoreRadar_clicked);
     set_Chart();
     set_TargetTable();
     createCountsPanel();
@@ -98,7 +91,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     connectWorkers();
     // Link switching connects the window's readySend to the open link's send function.
     connect(session->scheduler(), &CommandScheduler::readySend, this, &myMainWindow::readySend);
-    outcomes = new OutcomeReporter(*session, _paramDialog, *warnings, this);
+    outcomes = new OutcomeReporter(*session, _paramDialog, statusFields->warnings(), this);
     connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
     connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
             &myMainWindow::targetReportTimeConfirmed);
@@ -120,48 +113,6 @@ myMainWindow::~myMainWindow() {
     delete ui;
 }
 
-void myMainWindow::set_StatusBar() {
-    // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
-    // the local port short unmarked.
-    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 80, this);
-    // The console's own end matters less than the radar, the radars' list and the link's health:
-    // it yields its room to them first, down to a few characters, its whole text in its tool tip.
-    deviceLabel->yieldRoom();
-    ui->statusBar->addWidget(deviceLabel, 1);
-    showDevice([] { return tr("设备："); });
-
-    const QStringList counterTexts{tr("目标包："), tr("统计包："), tr("心跳包："), tr("总包：")};
-    for (std::size_t i = 0; i < statusLabel.size(); ++i) {
-        statusLabel[i] = new CounterLabel(counterTexts[int(i)], 100, this);
-        ui->statusBar->addWidget(statusLabel[i]);
-    }
-    radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
-    ui->statusBar->addWidget(radarLabel);
-    auto* radarChooser = new RadarChooser(this);
-    ui->statusBar->addWidget(radarChooser);
-    radarsOnLink = new RadarsOnLink(radarChooser, this);
-    linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
-    // The link's health takes twice the device's share of what is left.
-    ui->statusBar->addWidget(linkHealth, 2);
-    warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
-    ui->statusBar->addWidget(warnings);
-
-    auto addButton = [this](const QString& name, int maximumWidth) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(name);
-        button->setProperty(kChineseWidth, maximumWidth);
-        ui->statusBar->addWidget(button);
-        return button;
-    };
-    connect(addButton(QStringLiteral("BtnClear"), 50), &QPushButton::clicked, this,
-            &myMainWindow::on_BtnClear_clicked);
-    connect(addButton(QStringLiteral("reStoreWIFi"), 70), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreWIFi_clicked);
-    connect(addButton(QStringLiteral("reStoreRadar"), 70), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreRadar_clicked);
-    setStatusBarTexts();
-}
-
 void myMainWindow::setShortcuts() {
     const QList<QPair<QAction*, QKeySequence>> shortcuts{
         {ui->act_Serial, QKeySequence(Qt::CTRL | Qt::Key_1)},
@@ -175,44 +126,10 @@ void myMainWindow::setShortcuts() {
         setShortcutShown(action, shortcut);
 }
 
-void myMainWindow::setStatusBarTexts() {
-    showDeviceText();
-    radarLabel->setToolTip(
-        tr("正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
-           "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
-    showRadarEndpoint();
-    const QList<QPair<const char*, QString>> buttons{{"BtnClear", tr("清空")},
-                                                     {"reStoreWIFi", tr("恢复WiFi")},
-                                                     {"reStoreRadar", tr("重启雷达")}};
-    for (const auto& [name, text] : buttons) {
-        auto* button = findChild<QPushButton*>(QLatin1String(name));
-        button->setText(text);
-        // The Chinese texts keep the bar as it has always been; the English ones are longer.
-        const int chineseWidth = button->property(kChineseWidth).toInt();
-        const int textWidth = button->fontMetrics().horizontalAdvance(text) + kButtonTextMargin;
-        button->setMaximumWidth(currentLanguage() == Language::Chinese
-                                    ? chineseWidth
-                                    : std::max(chineseWidth, textWidth));
-    }
-    setShortcutShown(findChild<QPushButton*>(QStringLiteral("BtnClear")),
-                     QKeySequence(Qt::CTRL | Qt::Key_L));
-}
-
-void myMainWindow::showDevice(std::function<QString()> text) {
-    deviceText = std::move(text);
-    showDeviceText();
-}
-
-void myMainWindow::showDeviceText() {
-    deviceLabel->showText(deviceText());
-    deviceLabel->setToolTip(deviceLabel->text());
-}
-
 void myMainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         setShortcuts();
-        setStatusBarTexts();
         showPacketCounters();
         nameWallsAgain();
         followShownRadars();
@@ -250,8 +167,9 @@ void myMainWindow::connectWorkers() {
         tableBlank = true;
     });
     connectRecording(decoder, recorder);
-    connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
-    linkHealth->countReportsOf(decoder);
+    connect(recorder, &mySqlite::recordingPaused, &statusFields->warnings(),
+            &StatusWarnings::showRecordingPaused);
+    statusFields->linkHealth().countReportsOf(decoder);
     runFacts = new RunFactsRecording(*session, recorder, this);
     connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
             &RunHealth::countReconnection);

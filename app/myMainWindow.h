@@ -47,7 +47,6 @@
 //   view/wallDrawing.cpp        drawing a new area or line with the mouse
 
 #include "chartClasses.h"
-#include "counterLabel.h"
 #include "morvik_records.h"
 #include "registryLink.h"
 #include "targetTable.h"
@@ -63,7 +62,6 @@
 #include <QString>
 #include <QVector>
 
-#include <array>
 #include <functional>
 
 enum class NetMode;
@@ -75,6 +73,7 @@ class RadarSession;
 class RunFactsRecording;
 class QGraphicsSimpleTextItem;
 class ConfigReview;
+class ConsoleStatusBar;
 class CountsModel;
 class OutcomeReporter;
 class SettingModeView;
@@ -194,11 +193,7 @@ protected:
     bool showPendingTargets();
 
     Ui::MainWindow* ui;
-    StatusField* deviceLabel = nullptr; // the console's end of the link
-    std::array<CounterLabel*, 4> statusLabel{};
-    QLabel* radarLabel = nullptr; // the radar's address and its end of the link
-    LinkHealth* linkHealth = nullptr;
-    StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
+    ConsoleStatusBar* statusFields = nullptr; // the link's two ends, counters, health, warnings
     QList<QLabel*> labelList;
 
     mySqlThread* sqlThread;
@@ -276,14 +271,9 @@ private slots:
     void showRadarEndpoint();
 
 private:
-    void set_StatusBar();
     // The shortcuts with the tool tips that name them, and the texts set in code, in the current
     // language: at construction and on every change of language.
     void setShortcuts();
-    void setStatusBarTexts();
-    // Shows what the device label names: `text` gives it in the current language.
-    void showDevice(std::function<QString()> text);
-    void showDeviceText();
     // The target table keeps a few rows in sight beside a high counts panel.
     void keepTableRowsInSight();
     void startThreads();
@@ -388,5 +378,4 @@ private:
     bool threadsStopped = false;
     QThread* reportJob = nullptr; // writing a commissioning report
     bool reportPartiesAsked = false;
-    std::function<QString()> deviceText; // the device label's text, in the current language
 };

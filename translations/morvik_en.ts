@@ -184,6 +184,51 @@
     </message>
 </context>
 <context>
+    <name>ConsoleStatusBar</name>
+    <message>
+        <source>设备：</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>目标包：</source>
+        <translation>Targets:</translation>
+    </message>
+    <message>
+        <source>统计包：</source>
+        <translation>Stats:</translation>
+    </message>
+    <message>
+        <source>心跳包：</source>
+        <translation>Beats:</translation>
+    </message>
+    <message>
+        <source>总包：</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选客户端，UDP为所选对端，串口为串口名）。
+左侧“设备”栏显示的是本机一端。</source>
+        <translation>The radar being talked to: radar address @ the radar&apos;s end of the link (for a TCP client the radar&apos;s IP and port, for a TCP server the chosen client, for UDP the chosen peer, for a serial link the port name).
+The &quot;Device&quot; field on the left names this computer&apos;s end.</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>恢复WiFi</source>
+        <translation>Restore WiFi</translation>
+    </message>
+    <message>
+        <source>重启雷达</source>
+        <translation>Restart radar</translation>
+    </message>
+    <message>
+        <source>雷达%1 @ %2</source>
+        <translation>Radar %1 @ %2</translation>
+    </message>
+</context>
+<context>
     <name>CountLabels</name>
     <message>
         <source>逆时针: %1 
@@ -1272,10 +1317,6 @@ The chosen radar receives every command, and the target table, the area counts a
         <translation>  Address:</translation>
     </message>
     <message>
-        <source>雷达%1 @ %2</source>
-        <translation>Radar %1 @ %2</translation>
-    </message>
-    <message>
         <source>操作错误</source>
         <translation>Operation error</translation>
     </message>
@@ -1308,36 +1349,6 @@ Version </translation>
     <message>
         <source>是否重启雷达</source>
         <translation>Restart the radar?</translation>
-    </message>
-    <message>
-        <source>设备：</source>
-        <translation>Device:</translation>
-    </message>
-    <message>
-        <source>目标包：</source>
-        <translation>Targets:</translation>
-    </message>
-    <message>
-        <source>统计包：</source>
-        <translation>Stats:</translation>
-    </message>
-    <message>
-        <source>心跳包：</source>
-        <translation>Beats:</translation>
-    </message>
-    <message>
-        <source>总包：</source>
-        <translation>Total:</translation>
-    </message>
-    <message>
-        <source>正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选客户端，UDP为所选对端，串口为串口名）。
-左侧“设备”栏显示的是本机一端。</source>
-        <translation>The radar being talked to: radar address @ the radar&apos;s end of the link (for a TCP client the radar&apos;s IP and port, for a TCP server the chosen client, for UDP the chosen peer, for a serial link the port name).
-The &quot;Device&quot; field on the left names this computer&apos;s end.</translation>
-    </message>
-    <message>
-        <source>清空</source>
-        <translation>Clear</translation>
     </message>
     <message>
         <source>恢复WiFi</source>
