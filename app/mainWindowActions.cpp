@@ -120,11 +120,6 @@ void myMainWindow::on_act_SetParm_triggered() {
     _paramDialog->widget()->show();
 }
 
-// Needs no link: the run file is there from the start.
-void myMainWindow::on_act_ExportRun_triggered() {
-    runExporter->exportCurrentRun();
-}
-
 void myMainWindow::placeBesideThisWindow(QWidget* window) const {
     // The engineer draws on the chart while the window is open: it should not cover it.
     const QScreen* shownOn = screen();

@@ -11,6 +11,7 @@
 #include "configReview.h"
 #include "consoleStatusBar.h"
 #include "countsPanel.h"
+#include "debugReporter.h"
 #include "globalVarManeger.h"
 #include "language.h"
 #include "languageMenu.h"
@@ -86,6 +87,10 @@ myMainWindow::myMainWindow(QWidget* parent)
     createCountsPanel();
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
     runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
+    // Neither needs a link: the run file is there from the start.
+    connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
+    debugReporter =
+        new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
 
     startThreads();
     connectWorkers();
@@ -187,7 +192,7 @@ void myMainWindow::stopThreads() {
     if (threadsStopped)
         return;
     threadsStopped = true;
-    finishDebugReport();
+    debugReporter->finish();
     // The sender reads the link's queues: it ends before the links do.
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();

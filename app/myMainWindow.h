@@ -67,7 +67,6 @@
 enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
-struct ReportOptions;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
@@ -75,6 +74,7 @@ class QGraphicsSimpleTextItem;
 class ConfigReview;
 class ConsoleStatusBar;
 class CountsModel;
+class DebugReporter;
 class OutcomeReporter;
 class SettingModeView;
 class CountsPanel;
@@ -84,7 +84,6 @@ class StatusField;
 class QLabel;
 class RadarsOnLink;
 class QStandardItemModel;
-class QThread;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
@@ -218,9 +217,10 @@ protected:
     ConfigReview* configReview = nullptr; // configuration files against the radar
     OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
     SettingModeView* settingMode = nullptr;
-    RunExporter* runExporter = nullptr; // "导出记录…": the current run file to CSV files
-    CountsModel* countsModel = nullptr; // the counts of the last minutes, kept while hidden
-    CountsPanel* countsPanel = nullptr; // "计数曲线", closed at start
+    RunExporter* runExporter = nullptr;     // "导出记录…": the current run file to CSV files
+    DebugReporter* debugReporter = nullptr; // "生成调试报告…": the commissioning report
+    CountsModel* countsModel = nullptr;     // the counts of the last minutes, kept while hidden
+    CountsPanel* countsPanel = nullptr;     // "计数曲线", closed at start
     // What the run database holds besides the reports: each radar's configuration as the
     // session's answers tell it, and the run's link health (session/runFactsRecording.*).
     RunFactsRecording* runFacts = nullptr;
@@ -256,8 +256,6 @@ private slots:
     void on_act_SetParm_triggered();
     void on_act_CountsPanel_toggled(bool checked);
     void on_act_WalkTest_triggered();
-    void on_act_ExportRun_triggered();
-    void on_act_DebugReport_triggered();
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened();
@@ -318,13 +316,6 @@ private:
     void queueWithStopOutput(QByteArray (*build)(int address));
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
-    // Has the writer commit what it holds, and returns the file it records into now.
-    QString committedRunFile();
-    // Waits for a report being written.
-    void finishDebugReport();
-    // The site, customer and engineer a report names: asked at the first report of the session,
-    // starting from those remembered.
-    void fillReportParties(ReportOptions& options);
 
     void showUpgradeEnded();
     void showUpgradeCommandSent();
@@ -376,6 +367,4 @@ private:
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr; // writing a commissioning report
-    bool reportPartiesAsked = false;
 };

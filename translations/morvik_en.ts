@@ -287,6 +287,45 @@ Count: %3</translation>
     </message>
 </context>
 <context>
+    <name>DebugReporter</name>
+    <message>
+        <source>生成调试报告</source>
+        <translation>Debug report</translation>
+    </message>
+    <message>
+        <source>调试报告.html</source>
+        <translation>debug-report.html</translation>
+    </message>
+    <message>
+        <source>调试报告(*.html)</source>
+        <translation>Debug report (*.html)</translation>
+    </message>
+    <message>
+        <source>调试报告已保存：</source>
+        <translation>Debug report saved: </translation>
+    </message>
+    <message>
+        <source>调试报告生成失败</source>
+        <translation>Debug report failed</translation>
+    </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>网口</source>
@@ -1395,26 +1434,6 @@ Version </translation>
         <translation>Line %1</translation>
     </message>
     <message>
-        <source>生成调试报告</source>
-        <translation>Debug report</translation>
-    </message>
-    <message>
-        <source>调试报告.html</source>
-        <translation>debug-report.html</translation>
-    </message>
-    <message>
-        <source>调试报告(*.html)</source>
-        <translation>Debug report (*.html)</translation>
-    </message>
-    <message>
-        <source>调试报告已保存：</source>
-        <translation>Debug report saved: </translation>
-    </message>
-    <message>
-        <source>调试报告生成失败</source>
-        <translation>Debug report failed</translation>
-    </message>
-    <message>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
@@ -1425,22 +1444,6 @@ Version </translation>
     <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>
         <translation>An upgrade is running; closing stops it. Close anyway?</translation>
-    </message>
-    <message>
-        <source>调试报告信息</source>
-        <translation>Debug report details</translation>
-    </message>
-    <message>
-        <source>现场</source>
-        <translation>Site</translation>
-    </message>
-    <message>
-        <source>客户</source>
-        <translation>Customer</translation>
-    </message>
-    <message>
-        <source>工程师</source>
-        <translation>Engineer</translation>
     </message>
     <message>
         <source>区域统计信息</source>
