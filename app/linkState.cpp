@@ -18,6 +18,7 @@
 #include "settingModeView.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
+#include "walkTestWindow.h"
 #include "windowInterfaces.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ void myMainWindow::showSerialLinkClosed() {
     runFacts->health().unwatch();
     statusFields->showDevice([] { return tr("未连接"); });
     clearLiveViewBehindPendingReports();
-    endWalkTest();
+    walkTest->linkClosed();
 }
 
 void myMainWindow::connectSerialDeviceLoss() {
@@ -76,7 +77,7 @@ void myMainWindow::showNetLinkClosed() {
     statusFields->linkHealth().unwatch();
     runFacts->health().unwatch();
     clearLiveViewBehindPendingReports();
-    endWalkTest();
+    walkTest->linkClosed();
 }
 
 void myMainWindow::setLinkActionsEnabled(bool enabled) {

@@ -27,7 +27,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSerialPortInfo>
 
 void myMainWindow::on_act_Net_triggered() {
@@ -115,26 +114,10 @@ void myMainWindow::createOptionWindow() {
 void myMainWindow::on_act_SetParm_triggered() {
     if (!_paramDialog) {
         createParameterDialog();
-        placeBesideThisWindow(_paramDialog->widget());
+        // The engineer draws on the chart while the dialog is open: it should not cover it.
+        placeBesideWindow(*this, *_paramDialog->widget());
     }
     _paramDialog->widget()->show();
-}
-
-void myMainWindow::placeBesideThisWindow(QWidget* window) const {
-    // The engineer draws on the chart while the window is open: it should not cover it.
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    // A window gets its frame when first shown; it will be framed like this one.
-    const QRect framed = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - framed.left(), inner.top() - framed.top(),
-                         framed.right() - inner.right(), framed.bottom() - inner.bottom());
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const auto place = placeBeside(framed, window->size() + frameSize,
-                                   window->minimumSize() + frameSize, shownOn->availableGeometry());
-    if (place)
-        window->setGeometry(place->marginsRemoved(frame));
 }
 
 void myMainWindow::createParameterDialog() {

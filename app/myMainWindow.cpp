@@ -31,6 +31,7 @@
 #include "shortcutHints.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
+#include "walkTestWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -89,6 +90,12 @@ myMainWindow::myMainWindow(QWidget* parent)
     runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
     // Neither needs a link: the run file is there from the start.
     connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
+    walkTest =
+        new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(), wall_dict);
+    connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
+        if (requireOpenLink())
+            walkTest->show();
+    });
     debugReporter =
         new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
 

@@ -91,10 +91,10 @@ class RunExporter;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
-class myDialogWalkTest;
 class plot_view;
 class thread_Morvik;
 class thread_serial;
+class WalkTestWindow;
 
 namespace Ui {
 class MainWindow;
@@ -208,7 +208,6 @@ protected:
     PlotOptionsWindow* _optionDialog = nullptr;
     ParameterWindow* _paramDialog = nullptr;
     UpgradeWindow* _upgradeDialog = nullptr;
-    myDialogWalkTest* _walkTestDialog = nullptr;
 
     // The decoder thread and the command scheduler, which ask the registry for the open link.
     RegistryLink registryLink{_paramDialog};
@@ -218,6 +217,7 @@ protected:
     OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
     SettingModeView* settingMode = nullptr;
     RunExporter* runExporter = nullptr;     // "导出记录…": the current run file to CSV files
+    WalkTestWindow* walkTest = nullptr;     // "计数验证"
     DebugReporter* debugReporter = nullptr; // "生成调试报告…": the commissioning report
     CountsModel* countsModel = nullptr;     // the counts of the last minutes, kept while hidden
     CountsPanel* countsPanel = nullptr;     // "计数曲线", closed at start
@@ -255,7 +255,6 @@ private slots:
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
     void on_act_CountsPanel_toggled(bool checked);
-    void on_act_WalkTest_triggered();
 
     // What the window shows of the links as they open and close.
     void showSerialLinkOpened();
@@ -284,14 +283,9 @@ private:
     QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
-    void createWalkTestDialog();
-    // A walk test needs the radar's counts: it ends with its link.
-    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
-    // Beside this window where the screen has room, rather than over the chart.
-    void placeBesideThisWindow(QWidget* window) const;
 
     void set_Chart();
     void set_TargetTable();
