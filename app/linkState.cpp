@@ -12,10 +12,10 @@
 #include "consoleStatusBar.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "radarCommands.h"
 #include "radarsOnLink.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
-#include "settingModeView.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 #include "walkTestWindow.h"
@@ -57,7 +57,7 @@ void myMainWindow::connectSerialDeviceLoss() {
         runFacts->health().countReconnection();
         // The radar may have been restarted with the device, and knows nothing of a setting mode
         // from before: it is read as on a new link.
-        readRadarAfresh();
+        commands->readRadarAfresh();
     });
     connect(serialLink, &SerialLink::closed, &statusFields->warnings(),
             [this] { statusFields->warnings().showSerialDeviceAway(false); });
@@ -89,34 +89,30 @@ void myMainWindow::setLinkActionsEnabled(bool enabled) {
 }
 
 void myMainWindow::showRadarEndpoint() {
-    radarsOnLink->setChosen(commandedAddress());
-    if (!linkIsOpen()) {
+    radarsOnLink->setChosen(commands->commandedAddress());
+    if (!commands->linkIsOpen()) {
         statusFields->clearRadar();
         return;
     }
     const bool serial = globalVarManeger::instance().curProtocol == serialLink->protocol();
     const QString endpoint =
         serial ? serialLink->portName() : netThread->assistant()->radarEndpoint();
-    statusFields->showRadar(currentAddress(), endpoint);
-}
-
-int myMainWindow::commandedAddress() const {
-    return linkIsOpen() ? currentAddress() : -1;
+    statusFields->showRadar(registryLink.address(), endpoint);
 }
 
 void myMainWindow::chooseRadar(int address) {
     QSpinBox* addressBox = globalVarManeger::instance().radarAddressUi;
     // The address box is the link dialog's; an address it cannot hold cannot be commanded.
-    if (!linkIsOpen() || address < addressBox->minimum() || address > addressBox->maximum())
+    if (!commands->linkIsOpen() || address < addressBox->minimum() ||
+        address > addressBox->maximum())
         return;
     // The radar commanded so far is not left with its output stopped, in setting mode or not.
-    releaseRadarOutput();
+    commands->releaseRadarOutput();
     addressBox->setValue(address);
     showRadarEndpoint();
     statusFields->showDeviceAgain();
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
     do_main_clearWall();
-    if (!settingMode->startOutsideSettingMode())
-        getRadarInfo();
+    commands->readRadarAfresh();
 }

@@ -1,20 +1,18 @@
 #include "myMainWindow.h"
 
-#include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
-#include "commandScheduler.h"
 #include "configReview.h"
 #include "consoleStatusBar.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "morvik_protocol.h"
+#include "radarCommands.h"
 #include "radarSession.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
-#include "settingModeView.h"
 
 void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
@@ -35,7 +33,7 @@ void myMainWindow::do_portTypeChange() {
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
     showRadarEndpoint();
-    readRadarAfresh();
+    commands->readRadarAfresh();
     configReview->linkOpened();
     // The counts panel starts afresh with the new link, after what the previous one still had
     // on its way.
@@ -48,39 +46,4 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
     _upgradeDialog->setProtocol(protocol);
     globalVarManeger::instance().replaceUpgradeModeSlot(
         protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
-}
-
-void myMainWindow::readRadarAfresh() {
-    // Leaving plot mode reads the radar's settings itself.
-    if (!settingMode->startOutsideSettingMode())
-        getRadarInfo();
-}
-
-void myMainWindow::releaseRadarOutput() {
-    session->scheduler()->restartOutputNow();
-}
-
-void myMainWindow::getRadarInfo() {
-    if (!requireOpenLink())
-        return;
-    const int address = currentAddress();
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(morvik_Protocol::frame_getTime(address, QStringLiteral("tar")));
-    protocol->getAreaOrLine(address);
-}
-
-bool myMainWindow::linkIsOpen() const {
-    return registryLink.isOpen();
-}
-
-bool myMainWindow::requireOpenLink() {
-    if (linkIsOpen())
-        return true;
-    MessageBoxes::critical(this, tr("操作错误"), tr("通讯口未打开"));
-    return false;
-}
-
-int myMainWindow::currentAddress() const {
-    return registryLink.address();
 }

@@ -19,6 +19,7 @@
 #include "myDialogParm.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "radarCommands.h"
 #include "radarSession.h"
 #include "runExporter.h"
 #include "ui_QW_Mainwindow.h"
@@ -41,7 +42,7 @@ void myMainWindow::createNetDialog() {
     _NetDialog->NetPort = worker;
     connect(worker, &NetAssistant::opened, this,
             [this](NetMode, const QString& description) { showNetLinkOpened(description); });
-    connect(worker, &NetAssistant::aboutToClose, this, &myMainWindow::releaseRadarOutput);
+    connect(worker, &NetAssistant::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
     connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
     connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
@@ -132,7 +133,7 @@ void myMainWindow::createParameterDialog() {
     connect(dialog, &QmyParmDialog::enterPlotMode, this, &myMainWindow::add_wall,
             Qt::DirectConnection);
     connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::do_restoreSeriesPen);
-    connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::getRadarInfo);
+    connect(dialog, &QmyParmDialog::exitPlotMode, commands, &RadarCommands::readBasicSettings);
     connect(this, &myMainWindow::XYseriesPressd, dialog, &QmyParmDialog::do_changeNumBySeries);
     connect(this, &myMainWindow::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
     connect(this, &myMainWindow::RadarWallSet, dialog, &QmyParmDialog::do_SetRestoreFlag);
@@ -145,7 +146,8 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) || !requireOpenLink())
+    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) ||
+        !commands->requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
@@ -153,7 +155,7 @@ void myMainWindow::on_act_Upgrade_triggered() {
     // lets the radar go, and the start asks the radar again.
     if (!_upgradeDialog->isAborting()) {
         globalVarManeger::instance().curProtocol->expectUpgrade();
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
     }
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
@@ -170,14 +172,14 @@ void myMainWindow::createUpgradeDialog() {
             &CommandScheduler::forwardUpgradePackets);
     // An upgrade that did not complete lets the radar go; a new start asks it again.
     connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
-        if (linkIsOpen())
+        if (commands->linkIsOpen())
             globalVarManeger::instance().curProtocol->frame_buf.put(
-                morvik_Protocol::frame_startOutput(currentAddress()));
+                morvik_Protocol::frame_startOutput(registryLink.address()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (!linkIsOpen())
+        if (!commands->linkIsOpen())
             return;
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
         globalVarManeger::instance().curProtocol->expectUpgrade();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
@@ -197,29 +199,6 @@ void myMainWindow::showUpgradeCommandSent() {
 void myMainWindow::on_act_GetVersion_triggered() {
     MessageBoxes::information(this, tr("关于"),
                               windowTitle() + tr("\n版本 ") + QStringLiteral(MORVIK_VERSION));
-}
-
-void myMainWindow::on_reStoreRadar_clicked() {
-    queueAfterStopOutput(tr("重启雷达"), tr("是否重启雷达"), &morvik_Protocol::frame_RetoreRadar);
-}
-
-void myMainWindow::on_reStoreWIFi_clicked() {
-    queueAfterStopOutput(tr("恢复WiFi"), tr("是否恢复WiFi"), &morvik_Protocol::frame_RetoreWifi);
-}
-
-bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& question,
-                                        QByteArray (*build)(int address)) {
-    if (!MessageBoxes::question(this, title, question) || !requireOpenLink())
-        return false;
-    queueWithStopOutput(build);
-    return true;
-}
-
-void myMainWindow::queueWithStopOutput(QByteArray (*build)(int address)) {
-    const int address = currentAddress();
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(build(address));
 }
 
 void myMainWindow::createCountsPanel() {

@@ -20,6 +20,7 @@
 #include "mySql.h"
 #include "outcomeReporter.h"
 #include "plot_view.h"
+#include "radarCommands.h"
 #include "radarSession.h"
 #include "radarsOnLink.h"
 #include "recordingConnections.h"
@@ -79,13 +80,15 @@ myMainWindow::myMainWindow(QWidget* parent)
     radarsOnLink = new RadarsOnLink(&statusFields->radarChooser(), this);
     connect(&statusFields->clearButton(), &QPushButton::clicked, this,
             &myMainWindow::on_BtnClear_clicked);
-    connect(&statusFields->restoreWifiButton(), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreWIFi_clicked);
-    connect(&statusFields->restartRadarButton(), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreRadar_clicked);
     set_Chart();
     set_TargetTable();
     createCountsPanel();
+    settingMode = new SettingModeView(*session->scheduler(), _paramDialog, *countsModel, this);
+    commands = new RadarCommands(registryLink, *session->scheduler(), *settingMode, this);
+    connect(&statusFields->restoreWifiButton(), &QPushButton::clicked, commands,
+            &RadarCommands::restoreWifi);
+    connect(&statusFields->restartRadarButton(), &QPushButton::clicked, commands,
+            &RadarCommands::restartRadar);
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
     runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
     // Neither needs a link: the run file is there from the start.
@@ -93,7 +96,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     walkTest =
         new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(), wall_dict);
     connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
-        if (requireOpenLink())
+        if (commands->requireOpenLink())
             walkTest->show();
     });
     debugReporter =
@@ -107,7 +110,6 @@ myMainWindow::myMainWindow(QWidget* parent)
     connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
     connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
             &myMainWindow::targetReportTimeConfirmed);
-    settingMode = new SettingModeView(*session->scheduler(), _paramDialog, *countsModel, this);
     connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
             &myMainWindow::showUpgradeEnded);
     connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
@@ -162,7 +164,7 @@ void myMainWindow::connectWorkers() {
     mySqlite* recorder = sqlThread->worker();
     connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
     connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
-    connect(serialLink, &SerialLink::aboutToClose, this, &myMainWindow::releaseRadarOutput);
+    connect(serialLink, &SerialLink::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
     connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
     connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
     connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
@@ -204,7 +206,7 @@ void myMainWindow::stopThreads() {
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();
     // Before the links' threads end, which send it on their way out.
-    releaseRadarOutput();
+    commands->releaseRadarOutput();
     timer2->stop();
     com_thread->quit();
     netThread->stop();

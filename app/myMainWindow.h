@@ -82,6 +82,7 @@ class LinkHealth;
 class StatusWarnings;
 class StatusField;
 class QLabel;
+class RadarCommands;
 class RadarsOnLink;
 class QStandardItemModel;
 class QTimer;
@@ -135,8 +136,6 @@ public:
 public slots:
     // Rewires the decoder and readySend to the link that has just been published.
     void do_portTypeChange();
-    // Queues the reads of the radar's basic settings.
-    void getRadarInfo();
 
     // The live view of targets and counts.
     void do_plot_radars(const TargetRecord& record);
@@ -216,6 +215,7 @@ protected:
     ConfigReview* configReview = nullptr; // configuration files against the radar
     OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
     SettingModeView* settingMode = nullptr;
+    RadarCommands* commands = nullptr;      // what the window itself asks of the radar
     RunExporter* runExporter = nullptr;     // "导出记录…": the current run file to CSV files
     WalkTestWindow* walkTest = nullptr;     // "计数验证"
     DebugReporter* debugReporter = nullptr; // "生成调试报告…": the commissioning report
@@ -293,32 +293,15 @@ private:
     // A label above every series, in the bold 12-point font of the chart's labels.
     QGraphicsSimpleTextItem* newChartLabel(const QString& text);
 
-    // The status bar's buttons; not slots, because they are made after the form connected its
+    // The status bar's button; not a slot, because it is made after the form connected its
     // handlers by name.
-    void on_reStoreRadar_clicked();
-    void on_reStoreWIFi_clicked();
     void on_BtnClear_clicked();
 
-    bool linkIsOpen() const;
-    // Shows "通讯口未打开" when no link is open.
-    bool requireOpenLink();
-    int currentAddress() const;
-    // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
-    bool queueAfterStopOutput(const QString& title, const QString& question,
-                              QByteArray (*build)(int address));
-    // Queues stop output and the frame `build` makes on the open link.
-    void queueWithStopOutput(QByteArray (*build)(int address));
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
 
     void showUpgradeEnded();
     void showUpgradeCommandSent();
-    // A radar is new on the link (a new link, or a device back on its own): it starts outside
-    // setting mode and its basic settings are read, a burst that ends with the start of output.
-    void readRadarAfresh();
-    // The link closes or the console ends: a radar whose output the console stopped is told to
-    // start it again first.
-    void releaseRadarOutput();
 
     // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
     void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
@@ -348,8 +331,6 @@ private:
     // chosen radar changed.
     void followShownRadars();
     void colourTracks();
-    // The radar whose address every frame built carries, -1 without a link.
-    int commandedAddress() const;
 
     WallEntry* wallEntry(const AreaLineKey& key);
     // The entry that the parameter dialog's plot mode draws, if any.

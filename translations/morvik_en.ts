@@ -1146,6 +1146,33 @@ The chosen radar receives every command, and the target table, the area counts a
     </message>
 </context>
 <context>
+    <name>RadarCommands</name>
+    <message>
+        <source>操作错误</source>
+        <translation>Operation error</translation>
+    </message>
+    <message>
+        <source>通讯口未打开</source>
+        <translation>No link is open</translation>
+    </message>
+    <message>
+        <source>重启雷达</source>
+        <translation>Restart radar</translation>
+    </message>
+    <message>
+        <source>是否重启雷达</source>
+        <translation>Restart the radar?</translation>
+    </message>
+    <message>
+        <source>恢复WiFi</source>
+        <translation>Restore WiFi</translation>
+    </message>
+    <message>
+        <source>是否恢复WiFi</source>
+        <translation>Restore the radar&apos;s WiFi?</translation>
+    </message>
+</context>
+<context>
     <name>RadarConfig</name>
     <message>
         <source>目标上报时间</source>
@@ -1356,14 +1383,6 @@ The chosen radar receives every command, and the target table, the area counts a
         <translation>  Address:</translation>
     </message>
     <message>
-        <source>操作错误</source>
-        <translation>Operation error</translation>
-    </message>
-    <message>
-        <source>通讯口未打开</source>
-        <translation>No link is open</translation>
-    </message>
-    <message>
         <source>升级</source>
         <translation>Upgrade</translation>
     </message>
@@ -1380,18 +1399,6 @@ The chosen radar receives every command, and the target table, the area counts a
 版本 </source>
         <translation>
 Version </translation>
-    </message>
-    <message>
-        <source>重启雷达</source>
-        <translation>Restart radar</translation>
-    </message>
-    <message>
-        <source>是否重启雷达</source>
-        <translation>Restart the radar?</translation>
-    </message>
-    <message>
-        <source>恢复WiFi</source>
-        <translation>Restore WiFi</translation>
     </message>
     <message>
         <source>！！！升级结束！！！</source>
@@ -1436,10 +1443,6 @@ Version </translation>
     <message>
         <source>未连接</source>
         <translation>Not connected</translation>
-    </message>
-    <message>
-        <source>是否恢复WiFi</source>
-        <translation>Restore the radar&apos;s WiFi?</translation>
     </message>
     <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>

@@ -117,6 +117,8 @@ public:
     using myMainWindow::netThread;
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
+    // What the window itself asks of the radar.
+    using myMainWindow::commands;
     // The session's scheduler: its tick, the delayed start of output and its clock.
     CommandScheduler* const scheduler;
     QTimer* const timer3;
