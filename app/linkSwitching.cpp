@@ -8,11 +8,14 @@
 #include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "linkStateView.h"
 #include "morvik_protocol.h"
 #include "radarCommands.h"
 #include "radarSession.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
+
+#include <QSpinBox>
 
 void myMainWindow::do_portTypeChange() {
     auto& registry = globalVarManeger::instance();
@@ -32,7 +35,7 @@ void myMainWindow::do_portTypeChange() {
     registry.replaceReadySendSlot(
         send.isSet() ? connect(this, &myMainWindow::readySend, send.receiver, send.send)
                      : QMetaObject::Connection());
-    showRadarEndpoint();
+    linkState->showRadarEndpoint();
     commands->readRadarAfresh();
     configReview->linkOpened();
     // The counts panel starts afresh with the new link, after what the previous one still had
@@ -46,4 +49,21 @@ void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
     _upgradeDialog->setProtocol(protocol);
     globalVarManeger::instance().replaceUpgradeModeSlot(
         protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
+}
+
+void myMainWindow::chooseRadar(int address) {
+    QSpinBox* addressBox = globalVarManeger::instance().radarAddressUi;
+    // The address box is the link dialog's; an address it cannot hold cannot be commanded.
+    if (!commands->linkIsOpen() || address < addressBox->minimum() ||
+        address > addressBox->maximum())
+        return;
+    // The radar commanded so far is not left with its output stopped, in setting mode or not.
+    commands->releaseRadarOutput();
+    addressBox->setValue(address);
+    linkState->showRadarEndpoint();
+    statusFields->showDeviceAgain();
+    // The chart shows the shapes of the radar commanded, which is read as on a new link and
+    // starts outside setting mode.
+    do_main_clearWall();
+    commands->readRadarAfresh();
 }

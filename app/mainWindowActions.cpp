@@ -14,6 +14,7 @@
 #include "countsPanel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "linkStateView.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
 #include "myDialogParm.h"
@@ -40,17 +41,17 @@ void myMainWindow::createNetDialog() {
     _NetDialog = new QmyNetPortDialog(this);
     NetAssistant* worker = netThread->assistant();
     _NetDialog->NetPort = worker;
-    connect(worker, &NetAssistant::opened, this,
-            [this](NetMode, const QString& description) { showNetLinkOpened(description); });
+    connect(worker, &NetAssistant::opened, this, [this](NetMode, const QString& description) {
+        linkState->showNetLinkOpened(description);
+    });
     connect(worker, &NetAssistant::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
-    connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
-    connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
+    connect(worker, &NetAssistant::closed, linkState, &LinkStateView::showNetLinkClosed);
+    connect(_NetDialog, &QmyNetPortDialog::linkUsable, linkState,
+            &LinkStateView::setLinkActionsEnabled);
     connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
     connect(worker, &NetAssistant::reconnected, &statusFields->linkHealth(),
             &LinkHealth::countReconnection);
-    connect(worker, &NetAssistant::redescribed, this, [this](const QString& description) {
-        statusFields->showDevice([description] { return description; });
-    });
+    connect(worker, &NetAssistant::redescribed, linkState, &LinkStateView::showNetLinkDescription);
     // A transfer does not wait for a radar whose connection is gone.
     connect(worker, &NetAssistant::connectionLost, this, [this] {
         if (_upgradeDialog)
@@ -87,8 +88,9 @@ QStringList myMainWindow::availableSerialPorts() {
 void myMainWindow::createSerialDialog() {
     _SerialDialog = new QmyDialogSerial(this);
     _SerialDialog->setSerial(serialLink);
-    connect(serialLink, &SerialLink::opened, this, &myMainWindow::showSerialLinkOpened);
-    connect(serialLink, &SerialLink::closed, this, &myMainWindow::showSerialLinkClosed);
+    connect(serialLink, &SerialLink::opened, linkState,
+            [this] { linkState->showSerialLinkOpened(_SerialDialog->spinBox_radarAddress()); });
+    connect(serialLink, &SerialLink::closed, linkState, &LinkStateView::showSerialLinkClosed);
     connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
             &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
 }

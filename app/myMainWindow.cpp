@@ -16,6 +16,7 @@
 #include "language.h"
 #include "languageMenu.h"
 #include "linkHealth.h"
+#include "linkStateView.h"
 #include "morvik_records.h"
 #include "mySql.h"
 #include "outcomeReporter.h"
@@ -187,7 +188,21 @@ void myMainWindow::connectWorkers() {
     runFacts = new RunFactsRecording(*session, recorder, this);
     connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
             &RunHealth::countReconnection);
-    connectSerialDeviceLoss();
+    linkState = new LinkStateView(*ui, *statusFields, *serialLink, *netThread->assistant(),
+                                  runFacts->health(), *commands, this);
+    connect(linkState, &LinkStateView::radarCommanded, radarsOnLink, &RadarsOnLink::setChosen);
+    connect(linkState, &LinkStateView::linkClosed, this, [this] {
+        clearLiveViewBehindPendingReports();
+        walkTest->linkClosed();
+    });
+    connect(linkState, &LinkStateView::serialDeviceLost, this, [this] {
+        // A transfer does not wait for a radar whose device is gone.
+        if (_upgradeDialog)
+            _upgradeDialog->linkLost();
+    });
+    // The radar may have been restarted with the device, and knows nothing of a setting mode
+    // from before: it is read as on a new link.
+    connect(linkState, &LinkStateView::serialDeviceBack, commands, &RadarCommands::readRadarAfresh);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
     connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);

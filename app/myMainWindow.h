@@ -79,6 +79,7 @@ class OutcomeReporter;
 class SettingModeView;
 class CountsPanel;
 class LinkHealth;
+class LinkStateView;
 class StatusWarnings;
 class StatusField;
 class QLabel;
@@ -215,6 +216,7 @@ protected:
     ConfigReview* configReview = nullptr; // configuration files against the radar
     OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
     SettingModeView* settingMode = nullptr;
+    LinkStateView* linkState = nullptr;     // the actions and fields that follow the links
     RadarCommands* commands = nullptr;      // what the window itself asks of the radar
     RunExporter* runExporter = nullptr;     // "导出记录…": the current run file to CSV files
     WalkTestWindow* walkTest = nullptr;     // "计数验证"
@@ -255,17 +257,6 @@ private slots:
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
     void on_act_CountsPanel_toggled(bool checked);
-
-    // What the window shows of the links as they open and close.
-    void showSerialLinkOpened();
-    void showSerialLinkClosed();
-    // The open serial link's device went away and came back.
-    void connectSerialDeviceLoss();
-    void showNetLinkOpened(const QString& description);
-    void showNetLinkClosed();
-    void setLinkActionsEnabled(bool enabled);
-    // Names the radar that the current link talks to, or nothing without one.
-    void showRadarEndpoint();
 
 private:
     // The shortcuts with the tool tips that name them, and the texts set in code, in the current

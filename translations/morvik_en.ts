@@ -694,6 +694,17 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>LinkStateView</name>
+    <message>
+        <source>  地址:</source>
+        <translation>  Address:</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>人员监测雷达调试软件</source>
@@ -1379,10 +1390,6 @@ The chosen radar receives every command, and the target table, the area counts a
 <context>
     <name>myMainWindow</name>
     <message>
-        <source>  地址:</source>
-        <translation>  Address:</translation>
-    </message>
-    <message>
         <source>升级</source>
         <translation>Upgrade</translation>
     </message>
@@ -1439,10 +1446,6 @@ Version </translation>
     <message>
         <source>线%1</source>
         <translation>Line %1</translation>
-    </message>
-    <message>
-        <source>未连接</source>
-        <translation>Not connected</translation>
     </message>
     <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>
