@@ -29,7 +29,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSerialPortInfo>
 
 void myMainWindow::on_act_Net_triggered() {
     if (!_NetDialog)
@@ -72,17 +71,10 @@ void myMainWindow::createNetDialog() {
 void myMainWindow::on_act_Serial_triggered() {
     if (!_SerialDialog)
         createSerialDialog();
-    _SerialDialog->get_com_name(availableSerialPorts());
+    _SerialDialog->listAvailablePorts();
     if (serialLink->isOpen())
         _SerialDialog->selectPort(serialLink->portName());
     _SerialDialog->exec();
-}
-
-QStringList myMainWindow::availableSerialPorts() {
-    QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        names << port.portName();
-    return names;
 }
 
 void myMainWindow::createSerialDialog() {

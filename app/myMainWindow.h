@@ -64,7 +64,6 @@
 
 #include <functional>
 
-enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
 class NetThread;
@@ -269,9 +268,6 @@ private:
     void stopThreads();
     void createNetDialog();
     void createSerialDialog();
-    static QStringList availableSerialPorts();
-    QString openNetLinkAtStartup(NetMode mode, const LinkUrl& url, int address);
-    QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
     void createCountsPanel();
