@@ -2,39 +2,46 @@
 
 // myMainWindow is one class spread over files that each hold one group of its members:
 //
-//   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows,
-//                               the shortcuts and the texts set in code, again on a new language
+//   app/myMainWindow.cpp        construction, threads, resize, close, closeWindows, the
+//                               shortcuts and the texts set in code, again on a new language
 //   (app/languageMenu.*         the tool bar's "语言 / Language" menu; app/language.*: the
 //                               language of every text, chosen, applied and remembered)
-//   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
-//   app/linkState.cpp           the device label, the radar field and the actions as the links
-//                               open and close
-//   (app/linkHealth.*           the status bar's link health field, a widget of its own)
-//   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
-//   (app/statusWarnings.*       the status bar's red warnings: recording paused, no answer)
+//   app/linkSwitching.cpp       do_portTypeChange: the decoder, the windows and readySend moved
+//                               to the link just published; chooseRadar: another radar commanded
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
-//   app/radarSessionClient.cpp  the radar session (session/radarSession.*: the decoder thread
-//                               and the command scheduler) and the forwards to its scheduler
+//   app/mainWindowActions.cpp   the tool-bar actions, the link dialogs, the parameter dialog and
+//                               the plot options window made on first use, the counts panel
+//                               "计数曲线" (view/countsPanel.*, a dock plotting view/countsModel.*)
+//                               and its action
+// and the classes of its own that it makes and connects:
+//   (app/consoleStatusBar.*     the status bar: the device and radar fields, the packet
+//                               counters, the radars' list, the link health (app/linkHealth.*),
+//                               the red warnings (app/statusWarnings.*) and the buttons)
+//   (app/linkStateView.*        the actions, the device and radar fields and the health watch as
+//                               the links open and close, and a serial device gone and back)
+//   (app/radarCommands.*        what the window itself asks of the radar: its basic settings read
+//                               afresh, a command after stopping output, its output released
+//                               before the link closes, "重启雷达" and "恢复WiFi")
+//   (app/outcomeReporter.*      what the scheduler reports of the radar's answers: the log line,
+//                               the box, the word that a command went unanswered, the version;
+//                               app/commandNames.*: what the console calls each command there)
+//   (app/settingModeView.*      the parameter dialog and the counts panel following the radar's
+//                               setting mode)
+//   (session/radarSession.*     the decoder thread and the command scheduler, which asks the
+//                               registry for the open link through app/registryLink.*)
 //   (session/runFactsRecording.* the run's radar configurations and link health, recorded;
-//                               made in connectWorkers, told of links in linkSwitching.cpp and
-//                               linkState.cpp, finished in stopThreads)
-//   (app/registryLink.*         what the scheduler asks of the link, answered from the registry)
-//   app/replyHandling.cpp       what the scheduler reports of the radar's answers: outcome log
-//                               and boxes, setting mode, upgrade end; the word that a command
-//                               went unanswered
-//   (app/commandNames.*         what the console calls each command in those lines)
+//                               made in connectWorkers, told of links by do_portTypeChange and
+//                               app/linkStateView.*, finished in stopThreads)
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
 //   (app/runExporter.*          "导出记录…": the current run file exported, off the GUI thread)
-//   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
-//                               first placement (app/windowPlacement.*: where, beside the window),
-//                               the counts panel "计数曲线" (view/countsPanel.*, a dock plotting
-//                               view/countsModel.*) and its action
-//   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
-//                               its statistics and the recording of each finished test
-//   app/debugReport.cpp         "生成调试报告…": the commissioning report of the current run,
-//                               written off the GUI thread
+//   (app/debugReporter.*        "生成调试报告…": the commissioning report of the current run,
+//                               written off the GUI thread)
+//   (app/walkTestWindow.*       "计数验证": the walk test window, the lines and areas it offers,
+//                               its statistics and the recording of each finished test)
+//   (app/windowPlacement.*      where a window goes beside the main window when first shown)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
+// and, in view/:
 //   view/chartSetup.cpp         the chart, its axes and labels, the target table
 //   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
 //                               shown at the paced repaint (showPendingTargets); clearing them
