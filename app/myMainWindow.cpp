@@ -91,30 +91,11 @@ myMainWindow::myMainWindow(QWidget* parent)
     connect(&statusFields->restartRadarButton(), &QPushButton::clicked, commands,
             &RadarCommands::restartRadar);
     configReview = new ConfigReview(*session, registryLink, *chart, *this);
-    runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
-    // Neither needs a link: the run file is there from the start.
-    connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
-    walkTest =
-        new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(), wall_dict);
-    connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
-        if (commands->requireOpenLink())
-            walkTest->show();
-    });
-    debugReporter =
-        new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
+    createRunTools();
 
     startThreads();
     connectWorkers();
-    // Link switching connects the window's readySend to the open link's send function.
-    connect(session->scheduler(), &CommandScheduler::readySend, this, &myMainWindow::readySend);
-    outcomes = new OutcomeReporter(*session, _paramDialog, statusFields->warnings(), this);
-    connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
-    connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
-            &myMainWindow::targetReportTimeConfirmed);
-    connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
-            &myMainWindow::showUpgradeEnded);
-    connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
-            &myMainWindow::showUpgradeCommandSent);
+    connectSession();
     timer2->start(kDisplayTickMs);
 
     registry.setCloseWindows([window = QPointer<myMainWindow>(this)] {
@@ -126,6 +107,33 @@ myMainWindow::myMainWindow(QWidget* parent)
 myMainWindow::~myMainWindow() {
     stopThreads();
     delete ui;
+}
+
+void myMainWindow::createRunTools() {
+    runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
+    // Neither needs a link: the run file is there from the start.
+    connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
+    walkTest =
+        new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(), wall_dict);
+    connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
+        if (commands->requireOpenLink())
+            walkTest->show();
+    });
+    debugReporter =
+        new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
+}
+
+void myMainWindow::connectSession() {
+    // Link switching connects the window's readySend to the open link's send function.
+    connect(session->scheduler(), &CommandScheduler::readySend, this, &myMainWindow::readySend);
+    outcomes = new OutcomeReporter(*session, _paramDialog, statusFields->warnings(), this);
+    connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
+    connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
+            &myMainWindow::targetReportTimeConfirmed);
+    connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
+            &myMainWindow::showUpgradeEnded);
+    connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
+            &myMainWindow::showUpgradeCommandSent);
 }
 
 void myMainWindow::setShortcuts() {

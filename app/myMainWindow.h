@@ -270,9 +270,14 @@ private:
     void setShortcuts();
     // The target table keeps a few rows in sight beside a high counts panel.
     void keepTableRowsInSight();
+    // What the engineer does with the run besides watching it: export it, check the counts with a
+    // walk test, report on it.
+    void createRunTools();
     void startThreads();
     void connectWorkers();
     void stopThreads();
+    // What the session's scheduler sends, and what it reports of the radar's answers.
+    void connectSession();
     void createNetDialog();
     void createSerialDialog();
     void createOptionWindow();
