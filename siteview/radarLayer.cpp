@@ -1,0 +1,197 @@
+#include "radarLayer.h"
+
+#include "radarColors.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTrackPoints = 90;
+// As long as the single-radar view keeps a track after its last report at its default pace.
+constexpr qint64 kHoldMs = 1025;
+constexpr double kMarkerRadius = 9;
+constexpr int kTypeLine = 1;
+constexpr int kTypeArea = 2;
+// Every point a radar can report or hold: its signed 16 bits of decimetres.
+constexpr double kReach = 3277;
+
+QTransform poseTransform(const SitePose& pose) {
+    const QPointF origin = pose.toSite({0, 0});
+    const QPointF x = pose.toSite({1, 0}) - origin;
+    const QPointF y = pose.toSite({0, 1}) - origin;
+    return QTransform(x.x(), x.y(), y.x(), y.y(), origin.x(), origin.y());
+}
+
+QVector<QPointF> outline(const QVector<QPointF>& points, int type) {
+    QVector<QPointF> line = points;
+    if (type == kTypeArea && !line.isEmpty())
+        line.append(line.first());
+    return line;
+}
+
+} // namespace
+
+RadarLayer::RadarLayer(const QString& name, int family)
+    : name_(name)
+    , family_(family) {
+    clock_.start();
+}
+
+void RadarLayer::setPose(const SitePose& pose) {
+    setTransform(poseTransform(pose));
+}
+
+void RadarLayer::showTargets(const TargetRecord& record) {
+    const qint64 now = clock_.elapsed();
+    for (const TargetRow& row : record.rows) {
+        Person& person = people_[row.id];
+        if (!isCurrent(person))
+            person.track.clear(); // a person seen again starts a new track
+        person.track.append(QPointF(row.x, row.y));
+        if (person.track.size() > kTrackPoints)
+            person.track.removeFirst();
+        person.seenMs = now;
+    }
+    for (auto it = people_.begin(); it != people_.end();)
+        it = isCurrent(*it) ? std::next(it) : people_.erase(it);
+    update();
+}
+
+void RadarLayer::showStatistics(const StaticsRecord& record) {
+    for (const StaticsRow& row : record.rows) {
+        const auto shape = shapes_.find(row.id);
+        if (shape == shapes_.end())
+            continue;
+        shape->countIn = row.cntIn;
+        shape->countOut = row.cntOut;
+    }
+    update();
+}
+
+void RadarLayer::showShape(const AreaLineRecord& record) {
+    if (record.type != kTypeLine && record.type != kTypeArea) {
+        shapes_.remove(record.number);
+    } else {
+        Shape& shape = shapes_[record.number];
+        shape.type = record.type;
+        const int vertices = record.type == kTypeArea ? 4 : 2;
+        shape.points = QVector<QPointF>(record.points.cbegin(), record.points.cbegin() + vertices);
+    }
+    update();
+}
+
+void RadarLayer::setPending(int number, int type, const QVector<QPointF>& radarPoints) {
+    pending_ = Pending{number, Shape{type, radarPoints, 0, 0}};
+    update();
+}
+
+void RadarLayer::settlePending(bool accepted) {
+    if (!pending_)
+        return;
+    if (accepted) {
+        // Counting starts anew on the radar's new shape.
+        shapes_[pending_->number] = pending_->shape;
+    }
+    pending_.reset();
+    update();
+}
+
+QVector<QPointF> RadarLayer::peopleInSite() const {
+    QVector<QPointF> points;
+    const QTransform toSite = sceneTransform();
+    for (const Person& person : people_) {
+        if (isCurrent(person))
+            points.append(toSite.map(person.track.last()));
+    }
+    return points;
+}
+
+QVector<QPointF> RadarLayer::shapeInSite(int number) const {
+    const auto shape = shapes_.constFind(number);
+    return shape == shapes_.cend() ? QVector<QPointF>() : sceneTransform().map(shape->points);
+}
+
+int RadarLayer::peopleCount() const {
+    return int(std::count_if(people_.cbegin(), people_.cend(),
+                             [this](const Person& person) { return isCurrent(person); }));
+}
+
+int RadarLayer::areaCount() const {
+    return int(std::count_if(shapes_.cbegin(), shapes_.cend(),
+                             [](const Shape& shape) { return shape.type == kTypeArea; }));
+}
+
+int RadarLayer::lineCount() const {
+    return int(shapes_.size()) - areaCount();
+}
+
+QString RadarLayer::shapeLabel(int number) const {
+    const auto shape = shapes_.constFind(number);
+    if (shape == shapes_.cend())
+        return {};
+    if (shape->type == kTypeLine)
+        return QCoreApplication::translate("SiteWindow", "%1: 线%2  %3 / %4")
+            .arg(name_)
+            .arg(number)
+            .arg(shape->countIn)
+            .arg(shape->countOut);
+    return QCoreApplication::translate("SiteWindow", "%1: 区域%2  %3")
+        .arg(name_)
+        .arg(number)
+        .arg(shape->countIn);
+}
+
+bool RadarLayer::isCurrent(const Person& person) const {
+    return !person.track.isEmpty() && clock_.elapsed() - person.seenMs < kHoldMs;
+}
+
+QRectF RadarLayer::boundingRect() const {
+    return QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach);
+}
+
+void RadarLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    // Lines, rings and texts keep their size in pixels whatever the zoom: they are drawn in the
+    // view's pixels at the points the radar's coordinates map to.
+    const QTransform toDevice = painter->worldTransform();
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing);
+    for (auto shape = shapes_.cbegin(); shape != shapes_.cend(); ++shape)
+        paintShape(painter, toDevice, shape.key(), *shape, false);
+    if (pending_)
+        paintShape(painter, toDevice, pending_->number, pending_->shape, true);
+    for (auto person = people_.cbegin(); person != people_.cend(); ++person) {
+        if (isCurrent(*person))
+            paintPerson(painter, toDevice, person.key(), *person);
+    }
+    painter->restore();
+}
+
+void RadarLayer::paintShape(QPainter* painter, const QTransform& toDevice, int number,
+                            const Shape& shape, bool pending) const {
+    QPen pen(pending ? QColor(Qt::black) : radarFamilyColor(family_), pending ? 2 : 1.5,
+             pending ? Qt::DashLine : Qt::DotLine);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const QPolygonF line = toDevice.map(QPolygonF(outline(shape.points, shape.type)));
+    painter->drawPolyline(line);
+    if (!pending && !line.isEmpty())
+        painter->drawText(line.first() + QPointF(4, -4), shapeLabel(number));
+}
+
+void RadarLayer::paintPerson(QPainter* painter, const QTransform& toDevice, int id,
+                             const Person& person) const {
+    const QColor colour = trackColor(family_, id);
+    painter->setPen(QPen(colour, 2));
+    painter->setBrush(Qt::NoBrush);
+    const QPolygonF track = toDevice.map(QPolygonF(person.track));
+    painter->drawPolyline(track);
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(track.last(), kMarkerRadius, kMarkerRadius);
+    painter->drawText(QRectF(track.last() - QPointF(kMarkerRadius, kMarkerRadius),
+                             QSizeF(2 * kMarkerRadius, 2 * kMarkerRadius)),
+                      Qt::AlignCenter, QString::number(id));
+}
