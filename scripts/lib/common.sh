@@ -17,7 +17,7 @@ morvik_packages=(
     libkainjow-mustache-dev chromium
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
-    qt6-tools-dev qt6-l10n-tools qt6-svg-plugins
+    qt6-tools-dev qt6-l10n-tools libqt6svg6
 )
 
 # morvik_stage TEXT: tells what the script does now, after how many seconds of the script's run.
