@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cmath>
@@ -155,6 +157,19 @@ QByteArray poseText(const SitePose& pose) {
            ", \"mirror\": " + (pose.mirror ? "true" : "false") + " }";
 }
 
+// Whether the pose written in the file is `pose` as it would be written: such a pose is left as
+// its text stands.
+bool writtenAs(const QByteArray& poseValue, const SitePose& pose) {
+    const QJsonObject written = QJsonDocument::fromJson(poseValue).object();
+    const auto same = [&written](const char* key, double value, double step) {
+        return written.value(QLatin1String(key)).isDouble() &&
+               written.value(QLatin1String(key)).toDouble() == std::round(value / step) * step;
+    };
+    return same("x", pose.x, 0.01) && same("y", pose.y, 0.01) &&
+           same("heading_deg", pose.headingDeg, 0.1) &&
+           written.value(QStringLiteral("mirror")).toBool(false) == pose.mirror;
+}
+
 } // namespace
 
 QByteArray withPoses(const QByteArray& siteText, const QVector<SitePose>& poses, QString* error) {
@@ -165,9 +180,12 @@ QByteArray withPoses(const QByteArray& siteText, const QVector<SitePose>& poses,
     }
     QByteArray text = siteText;
     // From the last to the first, so that the spans before the one replaced stay where they are.
-    for (int i = poses.size() - 1; i >= 0; --i)
-        text.replace(spans->at(i).begin, spans->at(i).end - spans->at(i).begin,
-                     poseText(poses.at(i)));
+    for (int i = poses.size() - 1; i >= 0; --i) {
+        const Span& span = spans->at(i);
+        const int length = span.end - span.begin;
+        if (!writtenAs(text.mid(span.begin, length), poses.at(i)))
+            text.replace(span.begin, length, poseText(poses.at(i)));
+    }
     return text;
 }
 

@@ -11,8 +11,8 @@
 // line breaks) stays as it was.
 
 // The site file's text with the pose of radar i replaced by poses[i] (x and y to the centimetre,
-// the heading to a tenth of a degree), or an empty array and `error` set when the text is not a
-// site whose radars match the poses.
+// the heading to a tenth of a degree) where it differs from the pose written there, or an empty
+// array and `error` set when the text is not a site whose radars match the poses.
 QByteArray withPoses(const QByteArray& siteText, const QVector<SitePose>& poses, QString* error);
 // Replaces the poses in the file at `path`, checked as a site file before it is written (and
 // written whole or not at all); the error, empty when it was written.

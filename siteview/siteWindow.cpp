@@ -134,6 +134,10 @@ QWidget* SiteWindow::buildPoseFields() {
     heading_ = numberField(1, 180, 1);
     heading_->setWrapping(true);
     mirror_ = new QCheckBox(tr("镜像安装"));
+    poseX_->setObjectName(QStringLiteral("poseX"));
+    poseY_->setObjectName(QStringLiteral("poseY"));
+    heading_->setObjectName(QStringLiteral("poseHeading"));
+    mirror_->setObjectName(QStringLiteral("poseMirror"));
     form->addRow(tr("x (米)："), poseX_);
     form->addRow(tr("y (米)："), poseY_);
     form->addRow(tr("朝向 (度)："), heading_);
@@ -160,6 +164,11 @@ QWidget* SiteWindow::buildShapeControls() {
     width_->setRange(1, kMaxWidthDm);
     drawButton_ = new QPushButton(tr("在平面图上绘制"));
     drawButton_->setCheckable(true);
+    number_->setObjectName(QStringLiteral("shapeNumber"));
+    drawArea_->setObjectName(QStringLiteral("drawArea"));
+    drawLine_->setObjectName(QStringLiteral("drawLine"));
+    width_->setObjectName(QStringLiteral("shapeWidth"));
+    drawButton_->setObjectName(QStringLiteral("drawOnPlan"));
     form->addRow(tr("当前区域编号："), number_);
     form->addRow(kinds);
     form->addRow(tr("模糊宽度(dm)："), width_);

@@ -16,11 +16,13 @@ private slots:
 void tst_site_pose_writer::replacesOnlyThePoses() {
     // Keys in an odd order, tabs, a name with a quote and braces, and a "pose" inside a string:
     // none of it may move.
+    // The third radar's pose is unchanged and keeps its text.
     const QByteArray before = "{\"name\" : \"Hall \\\"{pose}\\\"\",\n"
                               "\t\"radars\": [ {\"pose\":{\"y\":1,\"x\":2,\"heading_deg\":90},\n"
                               "   \"name\": \"a\", \"link\": \"tcp://h:1\"},\n"
                               "  {\"name\": \"b\", \"pose\" : { \"x\": 0, \"y\": 0, "
-                              "\"heading_deg\": 180, \"mirror\": true }, \"address\": 2} ],\n"
+                              "\"heading_deg\": 180, \"mirror\": true }, \"address\": 2},\n"
+                              " {\"pose\": {\"heading_deg\": 9.50, \"y\": 1e0, \"x\": -3}} ],\n"
                               "\"format\": \"morvik-site\", \"version\": 1 }\n";
     const QByteArray expected =
         "{\"name\" : \"Hall \\\"{pose}\\\"\",\n"
@@ -28,11 +30,15 @@ void tst_site_pose_writer::replacesOnlyThePoses() {
         "false },\n"
         "   \"name\": \"a\", \"link\": \"tcp://h:1\"},\n"
         "  {\"name\": \"b\", \"pose\" : { \"x\": 0, \"y\": 10, \"heading_deg\": -90, \"mirror\": "
-        "true }, \"address\": 2} ],\n"
+        "true }, \"address\": 2},\n"
+        " {\"pose\": {\"heading_deg\": 9.50, \"y\": 1e0, \"x\": -3}} ],\n"
         "\"format\": \"morvik-site\", \"version\": 1 }\n";
     QString error;
-    const QByteArray after = withPoses(
-        before, {SitePose{1.2345, -4.5678, 12.34, false}, SitePose{-0.001, 10, -90, true}}, &error);
+    const QByteArray after =
+        withPoses(before,
+                  {SitePose{1.2345, -4.5678, 12.34, false}, SitePose{-0.001, 10, -90, true},
+                   SitePose{-3.001, 1, 9.5, false}},
+                  &error);
     QCOMPARE(error, QString());
     QCOMPARE(after, expected);
 }
