@@ -27,6 +27,7 @@
 #include "runFileName.h"
 #include "runHealth.h"
 #include "shortcutHints.h"
+#include "siteWindow.h"
 #include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
@@ -84,6 +85,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     languageBar->setObjectName(QStringLiteral("languageToolBar"));
     languageBar->setMovable(false);
     languageBar->addWidget(new LanguageMenu(this));
+    addSiteViewAction(ui->mainToolBar, ui->act_ExportRun, this);
     setShortcuts();
     set_StatusBar();
     set_Chart();

@@ -1,11 +1,11 @@
 #include "siteRadarList.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 SiteRadarList::SiteRadarList(QWidget* parent)
     : QTableWidget(0, Columns, parent) {
-    setHorizontalHeaderLabels(
-        {tr("雷达"), tr("连接"), tr("报告/秒"), tr("人数"), tr("区域"), tr("触发线")});
+    setHeaderTexts();
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -21,12 +21,28 @@ void SiteRadarList::addRadar(const QString& name) {
     for (int column = 0; column < Columns; ++column)
         setItem(row, column, new QTableWidgetItem);
     setText(row, Name, name);
+    online_.append(false);
     setOnline(row, false);
     setFigures(row, 0, 0, 0, 0);
 }
 
+void SiteRadarList::setHeaderTexts() {
+    setHorizontalHeaderLabels(
+        {tr("雷达"), tr("连接"), tr("报告/秒"), tr("人数"), tr("区域"), tr("触发线")});
+}
+
 void SiteRadarList::setOnline(int radar, bool online) {
+    online_[radar] = online;
     setText(radar, Link, online ? tr("在线") : tr("离线"));
+}
+
+void SiteRadarList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setHeaderTexts();
+        for (int radar = 0; radar < online_.size(); ++radar)
+            setOnline(radar, online_.at(radar));
+    }
+    QTableWidget::changeEvent(event);
 }
 
 void SiteRadarList::setFigures(int radar, int reportsPerSecond, int people, int areas, int lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <QVector>
 
 // The site's radars beside the plan, one row each: name, link state, reports per second, people,
 // areas and lines. Choosing a row chooses that radar.
@@ -19,6 +20,12 @@ public:
 signals:
     void radarChosen(int radar);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void setHeaderTexts();
     void setText(int radar, Column column, const QString& text);
+
+    QVector<bool> online_;
 };

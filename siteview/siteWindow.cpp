@@ -8,6 +8,7 @@
 #include "repaintPacer.h"
 #include "shapeGeometry.h"
 #include "shapeRules.h"
+#include "siteConnections.h"
 #include "siteLinks.h"
 #include "sitePlanView.h"
 #include "sitePoseWriter.h"
@@ -15,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,15 +69,20 @@ SiteWindow::SiteWindow(const Site& site, SiteLinks* links, QWidget* parent)
     , links_(links)
     , plan_(new SitePlanView)
     , list_(new SiteRadarList) {
-    setWindowTitle(tr("站点视图"));
+    keepTranslated([this] { setWindowTitle(tr("站点视图")); });
     auto* split = new QSplitter;
     split->addWidget(plan_);
     split->addWidget(buildSidePanel());
     split->setStretchFactor(0, 1);
     setCentralWidget(split);
-    QToolBar* tools = addToolBar(tr("站点视图"));
+    QToolBar* tools = addToolBar(QString());
     tools->setObjectName(QStringLiteral("siteTools"));
-    tools->addAction(tr("保存站点"), this, [this] { saveSite(); });
+    QAction* save = tools->addAction(QString(), this, [this] { saveSite(); });
+    save->setObjectName(QStringLiteral("act_SaveSite"));
+    keepTranslated([tools, save] {
+        tools->setWindowTitle(tr("站点视图"));
+        save->setText(tr("保存站点"));
+    });
 
     if (site_.plan) {
         const QString error = plan_->setPlan(*site_.plan);
@@ -113,6 +121,79 @@ SiteWindow::SiteWindow(const Site& site, SiteLinks* links, QWidget* parent)
     chooseRadar(site_.radars.isEmpty() ? -1 : 0);
 }
 
+void SiteWindow::keepTranslated(std::function<void()> setTexts) {
+    setTexts();
+    translatedTexts_.append(std::move(setTexts));
+}
+
+void SiteWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        for (const std::function<void()>& setTexts : std::as_const(translatedTexts_))
+            setTexts();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+SiteWindow::~SiteWindow() {
+    // The links may be the window's child and go after it: nothing they tell while they close
+    // reaches a window already gone.
+    disconnect(links_, nullptr, this, nullptr);
+}
+
+SiteWindow* openSiteWindow(const QString& sitePath, QWidget* parent) {
+    const SiteLoad load = loadSiteFile(sitePath);
+    if (!load.error.isEmpty()) {
+        MessageBoxes::critical(parent, SiteWindow::tr("站点视图"),
+                               SiteWindow::tr("无法打开站点文件 %1：%2").arg(sitePath, load.error));
+        return nullptr;
+    }
+    auto* links = new SiteConnections(load.site);
+    auto* window = new SiteWindow(load.site, links, parent);
+    links->setParent(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->planView()->fitToSite();
+    links->start();
+    return window;
+}
+
+namespace {
+
+// The main window's action for the site window; it follows the language of the window it is in.
+class SiteViewAction : public QAction {
+public:
+    explicit SiteViewAction(QWidget* window)
+        : QAction(window) {
+        setObjectName(QStringLiteral("act_SiteView"));
+        window->installEventFilter(this);
+        retranslate();
+        connect(this, &QAction::triggered, window, [window] {
+            const QString path = QFileDialog::getOpenFileName(
+                window, SiteWindow::tr("站点视图"), QString(), SiteWindow::tr("站点文件 (*.json)"));
+            if (!path.isEmpty())
+                openSiteWindow(path, window);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        return QAction::eventFilter(watched, event);
+    }
+
+private:
+    void retranslate() { setText(SiteWindow::tr("站点视图")); }
+};
+
+} // namespace
+
+QAction* addSiteViewAction(QToolBar* toolBar, QAction* before, QWidget* window) {
+    auto* action = new SiteViewAction(window);
+    toolBar->insertAction(before, action);
+    return action;
+}
+
 QWidget* SiteWindow::buildSidePanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
@@ -127,20 +208,30 @@ QWidget* SiteWindow::buildSidePanel() {
 }
 
 QWidget* SiteWindow::buildPoseFields() {
-    auto* box = new QGroupBox(tr("雷达位置"));
+    auto* box = new QGroupBox;
     auto* form = new QFormLayout(box);
     poseX_ = numberField(2, kSiteReach, 0.1);
     poseY_ = numberField(2, kSiteReach, 0.1);
     heading_ = numberField(1, 180, 1);
     heading_->setWrapping(true);
-    mirror_ = new QCheckBox(tr("镜像安装"));
+    mirror_ = new QCheckBox;
     poseX_->setObjectName(QStringLiteral("poseX"));
     poseY_->setObjectName(QStringLiteral("poseY"));
     heading_->setObjectName(QStringLiteral("poseHeading"));
     mirror_->setObjectName(QStringLiteral("poseMirror"));
-    form->addRow(tr("x (米)："), poseX_);
-    form->addRow(tr("y (米)："), poseY_);
-    form->addRow(tr("朝向 (度)："), heading_);
+    auto* xLabel = new QLabel;
+    auto* yLabel = new QLabel;
+    auto* headingLabel = new QLabel;
+    keepTranslated([=] {
+        box->setTitle(tr("雷达位置"));
+        xLabel->setText(tr("x (米)："));
+        yLabel->setText(tr("y (米)："));
+        headingLabel->setText(tr("朝向 (度)："));
+        mirror_->setText(tr("镜像安装"));
+    });
+    form->addRow(xLabel, poseX_);
+    form->addRow(yLabel, poseY_);
+    form->addRow(headingLabel, heading_);
     form->addRow(mirror_);
     for (QDoubleSpinBox* field : {poseX_, poseY_, heading_})
         connect(field, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -150,28 +241,38 @@ QWidget* SiteWindow::buildPoseFields() {
 }
 
 QWidget* SiteWindow::buildShapeControls() {
-    auto* box = new QGroupBox(tr("区域与触发线"));
+    auto* box = new QGroupBox;
     auto* form = new QFormLayout(box);
     number_ = new QSpinBox;
     number_->setRange(0, kNumbers - 1);
-    drawArea_ = new QRadioButton(tr("绘制区域"));
-    drawLine_ = new QRadioButton(tr("绘制触发线"));
+    drawArea_ = new QRadioButton;
+    drawLine_ = new QRadioButton;
     drawArea_->setChecked(true);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(drawArea_);
     kinds->addWidget(drawLine_);
     width_ = new QSpinBox;
     width_->setRange(1, kMaxWidthDm);
-    drawButton_ = new QPushButton(tr("在平面图上绘制"));
+    drawButton_ = new QPushButton;
     drawButton_->setCheckable(true);
     number_->setObjectName(QStringLiteral("shapeNumber"));
     drawArea_->setObjectName(QStringLiteral("drawArea"));
     drawLine_->setObjectName(QStringLiteral("drawLine"));
     width_->setObjectName(QStringLiteral("shapeWidth"));
     drawButton_->setObjectName(QStringLiteral("drawOnPlan"));
-    form->addRow(tr("当前区域编号："), number_);
+    auto* numberLabel = new QLabel;
+    auto* widthLabel = new QLabel;
+    keepTranslated([=] {
+        box->setTitle(tr("区域与触发线"));
+        drawArea_->setText(tr("绘制区域"));
+        drawLine_->setText(tr("绘制触发线"));
+        drawButton_->setText(tr("在平面图上绘制"));
+        numberLabel->setText(tr("当前区域编号："));
+        widthLabel->setText(tr("模糊宽度(dm)："));
+    });
+    form->addRow(numberLabel, number_);
     form->addRow(kinds);
-    form->addRow(tr("模糊宽度(dm)："), width_);
+    form->addRow(widthLabel, width_);
     form->addRow(drawButton_);
     connect(number_, qOverload<int>(&QSpinBox::valueChanged), this,
             &SiteWindow::applyNumberZeroRule);
@@ -303,6 +404,7 @@ void SiteWindow::showTargets(int radar, const TargetRecord& record) {
         return;
     plan_->layer(radar)->showTargets(record);
     ++reportsThisSecond_[radar];
+    showFiguresOf(radar);
 }
 
 void SiteWindow::showStatistics(int radar, const StaticsRecord& record) {

@@ -7,15 +7,18 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QToolBar;
 class SiteLinks;
 class SitePlanView;
 class SiteRadarList;
@@ -30,6 +33,7 @@ public:
     // `links` reaches the site's radars (it may be started before or after); the window does not
     // own it.
     SiteWindow(const Site& site, SiteLinks* links, QWidget* parent = nullptr);
+    ~SiteWindow() override;
 
     const Site& site() const { return site_; }
     SitePlanView* planView() const { return plan_; }
@@ -54,7 +58,12 @@ public slots:
     void showGiveUp(int radar, const QByteArray& value);
     void appendLog(const QString& line);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Sets texts now and again whenever the language changes.
+    void keepTranslated(std::function<void()> setTexts);
     QWidget* buildSidePanel();
     QWidget* buildPoseFields();
     QWidget* buildShapeControls();
@@ -87,4 +96,11 @@ private:
     QVector<int> reportsThisSecond_;
     QVector<int> reportsPerSecond_;
     QTimer secondTimer_;
+    QVector<std::function<void()>> translatedTexts_;
 };
+
+// Opens the site file in a window of its own, connected to every radar of the site at once; a
+// file that cannot be used is refused with a box naming its fault (nothing is opened then).
+SiteWindow* openSiteWindow(const QString& sitePath, QWidget* parent);
+// Adds the action "站点视图" to the tool bar before `before`: it asks for a site file and opens it.
+QAction* addSiteViewAction(QToolBar* toolBar, QAction* before, QWidget* window);

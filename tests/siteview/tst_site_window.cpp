@@ -450,11 +450,11 @@ void tst_site_window::theListShowsEachRadar() {
     window.showShape(1, shape(1, 1, {QPointF(0, 5), QPointF(2, 5)}));
     window.showShape(1, shape(2, 1, {QPointF(0, 6), QPointF(2, 6)}));
     window.showShape(1, shape(2, 0, {}));
-    // The figures of the second just ended.
-    QTRY_COMPARE_WITH_TIMEOUT(list->text(1, SiteRadarList::Rate), QString("1"), 3000);
     QCOMPARE(list->text(1, SiteRadarList::People), QString("3"));
     QCOMPARE(list->text(1, SiteRadarList::Areas), QString("1"));
     QCOMPARE(list->text(1, SiteRadarList::Lines), QString("1"));
+    // The reports of the second just ended.
+    QTRY_COMPARE_WITH_TIMEOUT(list->text(1, SiteRadarList::Rate), QString("1"), 3000);
     // Choosing a row chooses the radar.
     list->setCurrentCell(1, 0);
     QCOMPARE(window.chosenRadar(), 1);
