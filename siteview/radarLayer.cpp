@@ -46,6 +46,8 @@ void RadarLayer::setPose(const SitePose& pose) {
 
 void RadarLayer::showTargets(const TargetRecord& record) {
     const qint64 now = clock_.elapsed();
+    // A report split over several frames comes as records of one stream number.
+    latestStream_ = record.rows.isEmpty() ? -1 : record.rows.first().streamNum;
     for (const TargetRow& row : record.rows) {
         Person& person = people_[row.id];
         if (!isCurrent(person))
@@ -54,6 +56,7 @@ void RadarLayer::showTargets(const TargetRecord& record) {
         if (person.track.size() > kTrackPoints)
             person.track.removeFirst();
         person.seenMs = now;
+        person.stream = row.streamNum;
     }
     for (auto it = people_.begin(); it != people_.end();)
         it = isCurrent(*it) ? std::next(it) : people_.erase(it);
@@ -100,10 +103,20 @@ void RadarLayer::settlePending(bool accepted) {
 }
 
 QVector<QPointF> RadarLayer::peopleInSite() const {
+    return placesOf([this](const Person& person) { return isCurrent(person); });
+}
+
+QVector<QPointF> RadarLayer::reportedInSite() const {
+    return placesOf([this](const Person& person) {
+        return isCurrent(person) && person.stream == latestStream_;
+    });
+}
+
+QVector<QPointF> RadarLayer::placesOf(const std::function<bool(const Person&)>& chosen) const {
     QVector<QPointF> points;
     const QTransform toSite = sceneTransform();
     for (const Person& person : people_) {
-        if (isCurrent(person))
+        if (chosen(person))
             points.append(toSite.map(person.track.last()));
     }
     return points;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // One radar's people with their tracks and its areas and lines, kept in the radar's own
@@ -33,8 +34,9 @@ public:
     void settlePending(bool accepted);
     bool hasPending() const { return pending_.has_value(); }
 
-    // What is drawn, in site coordinates.
+    // What is drawn, in site coordinates: every person shown, and those of the latest report.
     QVector<QPointF> peopleInSite() const;
+    QVector<QPointF> reportedInSite() const;
     QVector<QPointF> shapeInSite(int number) const;
     int peopleCount() const;
     int areaCount() const;
@@ -49,6 +51,7 @@ private:
     struct Person {
         QVector<QPointF> track; // oldest first, the last is where the person is
         qint64 seenMs = 0;
+        int stream = -1; // the stream number of the report that saw the person last
     };
     struct Shape {
         int type = 0; // 1 line, 2 area
@@ -62,6 +65,8 @@ private:
     };
 
     bool isCurrent(const Person& person) const;
+    // Where the chosen people are, in site coordinates.
+    QVector<QPointF> placesOf(const std::function<bool(const Person&)>& chosen) const;
     void paintShape(QPainter* painter, const QTransform& toDevice, int number, const Shape& shape,
                     bool pending) const;
     void paintPerson(QPainter* painter, const QTransform& toDevice, int id,
@@ -71,6 +76,7 @@ private:
     int family_;
     QElapsedTimer clock_;
     QHash<int, Person> people_;
+    int latestStream_ = -1; // none: the latest report saw nobody
     QMap<int, Shape> shapes_;
     std::optional<Pending> pending_;
 };
