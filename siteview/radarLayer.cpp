@@ -1,6 +1,7 @@
 #include "radarLayer.h"
 
 #include "radarColors.h"
+#include "visiblePolyline.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -13,6 +14,7 @@ constexpr int kTrackPoints = 90;
 // As long as the single-radar view keeps a track after its last report at its default pace.
 constexpr qint64 kHoldMs = 1025;
 constexpr double kMarkerRadius = 9;
+constexpr double kTrackTolerancePixels = 0.5;
 constexpr int kTypeLine = 1;
 constexpr int kTypeArea = 2;
 // Every point a radar can report or hold: its signed 16 bits of decimetres.
@@ -200,7 +202,9 @@ void RadarLayer::paintPerson(QPainter* painter, const QTransform& toDevice, int 
     const QColor colour = trackColor(family_, id);
     painter->setPen(QPen(colour, 2));
     painter->setBrush(Qt::NoBrush);
-    const QPolygonF track = toDevice.map(QPolygonF(person.track));
+    QPolygonF track = toDevice.map(QPolygonF(person.track));
+    // Of a long track only the points that change its pixels are drawn.
+    morvik::keepVisiblePoints(track, kTrackTolerancePixels);
     painter->drawPolyline(track);
     painter->setBrush(Qt::white);
     painter->drawEllipse(track.last(), kMarkerRadius, kMarkerRadius);
