@@ -5,6 +5,7 @@
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
+#include "simulatedView.h"
 #include "sitePose.h"
 
 #include <QDateTime>
@@ -29,8 +30,6 @@ constexpr double kRounding = 0.002;
 // Reports of one moment reach the two watches within a few milliseconds; the next ones come
 // 100 ms later.
 constexpr qint64 kSameMomentMs = 40;
-constexpr double kViewAngleDeg = 120;
-constexpr double kViewDepth = 10;
 
 // The radars' own area 0 and line 1, as the simulator starts them.
 const QPolygonF kArea{
@@ -77,16 +76,6 @@ QVector<Record> readRecords(const QByteArray& out) {
         records.append(record);
     }
     return records;
-}
-
-// Whether a point in a radar's coordinates lies in its view, `margin` metres within its edges.
-bool inView(const QPointF& point, double margin) {
-    const double range = std::hypot(point.x(), point.y());
-    if (range > kViewDepth - margin || point.y() <= 0)
-        return false;
-    const double offAxis =
-        qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
-    return offAxis * range >= margin; // the distance from the nearer edge, roughly
 }
 
 double distance(const QPointF& a, const QPointF& b) {
@@ -219,7 +208,7 @@ void tst_site_sim::onePersonIsOneSitePoint() {
         for (const Target& seenByA : a.people) {
             const QPointF site = poseA.toSite(seenByA.position);
             // Only somebody well within B's view as well must be B's too.
-            if (!inView(poseB.toRadar(site), 0.2))
+            if (!inSimulatedView(poseB.toRadar(site), 0.2))
                 continue;
             double nearest = 1e9;
             for (const Target& seenByB : sameMoment->people)
@@ -240,13 +229,14 @@ void tst_site_sim::eachRadarSeesItsViewOnly() {
     int outsideB = 0;
     for (const Record& a : recordsA) {
         for (const Target& seenByA : a.people) {
-            QVERIFY(inView(seenByA.position, -kRounding));
-            outsideB += inView(poseB.toRadar(poseA.toSite(seenByA.position)), -0.2) ? 0 : 1;
+            QVERIFY(inSimulatedView(seenByA.position, -kRounding));
+            outsideB +=
+                inSimulatedView(poseB.toRadar(poseA.toSite(seenByA.position)), -0.2) ? 0 : 1;
         }
     }
     for (const Record& b : recordsB) {
         for (const Target& seenByB : b.people)
-            QVERIFY(inView(seenByB.position, -kRounding));
+            QVERIFY(inSimulatedView(seenByB.position, -kRounding));
     }
     // People walk where A sees them and B does not: B leaves them out.
     QVERIFY2(outsideB >= 10, qPrintable(QString::number(outsideB)));

@@ -10,6 +10,7 @@
 #include "radarMarker.h"
 #include "shapeRules.h"
 #include "simProcess.h"
+#include "simulatedView.h"
 #include "siteFile.h"
 #include "siteLinks.h"
 #include "sitePlanView.h"
@@ -41,23 +42,11 @@ constexpr int kReportsWithinMs = 30000;
 constexpr double kSamePointMetres = 0.05;
 // Reports of one moment reach the window within a few milliseconds; the next ones come 100 ms on.
 constexpr qint64 kSameMomentMs = 40;
-constexpr double kViewAngleDeg = 120;
-constexpr double kViewDepth = 10;
 // The radars' own area 0 as the simulator starts them.
 const QVector<QPointF> kArea0{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}};
 // The plan: 20 m x 12 m at 5 cm a pixel, the site's (0, 0) at its lower left corner.
 constexpr double kMetresPerPixel = 0.05;
 constexpr QSize kPlanPixels(400, 240);
-
-// Whether a point in a radar's coordinates lies in its view, `margin` metres within its edges.
-bool inView(const QPointF& point, double margin) {
-    const double range = std::hypot(point.x(), point.y());
-    if (range > kViewDepth - margin || point.y() <= 0)
-        return false;
-    const double offAxis =
-        qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
-    return offAxis * range >= margin;
-}
 
 QJsonObject radarEntry(const QString& name, const QString& link, const SitePose& pose) {
     return {{"name", name},
@@ -218,7 +207,7 @@ void tst_site_view_sim::onePersonIsDrawnAtOneSitePoint() {
             if (std::abs(lastReport[0] - lastReport[1]) >= kSameMomentMs)
                 return;
             for (const QPointF& seenByA : a->reportedInSite()) {
-                if (!inView(poseB_.toRadar(seenByA), 0.2))
+                if (!inSimulatedView(poseB_.toRadar(seenByA), 0.2))
                     continue;
                 double nearest = 1e9;
                 for (const QPointF& seenByB : b->reportedInSite())
