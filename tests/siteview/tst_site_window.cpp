@@ -147,6 +147,7 @@ private slots:
     void aSelfCrossingAreaIsRefusedWithTheEditorsBox();
     void savingWritesThePosesAndKeepsTheRest();
     void theListShowsEachRadar();
+    void aBadSiteFileIsRefusedWithABoxNamingTheFault();
 
 private:
     SiteWindow& openWindow(const QString& imageName = QStringLiteral("plan.png"));
@@ -460,6 +461,20 @@ void tst_site_window::theListShowsEachRadar() {
     QCOMPARE(window.chosenRadar(), 1);
     QCOMPARE(window.planView()->layer(0)->opacity() < 1, true);
     QCOMPARE(window.planView()->layer(1)->opacity(), 1.0);
+}
+
+void tst_site_window::aBadSiteFileIsRefusedWithABoxNamingTheFault() {
+    QFile site(writeSite(*dir_, "plan.png"));
+    QVERIFY(site.open(QIODevice::ReadWrite));
+    const QByteArray bad = site.readAll().replace("\"address\": 7", "\"address\": 70000");
+    QVERIFY(site.resize(0) && site.write(bad) == bad.size());
+    site.close();
+    const QString fault = loadSiteFile(site.fileName()).error;
+    QVERIFY(fault.startsWith("radars[1].address"));
+    QCOMPARE(openSiteWindow(site.fileName(), nullptr), nullptr);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.first().kind, MessageBoxes::Kind::Critical);
+    QVERIFY2(boxes_.first().text.contains(fault), qPrintable(boxes_.first().text));
 }
 
 QTEST_MAIN(tst_site_window)
