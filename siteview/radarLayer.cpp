@@ -46,10 +46,12 @@ void RadarLayer::setPose(const SitePose& pose) {
     setTransform(poseTransform(pose));
 }
 
-void RadarLayer::showTargets(const TargetRecord& record) {
+bool RadarLayer::showTargets(const TargetRecord& record) {
     const qint64 now = clock_.elapsed();
     // A report split over several frames comes as records of one stream number.
-    latestStream_ = record.rows.isEmpty() ? -1 : record.rows.first().streamNum;
+    const int stream = record.rows.isEmpty() ? -1 : record.rows.first().streamNum;
+    const bool newReport = stream < 0 || stream != latestStream_;
+    latestStream_ = stream;
     for (const TargetRow& row : record.rows) {
         Person& person = people_[row.id];
         if (!isCurrent(person))
@@ -63,6 +65,7 @@ void RadarLayer::showTargets(const TargetRecord& record) {
     for (auto it = people_.begin(); it != people_.end();)
         it = isCurrent(*it) ? std::next(it) : people_.erase(it);
     update();
+    return newReport;
 }
 
 void RadarLayer::showStatistics(const StaticsRecord& record) {

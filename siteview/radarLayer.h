@@ -24,7 +24,8 @@ public:
 
     void setPose(const SitePose& pose);
     // The people reported now; a person no longer reported fades with its track after a second.
-    void showTargets(const TargetRecord& record);
+    // True when the record begins a report (rather than going on with one split over frames).
+    bool showTargets(const TargetRecord& record);
     void showStatistics(const StaticsRecord& record);
     // An area or line as the radar holds it (type 0: the number holds nothing).
     void showShape(const AreaLineRecord& record);

@@ -135,7 +135,8 @@ void SitePlanView::startDrawing(int vertices) {
 void SitePlanView::drawBackground(QPainter* painter, const QRectF&) {
     // The plan's picture is drawn once for each zoom, pan and size of the view; every repaint
     // in between, for the people, only copies it.
-    if (planCache_.isNull() || planCache_.size() != viewport()->size() ||
+    if (planCache_.isNull() ||
+        QSizeF(planCache_.size()) / planCache_.devicePixelRatio() != QSizeF(viewport()->size()) ||
         cacheTransform_ != viewportTransform())
         rebuildPlanCache();
     painter->save();
@@ -147,7 +148,10 @@ void SitePlanView::drawBackground(QPainter* painter, const QRectF&) {
 void SitePlanView::rebuildPlanCache() {
     ++cacheBuilds_;
     cacheTransform_ = viewportTransform();
-    planCache_ = QPixmap(viewport()->size());
+    // Sharp on a screen of several device pixels to a pixel.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    planCache_ = QPixmap(viewport()->size() * ratio);
+    planCache_.setDevicePixelRatio(ratio);
     planCache_.fill(Qt::white);
     if (!plan_)
         return;

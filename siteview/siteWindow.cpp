@@ -402,8 +402,8 @@ void SiteWindow::showOnline(int radar, bool online) {
 void SiteWindow::showTargets(int radar, const TargetRecord& record) {
     if (radar < 0 || radar >= site_.radars.size())
         return;
-    plan_->layer(radar)->showTargets(record);
-    ++reportsThisSecond_[radar];
+    if (plan_->layer(radar)->showTargets(record))
+        ++reportsThisSecond_[radar];
     showFiguresOf(radar);
 }
 
