@@ -5,6 +5,7 @@
 
 #include "MessageBoxes.h"
 #include "commandCodes.h"
+#include "language.h"
 #include "morvik_protocol.h"
 #include "radarLayer.h"
 #include "radarMarker.h"
@@ -15,6 +16,7 @@
 #include "siteRadarList.h"
 #include "siteWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -148,6 +150,7 @@ private slots:
     void savingWritesThePosesAndKeepsTheRest();
     void theListShowsEachRadar();
     void aBadSiteFileIsRefusedWithABoxNamingTheFault();
+    void theWindowSpeaksTheChosenLanguage();
 
 private:
     SiteWindow& openWindow(const QString& imageName = QStringLiteral("plan.png"));
@@ -475,6 +478,25 @@ void tst_site_window::aBadSiteFileIsRefusedWithABoxNamingTheFault() {
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_.first().kind, MessageBoxes::Kind::Critical);
     QVERIFY2(boxes_.first().text.contains(fault), qPrintable(boxes_.first().text));
+}
+
+void tst_site_window::theWindowSpeaksTheChosenLanguage() {
+    SiteWindow& window = openWindow();
+    window.showOnline(0, true);
+    window.showShape(0, shape(2, 1, {QPointF(0, 5), QPointF(2, 5)}));
+    applyLanguage(Language::English);
+    // The change reaches the widgets as posted events.
+    QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QString("Site view"), 5000);
+    QCOMPARE(window.findChild<QAction*>("act_SaveSite")->text(), QString("Save site"));
+    QCOMPARE(window.findChild<QPushButton*>("drawOnPlan")->text(), QString("Draw on the plan"));
+    QCOMPARE(window.radarList()->horizontalHeaderItem(SiteRadarList::Name)->text(),
+             QString("Radar"));
+    QCOMPARE(window.radarList()->text(0, SiteRadarList::Link), QString("online"));
+    QCOMPARE(window.planView()->layer(0)->shapeLabel(2), QString("door: line 2  0 / 0"));
+    applyLanguage(Language::Chinese);
+    QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QString("站点视图"), 5000);
+    QCOMPARE(window.radarList()->text(0, SiteRadarList::Link), QString("在线"));
+    QCOMPARE(window.planView()->layer(0)->shapeLabel(2), QString("door: 线2  0 / 0"));
 }
 
 QTEST_MAIN(tst_site_window)
