@@ -5,7 +5,7 @@
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
-#include "simulatedView.h"
+#include "simulatedSite.h"
 #include "sitePose.h"
 
 #include <QDateTime>
@@ -147,20 +147,11 @@ void tst_site_sim::initTestCase() {
     do
         linkB = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
     while (linkB == linkA);
-    const auto radar = [](const char* name, const QString& link, const SitePose& pose) {
-        return QJsonObject{{"name", name},
-                           {"link", link},
-                           {"address", 1},
-                           {"pose", QJsonObject{{"x", pose.x},
-                                                {"y", pose.y},
-                                                {"heading_deg", pose.headingDeg},
-                                                {"mirror", pose.mirror}}}};
-    };
-    const QJsonObject site{
-        {"format", "morvik-site"},
-        {"version", 1},
-        {"name", "two views"},
-        {"radars", QJsonArray{radar("across", linkA, poseA), radar("mirrored", linkB, poseB)}}};
+    const QJsonObject site{{"format", "morvik-site"},
+                           {"version", 1},
+                           {"name", "two views"},
+                           {"radars", QJsonArray{siteRadarEntry("across", linkA, poseA),
+                                                 siteRadarEntry("mirrored", linkB, poseB)}}};
     QFile file(folder.filePath("site.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(site).toJson());

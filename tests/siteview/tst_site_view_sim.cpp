@@ -10,7 +10,7 @@
 #include "radarMarker.h"
 #include "shapeRules.h"
 #include "simProcess.h"
-#include "simulatedView.h"
+#include "simulatedSite.h"
 #include "siteFile.h"
 #include "siteLinks.h"
 #include "sitePlanView.h"
@@ -47,16 +47,6 @@ const QVector<QPointF> kArea0{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}};
 // The plan: 20 m x 12 m at 5 cm a pixel, the site's (0, 0) at its lower left corner.
 constexpr double kMetresPerPixel = 0.05;
 constexpr QSize kPlanPixels(400, 240);
-
-QJsonObject radarEntry(const QString& name, const QString& link, const SitePose& pose) {
-    return {{"name", name},
-            {"link", link},
-            {"address", 1},
-            {"pose", QJsonObject{{"x", pose.x},
-                                 {"y", pose.y},
-                                 {"heading_deg", pose.headingDeg},
-                                 {"mirror", pose.mirror}}}};
-}
 
 QString tcpLink(quint16 port) {
     return QStringLiteral("tcp://") + loopbackText(port);
@@ -162,8 +152,8 @@ void tst_site_view_sim::initTestCase() {
     quint16 portB = unusedTcpPort();
     while (portB == portA)
         portB = unusedTcpPort();
-    sitePath_ = writeSite(
-        "hall", {radarEntry("a", tcpLink(portA), poseA_), radarEntry("b", tcpLink(portB), poseB_)});
+    sitePath_ = writeSite("hall", {siteRadarEntry("a", tcpLink(portA), poseA_),
+                                   siteRadarEntry("b", tcpLink(portB), poseB_)});
     simulator_ = std::make_unique<SimProcess>();
     QVERIFY(simulator_->start({"--site", sitePath_, "--people", "6"}));
     MessageBoxes::setPresenter(
@@ -330,8 +320,9 @@ void tst_site_view_sim::aKilledSimulatorLeavesTheOtherRadarRunning() {
     QVERIFY(leaving.start({"--tcp-listen", loopbackText(0)}));
     QVERIFY(staying.start({"--tcp-listen", loopbackText(0)}));
     const SitePose ahead{2, 2, 90, false};
-    const QString path = writeSite("two", {radarEntry("leaving", tcpLink(leaving.port()), ahead),
-                                           radarEntry("staying", tcpLink(staying.port()), ahead)});
+    const QString path =
+        writeSite("two", {siteRadarEntry("leaving", tcpLink(leaving.port()), ahead),
+                          siteRadarEntry("staying", tcpLink(staying.port()), ahead)});
     std::unique_ptr<SiteWindow> window(open(path));
     QVERIFY(window);
     SiteRadarList* list = window->radarList();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "sitePose.h"
+
+#include <QJsonObject>
 #include <QPointF>
+#include <QString>
 #include <QtMath>
 
 #include <cmath>
@@ -18,4 +22,15 @@ inline bool inSimulatedView(const QPointF& point, double margin) {
     const double offAxis =
         qDegreesToRadians(kSimViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
     return offAxis * range >= margin; // the distance from the nearer edge, roughly
+}
+
+// A radar of a site file at address 1.
+inline QJsonObject siteRadarEntry(const QString& name, const QString& link, const SitePose& pose) {
+    return {{"name", name},
+            {"link", link},
+            {"address", 1},
+            {"pose", QJsonObject{{"x", pose.x},
+                                 {"y", pose.y},
+                                 {"heading_deg", pose.headingDeg},
+                                 {"mirror", pose.mirror}}}};
 }
