@@ -21,6 +21,8 @@ public:
     void start() override;
     bool queue(int radar, const QByteArray& frame) override;
     bool isOnline(int radar) const override;
+    // Links opened, one for each set of radars that share one.
+    int linkCount() const { return links.size(); }
 
     static constexpr int kDefaultOpenTimeoutMs = 5000;
 

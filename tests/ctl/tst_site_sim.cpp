@@ -5,7 +5,7 @@
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
-#include "simulatedSite.h"
+#include "simSiteView.h"
 #include "sitePose.h"
 
 #include <QDateTime>
@@ -23,6 +23,9 @@
 
 namespace {
 
+using simSiteView::inView;
+using simSiteView::kArea;
+
 constexpr int kProcessTimeoutMs = 30000;
 constexpr double kSamePointMetres = 0.05;
 // watch writes metres to the millimetre.
@@ -31,9 +34,7 @@ constexpr double kRounding = 0.002;
 // 100 ms later.
 constexpr qint64 kSameMomentMs = 40;
 
-// The radars' own area 0 and line 1, as the simulator starts them.
-const QPolygonF kArea{
-    {QPointF(-2.5, 2.0), QPointF(2.0, 2.5), QPointF(3.0, 5.5), QPointF(-2.0, 5.0)}};
+// The radars' own line 1, as the simulator starts them.
 constexpr double kLineY = 7.0;
 constexpr double kLineHalfX = 5.0;
 constexpr double kLineHalfWidth = 0.25;
@@ -147,11 +148,20 @@ void tst_site_sim::initTestCase() {
     do
         linkB = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
     while (linkB == linkA);
-    const QJsonObject site{{"format", "morvik-site"},
-                           {"version", 1},
-                           {"name", "two views"},
-                           {"radars", QJsonArray{siteRadarEntry("across", linkA, poseA),
-                                                 siteRadarEntry("mirrored", linkB, poseB)}}};
+    const auto radar = [](const char* name, const QString& link, const SitePose& pose) {
+        return QJsonObject{{"name", name},
+                           {"link", link},
+                           {"address", 1},
+                           {"pose", QJsonObject{{"x", pose.x},
+                                                {"y", pose.y},
+                                                {"heading_deg", pose.headingDeg},
+                                                {"mirror", pose.mirror}}}};
+    };
+    const QJsonObject site{
+        {"format", "morvik-site"},
+        {"version", 1},
+        {"name", "two views"},
+        {"radars", QJsonArray{radar("across", linkA, poseA), radar("mirrored", linkB, poseB)}}};
     QFile file(folder.filePath("site.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(site).toJson());
@@ -199,7 +209,7 @@ void tst_site_sim::onePersonIsOneSitePoint() {
         for (const Target& seenByA : a.people) {
             const QPointF site = poseA.toSite(seenByA.position);
             // Only somebody well within B's view as well must be B's too.
-            if (!inSimulatedView(poseB.toRadar(site), 0.2))
+            if (!inView(poseB.toRadar(site), 0.2))
                 continue;
             double nearest = 1e9;
             for (const Target& seenByB : sameMoment->people)
@@ -220,14 +230,13 @@ void tst_site_sim::eachRadarSeesItsViewOnly() {
     int outsideB = 0;
     for (const Record& a : recordsA) {
         for (const Target& seenByA : a.people) {
-            QVERIFY(inSimulatedView(seenByA.position, -kRounding));
-            outsideB +=
-                inSimulatedView(poseB.toRadar(poseA.toSite(seenByA.position)), -0.2) ? 0 : 1;
+            QVERIFY(inView(seenByA.position, -kRounding));
+            outsideB += inView(poseB.toRadar(poseA.toSite(seenByA.position)), -0.2) ? 0 : 1;
         }
     }
     for (const Record& b : recordsB) {
         for (const Target& seenByB : b.people)
-            QVERIFY(inSimulatedView(seenByB.position, -kRounding));
+            QVERIFY(inView(seenByB.position, -kRounding));
     }
     // People walk where A sees them and B does not: B leaves them out.
     QVERIFY2(outsideB >= 10, qPrintable(QString::number(outsideB)));

@@ -1,10 +1,11 @@
 // Every radar of a site connected at once, against simulated radars: a site simulator serving
-// three radars with different poses, two of them on one link, and two plain simulators of which
-// one is killed and started again.
+// three radars with different poses, two of them on one link beside a third that is not there,
+// and two plain simulators of which one is killed and started again.
 
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
+#include "simSiteView.h"
 #include "siteConnections.h"
 #include "siteFile.h"
 
@@ -25,31 +26,19 @@
 
 namespace {
 
+using simSiteView::inView;
+using simSiteView::kArea;
+
 constexpr int kOnlineWithinMs = 30000;
 // A radar goes offline within six seconds of its last report; a TCP client link notices a
 // vanished peer on its own.
 constexpr int kOfflineWithinMs = 10000;
 constexpr int kAnswerWithinMs = 15000;
-constexpr double kSamePointMetres = 0.05;
-// Reports of one moment of the walk arrive within a few milliseconds; the next ones 100 ms
-// later.
-constexpr qint64 kSameMomentMs = 40;
-constexpr double kViewAngleDeg = 120;
-constexpr double kViewDepth = 10;
-
-// The radars' own area 0, as the simulator starts them.
-const QPolygonF kArea{
-    {QPointF(-2.5, 2.0), QPointF(2.0, 2.5), QPointF(3.0, 5.5), QPointF(-2.0, 5.0)}};
-
-// Whether a point in a radar's coordinates lies in its view, `margin` metres within its edges.
-bool inView(const QPointF& point, double margin) {
-    const double range = std::hypot(point.x(), point.y());
-    if (range > kViewDepth - margin || point.y() <= 0)
-        return false;
-    const double offAxis =
-        qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
-    return offAxis * range >= margin;
-}
+// Each radar's reports, ten a second, follow the walk on the radar's own clock: the other
+// radar's reports nearest in time may be up to one report older or newer, and people walk at
+// most 1.3 m/s.
+constexpr qint64 kSameMomentMs = 60;
+constexpr double kSamePointMetres = 0.25;
 
 QJsonObject radarEntry(const QString& name, const QString& link, int address,
                        const SitePose& pose) {
@@ -92,6 +81,7 @@ public:
         connect(&links, &SiteLinks::shapeReported, this,
                 [this](int radar, const AreaLineRecord& record) {
                     shapes[radar][record.number] = record;
+                    shapesTold[radar].append(record);
                 });
         connect(&links, &SiteLinks::commandAnswered, this,
                 [this](int radar, const QByteArray& value, bool success) {
@@ -111,26 +101,23 @@ public:
     QElapsedTimer clock;
     std::map<int, bool> online;
     std::map<int, QVector<Report>> reports;
-    std::map<int, std::map<int, AreaLineRecord>> shapes;
+    std::map<int, std::map<int, AreaLineRecord>> shapes; // the latest of each number
+    std::map<int, QVector<AreaLineRecord>> shapesTold;
     std::map<int, QVector<Answer>> answers;
 };
 
-// How far the nearest person of another radar's report of the same moment is from a site point;
-// none without such a report.
+// How far the nearest person of another radar's reports of about the same moment is from a
+// site point; none without such a report.
 std::optional<double> nearestSeen(const QVector<SiteWatch::Report>& reports, const SitePose& pose,
                                   qint64 arrivedMs, const QPointF& place) {
-    const SiteWatch::Report* closest = nullptr;
+    std::optional<double> nearest;
     for (const SiteWatch::Report& seen : reports) {
-        const qint64 apart = std::abs(seen.arrivedMs - arrivedMs);
-        if (apart < kSameMomentMs && (!closest || apart < std::abs(closest->arrivedMs - arrivedMs)))
-            closest = &seen;
-    }
-    if (!closest)
-        return std::nullopt;
-    double nearest = 1e9;
-    for (const QPointF& theirs : closest->people) {
-        const QPointF gap = pose.toSite(theirs) - place;
-        nearest = std::min(nearest, std::hypot(gap.x(), gap.y()));
+        if (std::abs(seen.arrivedMs - arrivedMs) >= kSameMomentMs)
+            continue;
+        for (const QPointF& theirs : seen.people) {
+            const QPointF gap = pose.toSite(theirs) - place;
+            nearest = std::min(nearest.value_or(1e9), std::hypot(gap.x(), gap.y()));
+        }
     }
     return nearest;
 }
@@ -181,10 +168,15 @@ void tst_site_connections::initTestCase() {
     do
         linkB = tcpLink(unusedTcpPort());
     while (linkB == linkA);
-    const Site site = writeSite("three", {radarEntry("a", linkA, 1, poses[0]),
-                                          radarEntry("b", linkB, 2, poses[1]),
-                                          radarEntry("c", linkB, 3, poses[2])});
-    QCOMPARE(site.radars.size(), 3);
+    const QJsonArray served{radarEntry("a", linkA, 1, poses[0]),
+                            radarEntry("b", linkB, 2, poses[1]),
+                            radarEntry("c", linkB, 3, poses[2])};
+    // D, on B's and C's link, is not there.
+    QJsonArray withSilent = served;
+    withSilent.append(radarEntry("d", linkB, 4, poses[2]));
+    const Site site = writeSite("four", withSilent);
+    QCOMPARE(site.radars.size(), 4);
+    QCOMPARE(writeSite("three", served).radars.size(), 3);
     simulator = std::make_unique<SimProcess>();
     QVERIFY(simulator->start({"--site", siteFile, "--people", "16"}));
     links = std::make_unique<SiteConnections>(site);
@@ -209,15 +201,16 @@ void tst_site_connections::everyRadarReportsInItsOwnCoordinates() {
         QCOMPARE(int(area.address), radar + 1);
         for (int corner = 0; corner < 4; ++corner)
             QCOMPARE(area.points.at(size_t(corner)), kArea.at(corner));
+        // An area that is there is never told as none.
+        for (const AreaLineRecord& told : watch->shapesTold[radar])
+            QVERIFY(told.number != 0 || told.type == 2);
     }
     for (int radar = 0; radar < 3; ++radar)
         QTRY_VERIFY_WITH_TIMEOUT(watch->reportsOf(radar) > 30, kOnlineWithinMs);
 
     // Each radar's people lie in its own view; one person seen by two radars at one moment is
-    // one site point, which only holds when each radar's records are told as its own. Each
-    // radar walks on its own clock: a report of the moment next to the other's is a step apart.
+    // one site point, which only holds when each radar's records are told as its own.
     int matched = 0;
-    int samePoint = 0;
     for (int radar = 0; radar < 3; ++radar) {
         for (const SiteWatch::Report& report : watch->reports[radar]) {
             for (const QPointF& person : report.people) {
@@ -226,22 +219,29 @@ void tst_site_connections::everyRadarReportsInItsOwnCoordinates() {
                 for (int other = 0; other < 3; ++other) {
                     if (other == radar || !inView(poses[other].toRadar(place), 0.2))
                         continue;
-                    if (const auto nearest = nearestSeen(watch->reports[other], poses[other],
-                                                         report.arrivedMs, place)) {
-                        ++matched;
-                        samePoint += *nearest < kSamePointMetres ? 1 : 0;
-                    }
+                    const auto nearest =
+                        nearestSeen(watch->reports[other], poses[other], report.arrivedMs, place);
+                    if (!nearest)
+                        continue;
+                    QVERIFY2(*nearest < kSamePointMetres,
+                             qPrintable(QStringLiteral("radar %1's (%2, %3) is %4 m from radar "
+                                                       "%5's nearest")
+                                            .arg(radar)
+                                            .arg(place.x())
+                                            .arg(place.y())
+                                            .arg(*nearest)
+                                            .arg(other)));
+                    ++matched;
                 }
             }
         }
     }
-    QVERIFY2(matched >= 20 && samePoint >= 0.9 * matched,
-             qPrintable(QStringLiteral("%1 of %2").arg(samePoint).arg(matched)));
+    QVERIFY2(matched >= 20, qPrintable(QString::number(matched)));
 }
 
 void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress() {
     // B and C were read and told to report each with its own address, and nothing on their link
-    // went to an address that is not there.
+    // went to an address that is not there but silent D's. D holds up neither.
     for (int radar = 1; radar < 3; ++radar)
         QTRY_VERIFY_WITH_TIMEOUT(watch->shapes[radar].count(5) == 1, kOnlineWithinMs);
     for (const QString& address : {QStringLiteral("2"), QStringLiteral("3")}) {
@@ -264,10 +264,13 @@ void tst_site_connections::radarsOnOneLinkAreReadAndCommandedByTheirOwnAddress()
     for (int corner = 0; corner < 4; ++corner)
         QCOMPARE(area.points.at(size_t(corner)), QPointF(decimetres.at(corner)) / 10);
     // B holds no area 4, as read at connect.
-    QCOMPARE(int(watch->shapes[1].at(4).type), 0);
+    QCOMPARE(watch->shapes[1].count(4), size_t(1));
+    QCOMPARE(int(watch->shapes[1][4].type), 0);
     QVERIFY(simulator->logLinesWith("radar 3 <- 3101 04") > 0);
     QCOMPARE(simulator->logLinesWith("radar 2 <- 3101"), 0);
-    QCOMPARE(simulator->logLinesWith("no such radar"), 0);
+    QVERIFY(simulator->logLinesWith("radar 4 <- 0188 01") > 0);
+    QCOMPARE(simulator->logLinesWith("no such radar"), simulator->logLinesWith("radar 4 <- "));
+    QVERIFY(!watch->isOnline(3) && !links->isOnline(3));
 }
 
 void tst_site_connections::aDeadLinkLeavesTheOthersAndComesBack() {

@@ -10,7 +10,7 @@
 #include "radarMarker.h"
 #include "shapeRules.h"
 #include "simProcess.h"
-#include "simulatedSite.h"
+#include "simSiteView.h"
 #include "siteFile.h"
 #include "siteLinks.h"
 #include "sitePlanView.h"
@@ -37,16 +37,27 @@
 
 namespace {
 
+using simSiteView::inView;
+using simSiteView::kArea;
+
 constexpr int kOnlineWithinMs = 30000;
 constexpr int kReportsWithinMs = 30000;
 constexpr double kSamePointMetres = 0.05;
 // Reports of one moment reach the window within a few milliseconds; the next ones come 100 ms on.
 constexpr qint64 kSameMomentMs = 40;
-// The radars' own area 0 as the simulator starts them.
-const QVector<QPointF> kArea0{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}};
 // The plan: 20 m x 12 m at 5 cm a pixel, the site's (0, 0) at its lower left corner.
 constexpr double kMetresPerPixel = 0.05;
 constexpr QSize kPlanPixels(400, 240);
+
+QJsonObject siteRadarEntry(const QString& name, const QString& link, const SitePose& pose) {
+    return {{"name", name},
+            {"link", link},
+            {"address", 1},
+            {"pose", QJsonObject{{"x", pose.x},
+                                 {"y", pose.y},
+                                 {"heading_deg", pose.headingDeg},
+                                 {"mirror", pose.mirror}}}};
+}
 
 QString tcpLink(quint16 port) {
     return QStringLiteral("tcp://") + loopbackText(port);
@@ -197,7 +208,7 @@ void tst_site_view_sim::onePersonIsDrawnAtOneSitePoint() {
             if (std::abs(lastReport[0] - lastReport[1]) >= kSameMomentMs)
                 return;
             for (const QPointF& seenByA : a->reportedInSite()) {
-                if (!inSimulatedView(poseB_.toRadar(seenByA), 0.2))
+                if (!inView(poseB_.toRadar(seenByA), 0.2))
                     continue;
                 double nearest = 1e9;
                 for (const QPointF& seenByB : b->reportedInSite())
@@ -224,7 +235,7 @@ void tst_site_view_sim::movingAndTurningARadarTakesItsPeopleAndAreasAlong() {
     // Area 0 as read from the radar when it came online, placed by the pose.
     QTRY_COMPARE_WITH_TIMEOUT(a->shapeInSite(0).size(), 4, kOnlineWithinMs);
     for (int corner = 0; corner < 4; ++corner)
-        QVERIFY(QLineF(a->shapeInSite(0).at(corner), poseA_.toSite(kArea0.at(corner))).length() <
+        QVERIFY(QLineF(a->shapeInSite(0).at(corner), poseA_.toSite(kArea.at(corner))).length() <
                 1e-6);
     const QByteArray before = readAll(sitePath_);
 
@@ -240,7 +251,7 @@ void tst_site_view_sim::movingAndTurningARadarTakesItsPeopleAndAreasAlong() {
     QVERIFY(std::abs(placed.headingDeg - 45) < 1);
 
     for (int corner = 0; corner < 4; ++corner)
-        QVERIFY(QLineF(a->shapeInSite(0).at(corner), placed.toSite(kArea0.at(corner))).length() <
+        QVERIFY(QLineF(a->shapeInSite(0).at(corner), placed.toSite(kArea.at(corner))).length() <
                 1e-6);
     // The next reports, still in the radar's own coordinates, are drawn where the new pose puts
     // them.
