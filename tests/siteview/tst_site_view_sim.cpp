@@ -43,8 +43,8 @@ using simSiteView::kArea;
 constexpr int kOnlineWithinMs = 30000;
 constexpr int kReportsWithinMs = 30000;
 constexpr double kSamePointMetres = 0.05;
-// Reports of one moment reach the window within a few milliseconds; the next ones come 100 ms on.
-constexpr qint64 kSameMomentMs = 40;
+// Each radar reports ten times a second.
+constexpr qint64 kWalkStepMs = 100;
 // The plan: 20 m x 12 m at 5 cm a pixel, the site's (0, 0) at its lower left corner.
 constexpr double kMetresPerPixel = 0.05;
 constexpr QSize kPlanPixels(400, 240);
@@ -193,36 +193,55 @@ void tst_site_view_sim::onePersonIsDrawnAtOneSitePoint() {
     SiteWindow& window = *window_;
     auto* links = window.findChild<SiteLinks*>();
     QVERIFY(links);
-    RadarLayer* a = window.planView()->layer(0);
-    RadarLayer* b = window.planView()->layer(1);
     QElapsedTimer clock;
     clock.start();
-    qint64 lastReport[2] = {-1000, -1000};
+    // Each radar's latest report as drawn: where its people are in the site, and how fast they
+    // go there. The radars follow the walk each on its own clock, so B's people are brought to
+    // the moment of A's report by their velocity before they are compared.
+    struct Drawn {
+        qint64 arrivedMs = -1000;
+        QVector<QPointF> places;
+        QVector<QPointF> velocities; // metres a second, in the site
+    };
+    Drawn latest[2];
     int matched = 0;
     int samePoint = 0;
     QStringList misses;
-    // Connected after the window: the layers show each report when it is looked at here.
-    const QMetaObject::Connection watch =
-        connect(links, &SiteLinks::targetsReported, this, [&](int radar, const TargetRecord&) {
-            lastReport[radar] = clock.elapsed();
-            if (std::abs(lastReport[0] - lastReport[1]) >= kSameMomentMs)
-                return;
-            for (const QPointF& seenByA : a->reportedInSite()) {
-                if (!inView(poseB_.toRadar(seenByA), 0.2))
-                    continue;
-                double nearest = 1e9;
-                for (const QPointF& seenByB : b->reportedInSite())
-                    nearest = std::min(nearest, QLineF(seenByA, seenByB).length());
-                ++matched;
-                if (nearest < kSamePointMetres)
-                    ++samePoint;
-                else
-                    misses << QString::number(nearest);
+    const auto compareWithB = [&] {
+        const double apart = (latest[0].arrivedMs - latest[1].arrivedMs) / 1000.0;
+        for (const QPointF& seenByA : std::as_const(latest[0].places)) {
+            if (!inView(poseB_.toRadar(seenByA), 0.2))
+                continue;
+            double nearest = 1e9;
+            for (int i = 0; i < latest[1].places.size(); ++i) {
+                const QPointF thenByB = latest[1].places.at(i) + latest[1].velocities.at(i) * apart;
+                nearest = std::min(nearest, QLineF(seenByA, thenByB).length());
             }
+            ++matched;
+            if (nearest < kSamePointMetres)
+                ++samePoint;
+            else
+                misses << QString::number(nearest);
+        }
+    };
+    // Connected after the window: each record has been drawn when it is looked at here.
+    const QMetaObject::Connection watch = connect(
+        links, &SiteLinks::targetsReported, this, [&](int radar, const TargetRecord& record) {
+            const QTransform drawnAt = window.planView()->layer(radar)->sceneTransform();
+            Drawn& drawn = latest[radar];
+            drawn = Drawn{clock.elapsed(), {}, {}};
+            for (const TargetRow& row : record.rows) {
+                drawn.places.append(drawnAt.map(QPointF(row.x, row.y)));
+                drawn.velocities.append(drawnAt.map(QPointF(row.vx, row.vy)) -
+                                        drawnAt.map(QPointF(0, 0)));
+            }
+            if (radar == 0 && std::abs(latest[0].arrivedMs - latest[1].arrivedMs) < kWalkStepMs)
+                compareWithB();
         });
     QTRY_VERIFY_WITH_TIMEOUT(matched >= 30, kReportsWithinMs);
     disconnect(watch);
-    // A report split over frames may be looked at halfway: nearly all, not all, agree.
+    // A report split over frames may be looked at halfway, and somebody may turn within a step:
+    // nearly all, not all, agree.
     QVERIFY2(samePoint >= 0.9 * matched, qPrintable(QStringLiteral("%1 of %2; misses %3")
                                                         .arg(samePoint)
                                                         .arg(matched)
