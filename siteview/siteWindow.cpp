@@ -322,7 +322,8 @@ void SiteWindow::showPoseFields() {
     const QSignalBlocker blockMirror(mirror_);
     poseX_->setValue(pose.x);
     poseY_->setValue(pose.y);
-    heading_->setValue(pose.headingDeg);
+    // The field runs from -180 to 180 degrees; 270 is shown as the -90 it equals.
+    heading_->setValue(std::remainder(pose.headingDeg, 360.0));
     mirror_->setChecked(pose.mirror);
 }
 

@@ -280,6 +280,13 @@ void tst_site_window::draggingTheChosenRadarMovesAndTurnsIt() {
     QCOMPARE(window.pose(1).mirror, false);
     // The other radar stays where it was.
     QCOMPARE(window.pose(0).x, kTurned.x);
+
+    // A heading beyond the field's -180 to 180 is shown as the one it equals, and kept so.
+    window.setPose(0, SitePose{1, 1, 270, false});
+    window.chooseRadar(0);
+    QCOMPARE(window.findChild<QDoubleSpinBox*>("poseHeading")->value(), -90.0);
+    window.findChild<QDoubleSpinBox*>("poseX")->setValue(2);
+    QCOMPARE(window.pose(0).headingDeg, -90.0);
 }
 
 void tst_site_window::aMetreOfThePlanIsAMetreOfTheAxes_data() {
