@@ -170,8 +170,9 @@ int main(int argc, char* argv[]) {
     const double cpuAtStart = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    consoleBench::runEventsFor(int(std::min<qint64>(kFirstMinuteMs, qint64(minutes * 60000))));
-    const qint64 memoryAtMinute = consoleBench::residentKiB();
+    const qint64 firstPartMs = std::min<qint64>(kFirstMinuteMs, qint64(minutes * 60000));
+    consoleBench::runEventsFor(int(firstPartMs));
+    const qint64 memoryAtFirstPart = consoleBench::residentKiB();
     const qint64 rest = qint64(minutes * 60000) - wall.elapsed();
     if (rest > 0)
         consoleBench::runEventsFor(int(rest));
@@ -179,8 +180,8 @@ int main(int argc, char* argv[]) {
     std::printf("site view: %d radars x %d people x %d reports/s for %.1f min\n", radars, kPeople,
                 1000 / kReportPeriodMs, seconds / 60);
     std::printf("share of one core: %.1f %%\n", 100 * (cpuSeconds() - cpuAtStart) / seconds);
-    std::printf("resident memory: %lld KiB after 1 min, %lld KiB at the end\n",
-                static_cast<long long>(memoryAtMinute),
+    std::printf("resident memory: %lld KiB after %.1f min, %lld KiB at the end\n",
+                static_cast<long long>(memoryAtFirstPart), firstPartMs / 60000.0,
                 static_cast<long long>(consoleBench::residentKiB()));
     std::printf("plan painted %.1f times a second; its picture drawn %d times\n",
                 (paints->paints - paintsAtStart) / seconds, window.planView()->planCacheBuilds());
