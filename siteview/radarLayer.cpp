@@ -4,6 +4,7 @@
 #include "visiblePolyline.h"
 
 #include <QCoreApplication>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr int kTrackPoints = 90;
 // As long as the single-radar view keeps a track after its last report at its default pace.
 constexpr qint64 kHoldMs = 1025;
 constexpr double kMarkerRadius = 9;
+constexpr int kMarkerExtent = 2 * kMarkerRadius + 4; // the ring and its pen
 constexpr double kTrackTolerancePixels = 0.5;
 constexpr int kTypeLine = 1;
 constexpr int kTypeArea = 2;
@@ -201,7 +203,7 @@ void RadarLayer::paintShape(QPainter* painter, const QTransform& toDevice, int n
 }
 
 void RadarLayer::paintPerson(QPainter* painter, const QTransform& toDevice, int id,
-                             const Person& person) const {
+                             const Person& person) {
     const QColor colour = trackColor(family_, id);
     painter->setPen(QPen(colour, 2));
     painter->setBrush(Qt::NoBrush);
@@ -209,9 +211,26 @@ void RadarLayer::paintPerson(QPainter* painter, const QTransform& toDevice, int 
     // Of a long track only the points that change its pixels are drawn.
     morvik::keepVisiblePoints(track, kTrackTolerancePixels);
     painter->drawPolyline(track);
-    painter->setBrush(Qt::white);
-    painter->drawEllipse(track.last(), kMarkerRadius, kMarkerRadius);
-    painter->drawText(QRectF(track.last() - QPointF(kMarkerRadius, kMarkerRadius),
-                             QSizeF(2 * kMarkerRadius, 2 * kMarkerRadius)),
-                      Qt::AlignCenter, QString::number(id));
+    const QPixmap& marker = markerPicture(id, colour, painter->device()->devicePixelRatioF());
+    painter->drawPixmap(track.last() - QPointF(kMarkerExtent, kMarkerExtent) / 2, marker);
+}
+
+const QPixmap& RadarLayer::markerPicture(int id, const QColor& colour, qreal ratio) {
+    // A ring with a number, drawn smooth, costs far more than copying its picture: each
+    // person's is drawn once and copied at every repaint.
+    QPixmap& picture = markerPictures_[id];
+    if (!picture.isNull() && picture.devicePixelRatio() == ratio)
+        return picture;
+    picture = QPixmap(QSize(kMarkerExtent, kMarkerExtent) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::white);
+    const QPointF centre(kMarkerExtent / 2.0, kMarkerExtent / 2.0);
+    painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius);
+    painter.drawText(QRectF(0, 0, kMarkerExtent, kMarkerExtent), Qt::AlignCenter,
+                     QString::number(id));
+    return picture;
 }

@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QHash>
 #include <QMap>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -70,8 +71,8 @@ private:
     QVector<QPointF> placesOf(const std::function<bool(const Person&)>& chosen) const;
     void paintShape(QPainter* painter, const QTransform& toDevice, int number, const Shape& shape,
                     bool pending) const;
-    void paintPerson(QPainter* painter, const QTransform& toDevice, int id,
-                     const Person& person) const;
+    void paintPerson(QPainter* painter, const QTransform& toDevice, int id, const Person& person);
+    const QPixmap& markerPicture(int id, const QColor& colour, qreal ratio);
 
     QString name_;
     int family_;
@@ -80,4 +81,5 @@ private:
     int latestStream_ = -1; // none: the latest report saw nobody
     QMap<int, Shape> shapes_;
     std::optional<Pending> pending_;
+    QHash<int, QPixmap> markerPictures_; // by person identifier
 };
