@@ -13,13 +13,15 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <array>
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <utility>
 
 class CommandScheduler;
+class CounterLabel;
+class LinkHealth;
 class NetAssistant;
 class QAction;
 class QFileDialog;
@@ -115,28 +117,32 @@ public:
     using myMainWindow::netThread;
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
+    // What the window itself asks of the radar.
+    using myMainWindow::commands;
     // The session's scheduler: its tick, the delayed start of output and its clock.
+    CommandScheduler* const scheduler;
     QTimer* const timer3;
     QTimer* const timer;
     SchedulerClock msCnt;
+    // The status bar's fields.
+    StatusField* const deviceLabel;
+    const std::array<CounterLabel*, 4>& statusLabel;
+    LinkHealth* const linkHealth;
+    StatusWarnings* const warnings;
     // The live view.
     using myMainWindow::chart;
-    using myMainWindow::deviceLabel;
     using myMainWindow::formHex;
     using myMainWindow::freshDelta;
     using myMainWindow::freshTime;
     using myMainWindow::itemModel;
     using myMainWindow::labelList;
-    using myMainWindow::linkHealth;
     using myMainWindow::Plot_View;
     using myMainWindow::radar_path;
     using myMainWindow::showPendingTargets;
     using myMainWindow::showRawdata;
-    using myMainWindow::statusLabel;
     using myMainWindow::tempPen;
     using myMainWindow::trackLayer;
     using myMainWindow::wall_dict;
-    using myMainWindow::warnings;
     using myMainWindow::Xaix;
     using myMainWindow::Yaix;
 
