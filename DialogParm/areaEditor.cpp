@@ -11,6 +11,7 @@
 #include "numberText.h"
 #include "seriesPoints.h"
 #include "shapeGeometry.h"
+#include "shapeRules.h"
 #include "ui_QW_DialogParm.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -34,10 +35,6 @@ QVector<QPointF> closed(QVector<QPointF> vertices) {
     if (!vertices.isEmpty())
         vertices.append(vertices.first());
     return vertices;
-}
-
-void refuse(QWidget* parent, const QString& text) {
-    MessageBoxes::critical(parent, QmyParmDialog::tr("错误"), text);
 }
 
 // Whether the point lies within the ranges of the axes that the series is drawn against.
@@ -320,7 +317,7 @@ void QmyParmDialog::on_pushButton_confirm_clicked() {
     // Typed corners are held to what drawing them on the chart allows.
     if (isPlotArea() &&
         !shapeGeometry::isSimpleQuadrilateral(typed.at(0), typed.at(1), typed.at(2), typed.at(3))) {
-        refuse(this, tr("四边形区域自相交，无法设置，请重新输入坐标点"));
+        shapeRules::refuse(this, shapeRules::selfCrossingText());
         return;
     }
     entry->points->replace(typed);
@@ -384,11 +381,11 @@ void QmyParmDialog::on_pushButton_SetRadarArea_clicked() {
     } else if (area && count == kAreaVertices) {
         writeShape(key, kTypeArea, vertices);
     } else if (!area && count < kLineVertices) {
-        refuse(this, tr("点数小于2，无法设置触发线，请重新绘制"));
+        shapeRules::refuse(this, tr("点数小于2，无法设置触发线，请重新绘制"));
     } else if (area && count < kAreaVertices) {
-        refuse(this, tr("点数小于4，无法设置四边形区域，请重新绘制"));
+        shapeRules::refuse(this, tr("点数小于4，无法设置四边形区域，请重新绘制"));
     } else if (!area) {
-        refuse(this, tr("点数大于2，无法设置触发线，请重新绘制"));
+        shapeRules::refuse(this, tr("点数大于2，无法设置触发线，请重新绘制"));
     }
 }
 
@@ -403,17 +400,13 @@ bool QmyParmDialog::confirmOffTheChart(const WallEntry& entry, const QVector<QPo
 void QmyParmDialog::writeShape(const AreaLineKey& key, int type, const QVector<QPointF>& vertices) {
     if (!linkOrComplain())
         return;
-    QVector<QPoint> decimetres;
-    for (int i = 0; i < vertices.size(); ++i) {
-        const QPoint wire(morvik_Protocol::metresToDecimetres(vertices.at(i).x()),
-                          morvik_Protocol::metresToDecimetres(vertices.at(i).y()));
-        if (!shapeGeometry::fitsOnTheWire(wire.x()) || !shapeGeometry::fitsOnTheWire(wire.y())) {
-            refuse(this,
-                   tr("点%1超出范围（-3276.8 至 3276.7 米），无法设置，请重新绘制").arg(i + 1));
-            return;
-        }
-        decimetres.append(wire);
+    QString refusal;
+    std::optional<QVector<QPoint>> wire = shapeRules::toDecimetres(vertices, &refusal);
+    if (!wire) {
+        shapeRules::refuse(this, refusal);
+        return;
     }
+    QVector<QPoint> decimetres = *wire;
     if (type != kTypeNone && !confirmOffTheChart(*shape(key), vertices))
         return;
     if (type == kTypeNone)

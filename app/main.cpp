@@ -3,6 +3,7 @@
 #include "linkUrl.h"
 #include "myMainWindow.h"
 #include "radarConfig.h"
+#include "siteWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,6 +35,10 @@ void describeOptions(QCommandLineParser& parser) {
                       QStringLiteral("The language of the windows: zh (Chinese) or en (English); "
                                      "by default the one chosen last, or else the system's."),
                       QStringLiteral("LANG")});
+    parser.addOption({QStringLiteral("site"),
+                      QStringLiteral("Opens the site window of the site file FILE (every radar "
+                                     "of the site on its floor plan) instead of the main window."),
+                      QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("reset-layout"),
                       QStringLiteral("Forgets the window's size and place, the panels and the "
                                      "plot options kept from earlier runs.")});
@@ -125,6 +130,12 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(QStringLiteral("reset-layout")))
         LayoutMemory::forget();
+    if (parser.isSet(QStringLiteral("site"))) {
+        // The box has named the fault already.
+        if (!openSiteWindow(parser.value(QStringLiteral("site")), nullptr))
+            return 2;
+        return app.exec();
+    }
     myMainWindow window;
     (new LayoutMemory(window))->restoreAndShow();
     if (config)

@@ -31,6 +31,7 @@
 #include "runHealth.h"
 #include "settingModeView.h"
 #include "shortcutHints.h"
+#include "siteWindow.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
 #include "walkTestWindow.h"
@@ -76,6 +77,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     languageBar->setObjectName(QStringLiteral("languageToolBar"));
     languageBar->setMovable(false);
     languageBar->addWidget(new LanguageMenu(this));
+    addSiteViewAction(ui->mainToolBar, ui->act_ExportRun, this);
     setShortcuts();
     statusFields = new ConsoleStatusBar(*ui->statusBar, this);
     radarsOnLink = new RadarsOnLink(&statusFields->radarChooser(), this);

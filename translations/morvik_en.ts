@@ -1266,6 +1266,132 @@ The chosen radar receives every command, and the target table, the area counts a
     </message>
 </context>
 <context>
+    <name>SiteRadarList</name>
+    <message>
+        <source>雷达</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>报告/秒</source>
+        <translation>Reports/s</translation>
+    </message>
+    <message>
+        <source>人数</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Areas</translation>
+    </message>
+    <message>
+        <source>触发线</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>offline</translation>
+    </message>
+</context>
+<context>
+    <name>SiteWindow</name>
+    <message>
+        <source>%1: 线%2  %3 / %4</source>
+        <translation>%1: line %2  %3 / %4</translation>
+    </message>
+    <message>
+        <source>%1: 区域%2  %3</source>
+        <translation>%1: area %2  %3</translation>
+    </message>
+    <message>
+        <source>站点视图</source>
+        <translation>Site view</translation>
+    </message>
+    <message>
+        <source>保存站点</source>
+        <translation>Save site</translation>
+    </message>
+    <message>
+        <source>无法打开站点文件 %1：%2</source>
+        <translation>Cannot open the site file %1: %2</translation>
+    </message>
+    <message>
+        <source>站点文件 (*.json)</source>
+        <translation>Site files (*.json)</translation>
+    </message>
+    <message>
+        <source>雷达位置</source>
+        <translation>Radar pose</translation>
+    </message>
+    <message>
+        <source>x (米)：</source>
+        <translation>x (m):</translation>
+    </message>
+    <message>
+        <source>y (米)：</source>
+        <translation>y (m):</translation>
+    </message>
+    <message>
+        <source>朝向 (度)：</source>
+        <translation>Heading (°):</translation>
+    </message>
+    <message>
+        <source>镜像安装</source>
+        <translation>Mounted mirrored</translation>
+    </message>
+    <message>
+        <source>区域与触发线</source>
+        <translation>Areas and lines</translation>
+    </message>
+    <message>
+        <source>绘制区域</source>
+        <translation>Draw area</translation>
+    </message>
+    <message>
+        <source>绘制触发线</source>
+        <translation>Draw line</translation>
+    </message>
+    <message>
+        <source>在平面图上绘制</source>
+        <translation>Draw on the plan</translation>
+    </message>
+    <message>
+        <source>当前区域编号：</source>
+        <translation>Area number:</translation>
+    </message>
+    <message>
+        <source>模糊宽度(dm)：</source>
+        <translation>Line width (dm):</translation>
+    </message>
+    <message>
+        <source>站点文件未保存：%1</source>
+        <translation>The site file was not saved: %1</translation>
+    </message>
+    <message>
+        <source>站点已保存：%1</source>
+        <translation>Site saved: %1</translation>
+    </message>
+    <message>
+        <source>%1：连接未打开，无法写入区域</source>
+        <translation>%1: the link is not open, the area cannot be written</translation>
+    </message>
+    <message>
+        <source>%1：区域已写入</source>
+        <translation>%1: area written</translation>
+    </message>
+    <message>
+        <source>%1：区域未写入</source>
+        <translation>%1: area not written</translation>
+    </message>
+</context>
+<context>
     <name>StatusWarnings</name>
     <message>
         <source>记录暂停：磁盘空间不足</source>

@@ -8,7 +8,7 @@ morvik_logs="$morvik_root/build-logs"
 # Debian packages needed to build, test and run the console.
 morvik_packages=(
     cmake ninja-build g++ pkg-config
-    qtbase5-dev libqt5charts5-dev libqt5serialport5-dev qttranslations5-l10n
+    qtbase5-dev libqt5charts5-dev libqt5serialport5-dev qttranslations5-l10n libqt5svg5
     qttools5-dev qttools5-dev-tools
     libsqlite3-dev sqlite3 libbenchmark-dev
     clang libclang-rt-14-dev
@@ -17,7 +17,7 @@ morvik_packages=(
     libkainjow-mustache-dev chromium
     dpkg-dev file
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
-    qt6-tools-dev qt6-l10n-tools
+    qt6-tools-dev qt6-l10n-tools libqt6svg6
 )
 
 # morvik_stage TEXT: tells what the script does now, after how many seconds of the script's run.

@@ -79,8 +79,8 @@ void tst_main_window::form() {
              (QStringList{"act_Serial:串口:on", "act_Net:网口:on", "|", "act_SetParm:参数:off",
                           "act_Plot:可视化选项:off", "act_Upgrade:升级:off",
                           "act_CountsPanel:计数曲线:on", "act_WalkTest:计数验证:off",
-                          "act_ExportRun:导出记录…:on", "act_DebugReport:生成调试报告…:on", "|",
-                          "act_GetVersion:关于:on"}));
+                          "act_SiteView:站点视图:on", "act_ExportRun:导出记录…:on",
+                          "act_DebugReport:生成调试报告…:on", "|", "act_GetVersion:关于:on"}));
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("act_GetVersion"))->toolTip(),
              QStringLiteral("关于"));
 

@@ -191,9 +191,11 @@ void tst_serial_link::verifyClosedState() {
     for (QWidget* setting : dialog->findChildren<QComboBox*>())
         QVERIFY2(setting->isEnabled(), qPrintable(setting->objectName()));
     QVERIFY(dialog->spinBox_radarAddress()->isEnabled());
-    // The counts panel, the export and the report need no link.
-    const QStringList enabledActions{"act_Serial",    "act_Net",         "act_CountsPanel",
-                                     "act_ExportRun", "act_DebugReport", "act_GetVersion"};
+    // The counts panel, the site view (with links of its own), the export and the report need
+    // no link.
+    const QStringList enabledActions{"act_Serial",    "act_Net",       "act_CountsPanel",
+                                     "act_SiteView",  "act_ExportRun", "act_DebugReport",
+                                     "act_GetVersion"};
     for (QAction* action : window->findChildren<QAction*>(QRegularExpression("^act_")))
         QCOMPARE(action->isEnabled(), enabledActions.contains(action->objectName()));
     const auto& registry = globalVarManeger::instance();
@@ -287,9 +289,9 @@ void tst_serial_link::opensRecordsAndCloses() {
     for (QWidget* setting : dialog->findChildren<QComboBox*>())
         QVERIFY(!setting->isEnabled());
     QVERIFY(!dialog->spinBox_radarAddress()->isEnabled());
-    const QStringList enabledActions{"act_Serial",    "act_SetParm",     "act_Plot",
-                                     "act_Upgrade",   "act_CountsPanel", "act_WalkTest",
-                                     "act_ExportRun", "act_DebugReport", "act_GetVersion"};
+    const QStringList enabledActions{
+        "act_Serial",   "act_SetParm",  "act_Plot",      "act_Upgrade",     "act_CountsPanel",
+        "act_WalkTest", "act_SiteView", "act_ExportRun", "act_DebugReport", "act_GetVersion"};
     for (QAction* action : window->findChildren<QAction*>(QRegularExpression("^act_")))
         QCOMPARE(action->isEnabled(), enabledActions.contains(action->objectName()));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("deviceLabel"))->text(),
