@@ -1,7 +1,7 @@
 #include "siteWindow.h"
 
 #include "MessageBoxes.h"
-#include "commandCodes.h"
+#include "commandCatalogue.h"
 #include "morvik_protocol.h"
 #include "radarColors.h"
 #include "radarLayer.h"
@@ -429,7 +429,8 @@ void SiteWindow::showGiveUp(int radar, const QByteArray& value) {
 }
 
 void SiteWindow::settleWrite(int radar, const QByteArray& value, bool accepted) {
-    if (radar < 0 || radar >= site_.radars.size() || !value.startsWith(commandCodes::setArea))
+    if (radar < 0 || radar >= site_.radars.size() ||
+        !value.startsWith(commandCatalogue::codeBytes(CommandKey::ShapeWrite)))
         return;
     RadarLayer* layer = plan_->layer(radar);
     if (!layer->hasPending())

@@ -4,7 +4,7 @@
 // saved poses; the radar list.
 
 #include "MessageBoxes.h"
-#include "commandCodes.h"
+#include "commandCatalogue.h"
 #include "language.h"
 #include "morvik_protocol.h"
 #include "radarLayer.h"
@@ -384,7 +384,8 @@ void tst_site_window::theRadarsAnswerDecidesWhatStays() {
         for (const QPointF& corner : {QPointF(3, 2), QPointF(4, 2), QPointF(4, 3), QPointF(3, 3)})
             clickOnPlan(viewPointOf(corner));
     };
-    const QByteArray answerValue = commandCodes::setArea + QByteArray(1, '\x02');
+    const QByteArray answerValue =
+        commandCatalogue::codeBytes(CommandKey::ShapeWrite) + QByteArray(1, '\x02');
     draw(1);
     QVERIFY(layer->hasPending());
     QVERIFY(layer->shapeInSite(1).isEmpty());
