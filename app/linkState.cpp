@@ -1,7 +1,7 @@
 // What the main window shows of the open link: the device label (the console's end) and the radar
 // field (the radar's address and its end) in the status bar, with the list of the radars that
-// share the link, from which the radar to command is chosen; and the tool-bar actions that need
-// a link. The links report; the window decides.
+// share the link, from which the radar to command is chosen; the tool-bar actions that need a
+// link; and the live view cleared when a link closes. The links report; the window decides.
 
 #include "myMainWindow.h"
 
@@ -9,8 +9,12 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
+#include "anlyMorvikData.h"
+#include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "liveView.h"
+#include "radarSession.h"
 #include "radarsOnLink.h"
 #include "runFactsRecording.h"
 #include "runHealth.h"
@@ -86,7 +90,7 @@ void myMainWindow::setLinkActionsEnabled(bool enabled) {
 }
 
 void myMainWindow::showRadarEndpoint() {
-    radarsOnLink->setChosen(commandedAddress());
+    liveView->radars().setChosen(commandedAddress());
     if (!linkIsOpen()) {
         radarLabel->clear();
         return;
@@ -113,7 +117,29 @@ void myMainWindow::chooseRadar(int address) {
     deviceLabel->setText(deviceText());
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
-    do_main_clearWall();
+    liveView->do_main_clearWall();
     if (!startOutsideSettingMode())
         getRadarInfo();
+}
+
+void myMainWindow::clearLiveViewBehindPendingReports() {
+    // Reports decoded from the closed link may still be on their way from the decoder's thread;
+    // cleared behind them, none of them fills the view again.
+    behindPendingReports([this] { clearLiveView(); });
+}
+
+void myMainWindow::behindPendingReports(const std::function<void()>& then) {
+    // A call sent to the decoder's thread and back comes in behind every report it decoded
+    // before.
+    QMetaObject::invokeMethod(
+        anlyMorvikThread->worker(),
+        [this, then] { QMetaObject::invokeMethod(this, then, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+void myMainWindow::clearLiveView() {
+    liveView->clear();
+    on_BtnClear_clicked();
+    // The link's reports have ended: the next ones begin new pieces of the count curves.
+    countsModel->breakLines();
 }

@@ -4,6 +4,7 @@
 #include "myMainWindow.h"
 
 #include "anlyMorvikData.h"
+#include "liveView.h"
 #include "myDialogWalkTest.h"
 #include "mySql.h"
 
@@ -38,7 +39,7 @@ void myMainWindow::on_act_WalkTest_triggered() {
         createWalkTestDialog();
         placeBesideThisWindow(_walkTestDialog);
     }
-    _walkTestDialog->offerZones(zonesOnChart(wall_dict));
+    _walkTestDialog->offerZones(zonesOnChart(liveView->shapes()));
     _walkTestDialog->show();
     _walkTestDialog->raise();
     _walkTestDialog->activateWindow();

@@ -610,6 +610,21 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>LiveView</name>
+    <message>
+        <source>区域统计信息</source>
+        <translation>Area counts</translation>
+    </message>
+    <message>
+        <source>线%1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>区域%1</source>
+        <translation>Area %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>人员监测雷达调试软件</source>
@@ -1368,14 +1383,6 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <translation>Delay: %1 ms</translation>
     </message>
     <message>
-        <source>区域%1</source>
-        <translation>Area %1</translation>
-    </message>
-    <message>
-        <source>线%1</source>
-        <translation>Line %1</translation>
-    </message>
-    <message>
         <source>失败</source>
         <comment>after a command&apos;s name</comment>
         <translation> failed</translation>
@@ -1427,10 +1434,6 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
     <message>
         <source>工程师</source>
         <translation>Engineer</translation>
-    </message>
-    <message>
-        <source>区域统计信息</source>
-        <translation>Area counts</translation>
     </message>
 </context>
 </TS>

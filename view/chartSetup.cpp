@@ -1,19 +1,21 @@
-// The chart with its axes and the target table, built once while the main window is built.
+// The chart with its axes and the target table, built once into the form's boxes.
 
-#include "myMainWindow.h"
+#include "liveView.h"
 
 #include "chartClasses.h"
 #include "plot_view.h"
 #include "repaintPacer.h"
 #include "trackLayer.h"
-#include "ui_QW_Mainwindow.h"
 
+#include <QBoxLayout>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QScatterSeries>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QValueAxis>
 
 namespace {
@@ -31,17 +33,17 @@ constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
 } // namespace
 
-void myMainWindow::set_Chart() {
-    chart = new QChart;
-    chart->legend()->hide();
-    Xaix = new QValueAxis(chart);
+void LiveView::set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout) {
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    Xaix = new QValueAxis(chart_);
     Xaix->setRange(-20, 20);
     Xaix->setTickCount(10);
-    Yaix = new QValueAxis(chart);
+    Yaix = new QValueAxis(chart_);
     Yaix->setRange(0, 31);
     Yaix->setTickCount(10);
-    chart->addAxis(Xaix, Qt::AlignBottom);
-    chart->addAxis(Yaix, Qt::AlignLeft);
+    chart_->addAxis(Xaix, Qt::AlignBottom);
+    chart_->addAxis(Yaix, Qt::AlignLeft);
 
     // QChart converts between pixels and values through its first series, so the first series
     // is one that never changes and carries the axes.
@@ -51,14 +53,14 @@ void myMainWindow::set_Chart() {
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     addToChart(base);
-    trackLayer = new TrackLayer(chart);
-    trackLayer->setZValue(kTrackLayerZ);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { trackLayer->followPlotArea(); });
+    trackLayer_ = new TrackLayer(chart_);
+    trackLayer_->setZValue(kTrackLayerZ);
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { trackLayer_->followPlotArea(); });
     // Labels are items of their own placed in pixels: after a resize they must follow the
     // points they name, once the chart knows its new plot area.
-    connect(chart, &QChart::plotAreaChanged, this, &myMainWindow::do_placeChartLabels);
+    connect(chart_, &QChart::plotAreaChanged, this, &LiveView::do_placeChartLabels);
 
-    Plot_View = new plot_view(chart, ui->groupBox_Plot);
+    Plot_View = new plot_view(chart_, plotBox);
     Plot_View->setRenderHint(QPainter::Antialiasing);
     Plot_View->setAutoFillBackground(true);
     // Markers, tracks and labels move with every report; a spatial index of them would be
@@ -71,23 +73,23 @@ void myMainWindow::set_Chart() {
         if (showPendingTargets())
             pacer->noteChange();
     });
-    ui->horizontalLayout_2->addWidget(Plot_View);
+    plotLayout->addWidget(Plot_View);
     Plot_View->show();
 }
 
-void myMainWindow::do_placeChartLabels() {
+void LiveView::do_placeChartLabels() {
     placeWallLabels(LabelVisibility::Keep);
     placeTargetLabels();
 }
 
-void myMainWindow::addToChart(QAbstractSeries* series) {
-    chart->addSeries(series);
+void LiveView::addToChart(QAbstractSeries* series) {
+    chart_->addSeries(series);
     series->attachAxis(Xaix);
     series->attachAxis(Yaix);
 }
 
-QGraphicsSimpleTextItem* myMainWindow::newChartLabel(const QString& text) {
-    auto* label = new QGraphicsSimpleTextItem(text, chart);
+QGraphicsSimpleTextItem* LiveView::newChartLabel(const QString& text) {
+    auto* label = new QGraphicsSimpleTextItem(text, chart_);
     QFont font = label->font();
     font.setPointSize(12);
     font.setBold(true);
@@ -96,7 +98,7 @@ QGraphicsSimpleTextItem* myMainWindow::newChartLabel(const QString& text) {
     return label;
 }
 
-void myMainWindow::set_TargetTable() {
+void LiveView::set_TargetTable(QTableView* table) {
     itemModel = new QStandardItemModel(kSlotsPerRadar, 4, this);
     itemModel->setHorizontalHeaderLabels(
         {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Vx"), QStringLiteral("Vy")});
@@ -112,7 +114,6 @@ void myMainWindow::set_TargetTable() {
     }
     itemModel->setVerticalHeaderLabels(rowNames);
 
-    QTableView* table = ui->tableView;
     table->setModel(itemModel); // which gives the table a selection model of its own
     table->setAlternatingRowColors(true);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -123,16 +124,14 @@ void myMainWindow::set_TargetTable() {
     // the style's margins, so no digit is cut, whatever the font.
     QHeaderView* rows = table->verticalHeader();
     rows->setDefaultSectionSize(rows->minimumSectionSize());
-    keepTableRowsInSight();
+    keepTableRowsInSight(table);
 }
 
-void myMainWindow::keepTableRowsInSight() {
-    QTableView* table = ui->tableView;
+void LiveView::keepTableRowsInSight(QTableView* table) {
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             kRowsKeptInSight * table->verticalHeader()->defaultSectionSize() +
                             2 * table->frameWidth());
-    // The window places its boxes itself; a dock takes room from its central part only down to
-    // what the boxes need.
-    centralWidget()->setMinimumHeight(ui->groupBox_ShowData->minimumSizeHint().height() +
-                                      kBoxesBeyondCentral);
+    // The window places the boxes itself; a dock takes room from the live view only down to what
+    // the boxes need.
+    setMinimumHeight(countsBox->minimumSizeHint().height() + kBoxesBeyondCentral);
 }

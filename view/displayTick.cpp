@@ -1,22 +1,14 @@
-// The 5 ms display tick: the echo of the last frame, the packet counters, and the table and the
-// tracks that fade when the reports stop.
+// The display tick of the live view: the table and the tracks that fade when the reports stop,
+// and the release of the track slots of radars fallen silent.
 
-#include "myMainWindow.h"
+#include "liveView.h"
 
-#include "anlyMorvikData.h"
-#include "chartClasses.h"
-#include "counterLabel.h"
-#include "diagnostic.h"
-#include "globalVarManeger.h"
-#include "linkHealth.h"
-#include "morvik_protocol.h"
 #include "radarsOnLink.h"
+#include "trackLayer.h"
 
 #include <QGraphicsSimpleTextItem>
-#include <QLabel>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -25,78 +17,17 @@ namespace {
 constexpr qint64 kSilentReportPeriods = 10;
 constexpr qint64 kShortestSilenceMs = 2000;
 
-// The frame as text that shows every byte: printable ASCII as it is, line breaks and tabs as
-// \r, \n and \t, the backslash doubled so that an escape is never ambiguous, and every other
-// byte as \xHH (upper-case, as the hex echo writes bytes).
-QString escapedText(const QByteArray& frame) {
-    // The bytes written as a letter after the backslash, and their letters in the same order.
-    static const QByteArray named("\\\r\n\t");
-    static const QByteArray letters("\\rnt");
-    QString text;
-    text.reserve(frame.size());
-    for (const char byte : frame) {
-        if (const int at = named.indexOf(byte); at >= 0) {
-            text += QLatin1Char('\\');
-            text += QLatin1Char(letters.at(at));
-        } else if (byte >= 0x20 && byte <= 0x7e) {
-            text += QLatin1Char(byte);
-        } else {
-            text += QLatin1String("\\x") +
-                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        }
-    }
-    return text;
-}
-
 } // namespace
 
-void myMainWindow::do_timer2_out() {
-    morvik::runReportingFailures("myMainWindow::do_timer2_out", [this] {
-        showRawdata();
-        const qint64 targetCount = showPacketCounters();
-        blankTableWhenReportsStop();
-        noteTargetCount(targetCount);
-        fadeTracks();
-        releaseSilentRadars();
-    });
+void LiveView::advance(qint64 nowMs, qint64 targetCount) {
+    blankTableWhenReportsStop(nowMs);
+    noteTargetCount(nowMs, targetCount);
+    fadeTracks();
+    releaseSilentRadars();
 }
 
-void myMainWindow::showRawdata() {
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    // Without the dialog the frame stays for a later tick, until a newer frame replaces it.
-    if (!protocol || protocol->rawDataForShow.isEmpty() || !_paramDialog)
-        return;
-    const QByteArray frame = std::exchange(protocol->rawDataForShow, QByteArray());
-    _paramDialog->appendEcho(_paramDialog->isHexEcho()
-                                 ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
-                                 : escapedText(frame));
-}
-
-QString myMainWindow::formHex(const QString& text) {
-    QString spaced;
-    spaced.reserve(text.size() * 3 / 2 + 1);
-    for (int pair = 0; pair < text.size(); pair += 2) {
-        spaced += QStringView(text).mid(pair, 2);
-        spaced += QLatin1Char(' ');
-    }
-    return spaced;
-}
-
-qint64 myMainWindow::showPacketCounters() {
-    const processMorvikData* decoder = anlyMorvikThread->worker();
-    const qint64 targets = decoder->tarCnt.loadRelaxed();
-    const qint64 statistics = decoder->staCnt.loadRelaxed();
-    const qint64 heartbeats = decoder->endCnt.loadRelaxed();
-    total = targets + statistics + heartbeats;
-    statusLabel[0]->showText(tr("目标包:") + QString::number(targets));
-    statusLabel[1]->showText(tr("统计包:") + QString::number(statistics));
-    statusLabel[2]->showText(tr("心跳包:") + QString::number(heartbeats));
-    statusLabel[3]->showText(tr("总包:") + QString::number(total));
-    return targets;
-}
-
-void myMainWindow::blankTableWhenReportsStop() {
-    if (!tableBlank && msCount() - tarCntStamp > 2 * freshTime + freshDelta) {
+void LiveView::blankTableWhenReportsStop(qint64 nowMs) {
+    if (!tableBlank && nowMs - tarCntStamp > 2 * freshTime + freshDelta) {
         // At once, like the fading of the tracks: no report is waiting to be shown by now.
         targetTable.blankRows(0);
         targetTable.showIn(*itemModel);
@@ -104,14 +35,14 @@ void myMainWindow::blankTableWhenReportsStop() {
     }
 }
 
-void myMainWindow::noteTargetCount(qint64 targetCount) {
+void LiveView::noteTargetCount(qint64 nowMs, qint64 targetCount) {
     if (targetCount != tarCntTemp) {
         tarCntTemp = targetCount;
-        tarCntStamp = msCount();
+        tarCntStamp = nowMs;
     }
 }
 
-void myMainWindow::fadeTracks() {
+void LiveView::fadeTracks() {
     const double holdTime = freshTime + 50 + (0.3 * freshTime + freshDelta);
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots) {
@@ -121,7 +52,7 @@ void myMainWindow::fadeTracks() {
             if (slot.age >= holdTime) {
                 slot.positions.clear();
                 slot.pending = false;
-                trackLayer->clear(slot.shown);
+                trackLayer_->clear(slot.shown);
                 slot.label->hide();
                 slot.faded = true;
             }
@@ -129,7 +60,7 @@ void myMainWindow::fadeTracks() {
     }
 }
 
-void myMainWindow::releaseSilentRadars() {
+void LiveView::releaseSilentRadars() {
     // The CRC does not cover the address field, so a link that corrupts frames brings reports
     // from radars that do not exist. Keeping slots only for radars heard from lately keeps the
     // chart's memory flat however many addresses such frames name. The limit lies beyond the
@@ -140,10 +71,4 @@ void myMainWindow::releaseSilentRadars() {
         if (radar_path.contains(address))
             releaseRadarPath(address);
     }
-}
-
-void myMainWindow::on_BtnClear_clicked() {
-    total = 0;
-    anlyMorvikThread->worker()->resetCounters();
-    linkHealth->reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
+#include "liveView.h"
 #include "myMainWindow.h"
 #include "statusField.h"
 #include "statusWarnings.h"
@@ -119,26 +120,15 @@ public:
     QTimer* const timer3;
     QTimer* const timer;
     SchedulerClock msCnt;
-    // The live view.
-    using myMainWindow::chart;
+    // The status bar and the echo.
     using myMainWindow::deviceLabel;
     using myMainWindow::formHex;
-    using myMainWindow::freshDelta;
-    using myMainWindow::freshTime;
-    using myMainWindow::itemModel;
-    using myMainWindow::labelList;
     using myMainWindow::linkHealth;
-    using myMainWindow::Plot_View;
-    using myMainWindow::radar_path;
-    using myMainWindow::showPendingTargets;
     using myMainWindow::showRawdata;
     using myMainWindow::statusLabel;
-    using myMainWindow::tempPen;
-    using myMainWindow::trackLayer;
-    using myMainWindow::wall_dict;
     using myMainWindow::warnings;
-    using myMainWindow::Xaix;
-    using myMainWindow::Yaix;
+    // The live view: the window's central widget.
+    LiveView& view() const;
 
     // Stop the window's own ticks so that a test can step them one at a time; each display tick
     // adds 5 ms of age to every track.
