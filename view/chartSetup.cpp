@@ -23,7 +23,8 @@ namespace {
 constexpr int kColumnWidth = 52;
 // However high the counts panel is made, the target table keeps this many rows in sight.
 constexpr int kRowsKeptInSight = 3;
-// The window's boxes end this much lower at most than its central part (see resizeEvent).
+// The boxes end this much lower at most than the live view (the main window places them in its
+// resizeEvent).
 constexpr int kBoxesBeyondCentral = 10;
 constexpr qreal kLabelZ = 999;              // above every series and the tracks
 constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
