@@ -1,5 +1,5 @@
 // The display tick of the live view: the table and the tracks that fade when the reports stop,
-// and the release of the track slots of radars fallen silent.
+// and the release of the track slots of radars fallen silent; and the refresh time they go by.
 
 #include "liveView.h"
 
@@ -7,17 +7,6 @@
 #include "trackLayer.h"
 
 #include <QGraphicsSimpleTextItem>
-
-#include <algorithm>
-
-namespace {
-
-// A radar silent for longer than this many report periods, and at least this long, is one that
-// has gone; its track slots are made again if it speaks after all.
-constexpr qint64 kSilentReportPeriods = 10;
-constexpr qint64 kShortestSilenceMs = 2000;
-
-} // namespace
 
 void LiveView::advance(qint64 nowMs, qint64 targetCount) {
     blankTableWhenReportsStop(nowMs);
@@ -27,7 +16,7 @@ void LiveView::advance(qint64 nowMs, qint64 targetCount) {
 }
 
 void LiveView::blankTableWhenReportsStop(qint64 nowMs) {
-    if (!tableBlank && nowMs - tarCntStamp > 2 * freshTime + freshDelta) {
+    if (!tableBlank && nowMs - tarCntStamp > refresh.tableBlankAfterMs()) {
         // At once, like the fading of the tracks: no report is waiting to be shown by now.
         targetTable.blankRows(0);
         targetTable.showIn(*itemModel);
@@ -43,7 +32,7 @@ void LiveView::noteTargetCount(qint64 nowMs, qint64 targetCount) {
 }
 
 void LiveView::fadeTracks() {
-    const double holdTime = freshTime + 50 + (0.3 * freshTime + freshDelta);
+    const double holdTime = refresh.trackHoldMs();
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots) {
             if (slot.faded)
@@ -64,11 +53,23 @@ void LiveView::releaseSilentRadars() {
     // The CRC does not cover the address field, so a link that corrupts frames brings reports
     // from radars that do not exist. Keeping slots only for radars heard from lately keeps the
     // chart's memory flat however many addresses such frames name. The limit lies beyond the
-    // fading of the tracks, so a released slot was empty already.
-    const qint64 limit =
-        std::max(kSilentReportPeriods * freshTime + freshDelta, kShortestSilenceMs);
-    for (const quint16 address : radarsOnLink->advance(kDisplayTickMs, limit)) {
+    // fading of the tracks, so a released slot was empty already; the slots are made again
+    // if the radar speaks after all.
+    for (const quint16 address : radarsOnLink->advance(kDisplayTickMs, refresh.silenceLimitMs())) {
         if (radar_path.contains(address))
             releaseRadarPath(address);
     }
+}
+
+void LiveView::do_getTarTime(const ReportTimeRecord& record) {
+    if (record.type == QLatin1String("tar"))
+        takeTargetReportCode(record.code);
+}
+
+void LiveView::takeTargetReportCode(quint16 code) {
+    refresh.takeTargetReportCode(code);
+}
+
+int LiveView::do_upgradeDeltaTime(bool up) {
+    return refresh.stepExtraDelay(up);
 }

@@ -7,13 +7,14 @@
 //   view/targetView.cpp    targets, tracks, the table and the count labels; reports are shown
 //                          at the paced repaint (showPendingTargets)
 //   view/displayTick.cpp   the display tick: fading tracks, the blanking of the table, the
-//                          release of the track slots of radars fallen silent
-//   view/refreshTime.cpp   the refresh time taken from the report period
+//                          release of the track slots of radars fallen silent; the refresh
+//                          time they go by (view/refreshTime.*, a value of its own)
 //   view/wallView.cpp      areas and trigger lines on the chart, their labels and presses
 //   view/wallDrawing.cpp   drawing a new area or line with the mouse
 
 #include "chartClasses.h"
 #include "morvik_records.h"
+#include "refreshTime.h"
 #include "targetTable.h"
 #include "trackSlot.h"
 #include "wallDict.h"
@@ -101,8 +102,8 @@ public:
     // options window and the area editor share.
     WallDict& shapes() { return wall_dict; }
     PenPair& drawingPens() { return tempPen; }
-    qint64 refreshTime() const { return freshTime; }
-    int extraDelay() const { return freshDelta; }
+    qint64 refreshTime() const { return refresh.periodMs(); }
+    int extraDelay() const { return refresh.extraDelayMs(); }
 
     // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
     void adjust_point(QPointF& point, const WallEntry& entry) const;
@@ -206,8 +207,7 @@ private:
     PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
 
     // Display state.
-    qint64 freshTime = 750; // refresh time in ms, never below 50
-    int freshDelta = 0;     // extra delay in ms, in steps of 100
+    RefreshTime refresh;
     qint64 tarCntTemp = 0;  // the decoder's target counter at the previous tick
     qint64 tarCntStamp = 0; // the scheduler's clock when that counter last changed
     bool tableBlank = true; // every cell of the target table is empty
