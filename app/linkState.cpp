@@ -117,7 +117,7 @@ void myMainWindow::chooseRadar(int address) {
     deviceLabel->setText(deviceText());
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
-    liveView->do_main_clearWall();
+    liveView->walls().do_main_clearWall();
     if (!startOutsideSettingMode())
         getRadarInfo();
 }

@@ -57,11 +57,11 @@ void myMainWindow::createNetDialog() {
     });
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
-            &QPushButton::clicked, liveView, &LiveView::do_main_clearWall);
+            &QPushButton::clicked, &liveView->walls(), &WallLayer::do_main_clearWall);
     // Another peer or client is another radar: a new current link.
     for (const auto changed :
          {&QmyNetPortDialog::udp_client_change, &QmyNetPortDialog::client_change}) {
-        connect(_NetDialog, changed, liveView, &LiveView::do_main_clearWall);
+        connect(_NetDialog, changed, &liveView->walls(), &WallLayer::do_main_clearWall);
         connect(_NetDialog, changed, this, &myMainWindow::do_portTypeChange);
     }
     _NetDialog->initUI();
@@ -89,7 +89,7 @@ void myMainWindow::createSerialDialog() {
     connect(serialLink, &SerialLink::opened, this, &myMainWindow::showSerialLinkOpened);
     connect(serialLink, &SerialLink::closed, this, &myMainWindow::showSerialLinkClosed);
     connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
-            &QPushButton::clicked, liveView, &LiveView::do_main_clearWall);
+            &QPushButton::clicked, &liveView->walls(), &WallLayer::do_main_clearWall);
 }
 
 void myMainWindow::on_act_Plot_triggered() {
@@ -104,10 +104,11 @@ PlotOptionsWindow& myMainWindow::plotOptionsWindow() {
 
 void myMainWindow::createOptionWindow() {
     const auto& registry = globalVarManeger::instance();
-    auto* options = new QmyOption(liveView->chartView(), &liveView->shapes(), this);
+    auto* options = new QmyOption(liveView->chartView(), &liveView->walls().shapes(), this);
     options->setLink(registry.curProtocol, registry.radarAddressUi);
     options->initUi();
-    connect(options, &QmyOption::setChartPress, liveView, &LiveView::do_changeWallLabelPos);
+    connect(options, &QmyOption::setChartPress, &liveView->walls(),
+            &WallLayer::do_changeWallLabelPos);
     _optionDialog = options;
 }
 
@@ -144,18 +145,20 @@ void myMainWindow::placeBesideThisWindow(QWidget* window) const {
 void myMainWindow::createParameterDialog() {
     const auto& registry = globalVarManeger::instance();
     auto* dialog = new QmyParmDialog(this);
-    dialog->setWallDict(&liveView->shapes());
+    dialog->setWallDict(&liveView->walls().shapes());
     dialog->setLink(registry.curProtocol, registry.radarAddressUi);
-    dialog->setTempPen(&liveView->drawingPens());
+    dialog->setTempPen(&liveView->walls().drawingPens());
     dialog->initUi();
     connect(dialog, &QmyParmDialog::increaseTime, this, &myMainWindow::do_upgradeDeltaTime);
     // The new shape must exist before the dialog goes on.
-    connect(dialog, &QmyParmDialog::enterPlotMode, liveView, &LiveView::add_wall,
+    connect(dialog, &QmyParmDialog::enterPlotMode, &liveView->walls(), &WallLayer::add_wall,
             Qt::DirectConnection);
-    connect(dialog, &QmyParmDialog::exitPlotMode, liveView, &LiveView::do_restoreSeriesPen);
+    connect(dialog, &QmyParmDialog::exitPlotMode, &liveView->walls(),
+            &WallLayer::do_restoreSeriesPen);
     connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::getRadarInfo);
-    connect(liveView, &LiveView::XYseriesPressd, dialog, &QmyParmDialog::do_changeNumBySeries);
-    connect(liveView, &LiveView::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
+    connect(&liveView->walls(), &WallLayer::XYseriesPressd, dialog,
+            &QmyParmDialog::do_changeNumBySeries);
+    connect(&liveView->walls(), &WallLayer::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
     connect(this, &myMainWindow::RadarWallSet, dialog, &QmyParmDialog::do_SetRestoreFlag);
     connect(anlyMorvikThread->worker(), &processMorvikData::factorRcv, dialog,
             &QmyParmDialog::do_updataUi);

@@ -253,7 +253,8 @@ void myMainWindow::feedLiveView() {
     connect(decoder, &processMorvikData::breath, &radars,
             [&radars](const BreathRecord& record) { radars.noteReport(record.address); });
     connect(decoder, &processMorvikData::timeGet, liveView, &LiveView::do_getTarTime);
-    connect(decoder, &processMorvikData::areaOrLineRcv, liveView, &LiveView::plotRcvedWall);
+    connect(decoder, &processMorvikData::areaOrLineRcv, &liveView->walls(),
+            &WallLayer::plotRcvedWall);
     connect(&radars, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
     connect(&radars, &RadarsOnLink::shownRadarsChanged, this, &myMainWindow::followShownRadars);
     liveView->setSources(
@@ -320,7 +321,7 @@ void myMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void myMainWindow::resizeEvent(QResizeEvent* event) {
-    liveView->do_changeWallLabelPos();
+    liveView->walls().do_changeWallLabelPos();
     QMainWindow::resizeEvent(event);
     // A docked counts panel takes its room from the window's, which the group boxes leave it.
     const QSize room = size() - dockedCountsPanelRoom();

@@ -39,7 +39,7 @@ void myMainWindow::on_act_WalkTest_triggered() {
         createWalkTestDialog();
         placeBesideThisWindow(_walkTestDialog);
     }
-    _walkTestDialog->offerZones(zonesOnChart(liveView->shapes()));
+    _walkTestDialog->offerZones(zonesOnChart(liveView->walls().shapes()));
     _walkTestDialog->show();
     _walkTestDialog->raise();
     _walkTestDialog->activateWindow();

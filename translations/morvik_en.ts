@@ -615,14 +615,6 @@ Last reconnection: %1</translation>
         <source>区域统计信息</source>
         <translation>Area counts</translation>
     </message>
-    <message>
-        <source>线%1</source>
-        <translation>Line %1</translation>
-    </message>
-    <message>
-        <source>区域%1</source>
-        <translation>Area %1</translation>
-    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1130,6 +1122,17 @@ The chosen radar receives every command, and the target table, the area counts a
     <message>
         <source>离开</source>
         <translation>Leaving</translation>
+    </message>
+</context>
+<context>
+    <name>WallLayer</name>
+    <message>
+        <source>线%1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>区域%1</source>
+        <translation>Area %1</translation>
     </message>
 </context>
 <context>

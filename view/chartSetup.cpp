@@ -6,6 +6,7 @@
 #include "plot_view.h"
 #include "repaintPacer.h"
 #include "trackLayer.h"
+#include "wallLayer.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -26,8 +27,7 @@ constexpr int kRowsKeptInSight = 3;
 // The boxes end this much lower at most than the live view (the main window places them in its
 // resizeEvent).
 constexpr int kBoxesBeyondCentral = 10;
-constexpr qreal kLabelZ = 999;              // above every series and the tracks
-constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
+constexpr qreal kTrackLayerZ = ChartAxes::kLabelZ - 1; // above every series
 // Twenty-five repaints a second, the rate at which motion looks smooth: reports from several
 // radars at up to 20 a second each are shown together instead of costing a repaint each.
 constexpr std::chrono::milliseconds kChartRepaintInterval(40);
@@ -35,16 +35,17 @@ constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 } // namespace
 
 void LiveView::set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout) {
-    chart_ = new QChart;
+    QChart* chart_ = new QChart;
     chart_->legend()->hide();
-    Xaix = new QValueAxis(chart_);
+    auto* Xaix = new QValueAxis(chart_);
     Xaix->setRange(-20, 20);
     Xaix->setTickCount(10);
-    Yaix = new QValueAxis(chart_);
+    auto* Yaix = new QValueAxis(chart_);
     Yaix->setRange(0, 31);
     Yaix->setTickCount(10);
     chart_->addAxis(Xaix, Qt::AlignBottom);
     chart_->addAxis(Yaix, Qt::AlignLeft);
+    chartAxes = {chart_, Xaix, Yaix};
 
     // QChart converts between pixels and values through its first series, so the first series
     // is one that never changes and carries the axes.
@@ -53,7 +54,8 @@ void LiveView::set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout) {
     base->setBorderColor(Qt::black);
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    addToChart(base);
+    chartAxes.add(base);
+    walls_ = new WallLayer(chartAxes, this);
     trackLayer_ = new TrackLayer(chart_);
     trackLayer_->setZValue(kTrackLayerZ);
     connect(chart_, &QChart::plotAreaChanged, this, [this] { trackLayer_->followPlotArea(); });
@@ -79,24 +81,8 @@ void LiveView::set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout) {
 }
 
 void LiveView::do_placeChartLabels() {
-    placeWallLabels(LabelVisibility::Keep);
+    walls_->placeLabels();
     placeTargetLabels();
-}
-
-void LiveView::addToChart(QAbstractSeries* series) {
-    chart_->addSeries(series);
-    series->attachAxis(Xaix);
-    series->attachAxis(Yaix);
-}
-
-QGraphicsSimpleTextItem* LiveView::newChartLabel(const QString& text) {
-    auto* label = new QGraphicsSimpleTextItem(text, chart_);
-    QFont font = label->font();
-    font.setPointSize(12);
-    font.setBold(true);
-    label->setFont(font);
-    label->setZValue(kLabelZ);
-    return label;
 }
 
 void LiveView::set_TargetTable(QTableView* table) {

@@ -26,19 +26,20 @@ void LiveView::takeOver(const FormParts& parts, RadarChooser* chooser) {
         targetTable.blankRows(0);
         tableBlank = true;
     });
-    connect(Plot_View, &plot_view::PointChange, this, &LiveView::do_plot_point);
-    connect(Plot_View, &plot_view::CursorMove, this, &LiveView::do_plot_wall2);
+    connect(Plot_View, &plot_view::PointChange, walls_, &WallLayer::do_plot_point);
+    connect(Plot_View, &plot_view::CursorMove, walls_, &WallLayer::do_plot_wall2);
 }
 
 void LiveView::setSources(LiveViewSources given) {
     sources = std::move(given);
+    walls_->setSources(sources);
 }
 
 void LiveView::changeEvent(QEvent* event) {
     // The window's form has given the counts box its own title again by now: a widget hears of
     // a new language after its parent.
     if (event->type() == QEvent::LanguageChange && radarsOnLink) {
-        nameWallsAgain();
+        walls_->nameWallsAgain();
         followShownRadars();
     }
     QWidget::changeEvent(event);

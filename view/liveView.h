@@ -9,19 +9,20 @@
 //   view/displayTick.cpp   the display tick: fading tracks, the blanking of the table, the
 //                          release of the track slots of radars fallen silent; the refresh
 //                          time they go by (view/refreshTime.*, a value of its own)
-//   view/wallView.cpp      areas and trigger lines on the chart, their labels and presses
-//   view/wallDrawing.cpp   drawing a new area or line with the mouse
+//
+// Its units of their own: the areas and lines on the chart (view/wallLayer.*), the chart with
+// its axes (view/chartAxes.*), the track layer, the target table, the radars on the link with
+// their count labels, the refresh time.
 
-#include "chartClasses.h"
+#include "chartAxes.h"
 #include "morvik_records.h"
 #include "refreshTime.h"
 #include "targetTable.h"
 #include "trackSlot.h"
-#include "wallDict.h"
+#include "wallLayer.h"
 
 #include <QList>
 #include <QMap>
-#include <QPointF>
 #include <QVector>
 #include <QWidget>
 
@@ -29,7 +30,6 @@
 #include <optional>
 
 class QBoxLayout;
-class QGraphicsSimpleTextItem;
 class QGroupBox;
 class QLabel;
 class QStandardItemModel;
@@ -39,33 +39,11 @@ class RadarsOnLink;
 class TrackLayer;
 class plot_view;
 
-// The shape the area editor draws while in plot mode: whose it is, and whether an area (four
-// corners) or a trigger line (two ends).
-struct DrawnShape {
-    AreaLineKey key;
-    bool area = true;
-};
-
-// What the plot options window chooses for the labels: the extended target labels, and the
-// mirrored axes, which decide on which vertex the area labels sit.
-struct LabelOptions {
-    bool moreInfo = false;
-    bool xMirrored = false;
-    bool yMirrored = false;
-};
-
-// What the live view reads, when it needs it, of the windows that shape what it shows: the plot
-// options window and the area editor. Either may not exist yet: nothing then.
-struct LiveViewSources {
-    std::function<std::optional<LabelOptions>()> labelOptions;
-    std::function<std::optional<DrawnShape>()> drawnShape;
-};
-
 // The live view of the radars on one link: the chart with the targets' tracks, markers and
 // labels and the radars' areas and lines, the target table and the count labels. It is fed
-// records and settings through its slots, and tells of presses on shapes and of the shape being
-// drawn through its signals. Each radar heard has its own track slots and shapes; the table and
-// the count labels show the radar chosen in the chooser it is given.
+// records and settings through its slots and those of its wall layer, which tells of presses on
+// shapes and of the shape being drawn. Each radar heard has its own track slots and shapes; the
+// table and the count labels show the radar chosen in the chooser it is given.
 class LiveView : public QWidget {
     Q_OBJECT
 public:
@@ -87,10 +65,10 @@ public:
     void takeOver(const FormParts& parts, RadarChooser* chooser);
     void setSources(LiveViewSources sources);
 
-    // The chart; every series is attached to Xaix and Yaix.
-    QChart* chart() const { return chart_; }
-    QValueAxis* xAxis() const { return Xaix; }
-    QValueAxis* yAxis() const { return Yaix; }
+    // The chart; every series is attached to its two axes.
+    QChart* chart() const { return chartAxes.chart; }
+    QValueAxis* xAxis() const { return chartAxes.x; }
+    QValueAxis* yAxis() const { return chartAxes.y; }
     plot_view* chartView() const { return Plot_View; }
     TrackLayer* trackLayer() const { return trackLayer_; }
     QStandardItemModel* targetModel() const { return itemModel; }
@@ -98,15 +76,10 @@ public:
     // The radars heard on the link and the one commanded: what names, colours and shows them.
     RadarsOnLink& radars() const { return *radarsOnLink; }
     const QList<QLabel*>& countLabels() const { return labelList; }
-    // The areas and lines of every radar, and the pens of a shape being drawn, which the plot
-    // options window and the area editor share.
-    WallDict& shapes() { return wall_dict; }
-    PenPair& drawingPens() { return tempPen; }
+    // The areas and lines of every radar.
+    WallLayer& walls() const { return *walls_; }
     qint64 refreshTime() const { return refresh.periodMs(); }
     int extraDelay() const { return refresh.extraDelayMs(); }
-
-    // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
-    void adjust_point(QPointF& point, const WallEntry& entry) const;
     // Brings the targets reported since the last call onto the chart and, ten times a second at
     // most, into the table, just before the chart repaints; returns whether it changed the chart.
     bool showPendingTargets();
@@ -126,25 +99,8 @@ public slots:
     void do_getTarTime(const ReportTimeRecord& record);
     void takeTargetReportCode(quint16 code);
     int do_upgradeDeltaTime(bool up);
-
-    // Areas and trigger lines on the chart.
-    void add_wall(const AreaLineKey& key);
-    void plotRcvedWall(const AreaLineRecord& record);
-    void do_changeWallLabelPos();
     // Puts every area, line and target label back on its point after the plot area changed.
     void do_placeChartLabels();
-    void do_plot_point(const QPointF& point);
-    void do_plot_wall2(const QPointF& cursor);
-    void do_restoreSeriesPen(const AreaLineKey& key);
-    void wallScatterPressed(const QPointF& point);
-    void wallLinePressed(const QPointF& point);
-    void do_main_clearWall();
-
-signals:
-    // A shape on the chart has been pressed.
-    void XYseriesPressd(const AreaLineKey& key);
-    // The vertices of the shape being drawn followed by the cursor.
-    void pointsSend(const QVector<QPointF>& points);
 
 protected:
     // A new language: the shapes' labels and the counts box's title.
@@ -154,9 +110,6 @@ private:
     void set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout);
     void set_TargetTable(QTableView* table);
     void keepTableRowsInSight(QTableView* table);
-    void addToChart(QAbstractSeries* series);
-    // A label above every series, in the bold 12-point font of the chart's labels.
-    QGraphicsSimpleTextItem* newChartLabel(const QString& text);
 
     // The 32 track slots of a radar.
     void addRadarPath(quint16 address);
@@ -176,26 +129,10 @@ private:
     void fadeTracks();
     void releaseSilentRadars();
 
-    enum class LabelVisibility { Keep, Show };
-    void placeWallLabels(LabelVisibility visibility);
-    // The label of an area or line: "区域N" or "线N" in the current language; again for every
-    // shape when the language changes.
-    static void nameWall(QGraphicsSimpleTextItem& label, int number, bool line);
-    void nameWallsAgain();
-    WallEntry* wallEntry(const AreaLineKey& key);
-    // The shape that the area editor's plot mode draws, if any.
-    std::optional<DrawnShape> drawnShape() const;
-    void placeAreaCorner(WallEntry& entry, QPointF corner);
-    void placeLineEnd(WallEntry& entry, const QPointF& end);
-    void addVertex(WallEntry& entry, const QPointF& vertex);
-    void emitPressedShape(const QObject* series);
-
     LiveViewSources sources;
     QGroupBox* countsBox = nullptr;
 
-    QChart* chart_ = nullptr;
-    QValueAxis* Xaix = nullptr;
-    QValueAxis* Yaix = nullptr;
+    ChartAxes chartAxes;
     plot_view* Plot_View = nullptr;
     TrackLayer* trackLayer_ = nullptr;       // the targets' tracks and markers, over every series
     QStandardItemModel* itemModel = nullptr; // the target table
@@ -203,8 +140,7 @@ private:
     QMap<quint16, QVector<TrackSlot>> radar_path;
     RadarsOnLink* radarsOnLink = nullptr;
     QList<QLabel*> labelList;
-    WallDict wall_dict;
-    PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
+    WallLayer* walls_ = nullptr;
 
     // Display state.
     RefreshTime refresh;

@@ -37,7 +37,7 @@ void LiveView::addRadarPath(quint16 address) {
     for (int id = 0; id < kSlotsPerRadar; ++id) {
         TrackSlot& slot = trackSlots[id];
         slot.shown = trackLayer_->addTrack(trackColor(radarsOnLink->familyOf(address), id));
-        slot.label = newChartLabel(QString());
+        slot.label = chartAxes.newLabel(QString());
         // Nothing to show yet: the slot starts as a faded one, which costs nothing.
         slot.label->hide();
         slot.faded = true;
@@ -116,7 +116,7 @@ bool LiveView::showPendingTargets() {
 
 void LiveView::showTarget(TrackSlot& slot, const QString& radarPrefix) {
     trackLayer_->show(slot.shown, slot.positions);
-    slot.label->setPos(chart_->mapToPosition(slot.positions.last()) + kLabelOffset);
+    slot.label->setPos(chartAxes.chart->mapToPosition(slot.positions.last()) + kLabelOffset);
     slot.label->setText(radarPrefix + slot.labelText);
     slot.label->show();
     slot.pending = false;
@@ -126,7 +126,7 @@ void LiveView::placeTargetLabels() {
     for (const QVector<TrackSlot>& trackSlots : qAsConst(radar_path)) {
         for (const TrackSlot& slot : trackSlots) {
             if (!slot.shown->isEmpty())
-                slot.label->setPos(chart_->mapToPosition(slot.shown->positions().last()) +
+                slot.label->setPos(chartAxes.chart->mapToPosition(slot.shown->positions().last()) +
                                    kLabelOffset);
         }
     }

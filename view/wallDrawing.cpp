@@ -1,7 +1,7 @@
 // Drawing an area or a trigger line with the mouse while the area editor is in plot mode:
 // rounding, snapping, the refusal of self-crossing areas, the rubber band and the drawing pen.
 
-#include "liveView.h"
+#include "wallLayer.h"
 
 #include "chartClasses.h"
 #include "seriesPoints.h"
@@ -27,11 +27,11 @@ QPointF roundedToDecimetre(const QPointF& point) {
 
 } // namespace
 
-std::optional<DrawnShape> LiveView::drawnShape() const {
+std::optional<DrawnShape> WallLayer::drawnShape() const {
     return sources.drawnShape ? sources.drawnShape() : std::nullopt;
 }
 
-void LiveView::do_plot_point(const QPointF& point) {
+void WallLayer::do_plot_point(const QPointF& point) {
     const auto drawn = drawnShape();
     WallEntry* entry = drawn ? wallEntry(drawn->key) : nullptr;
     if (!entry)
@@ -42,7 +42,7 @@ void LiveView::do_plot_point(const QPointF& point) {
         placeLineEnd(*entry, roundedToDecimetre(point));
 }
 
-void LiveView::placeAreaCorner(WallEntry& entry, QPointF corner) {
+void WallLayer::placeAreaCorner(WallEntry& entry, QPointF corner) {
     adjust_point(corner, entry);
     QVector<QPointF> corners = seriesPoints(entry.points);
     if (corners.size() < kAreaCorners - 1) {
@@ -58,12 +58,12 @@ void LiveView::placeAreaCorner(WallEntry& entry, QPointF corner) {
     entry.outline->replace(corners + QVector<QPointF>{corners.first()});
 }
 
-void LiveView::placeLineEnd(WallEntry& entry, const QPointF& end) {
+void WallLayer::placeLineEnd(WallEntry& entry, const QPointF& end) {
     if (entry.points->count() < kLineEnds)
         addVertex(entry, end);
 }
 
-void LiveView::addVertex(WallEntry& entry, const QPointF& vertex) {
+void WallLayer::addVertex(WallEntry& entry, const QPointF& vertex) {
     QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty()) {
         tempPen[0] = entry.outline->pen();
@@ -74,7 +74,7 @@ void LiveView::addVertex(WallEntry& entry, const QPointF& vertex) {
     entry.outline->replace(vertices);
 }
 
-void LiveView::do_plot_wall2(const QPointF& cursor) {
+void WallLayer::do_plot_wall2(const QPointF& cursor) {
     const auto drawn = drawnShape();
     WallEntry* entry = drawn ? wallEntry(drawn->key) : nullptr;
     if (!entry)
@@ -91,18 +91,18 @@ void LiveView::do_plot_wall2(const QPointF& cursor) {
     entry->outline->replace(band);
 }
 
-void LiveView::do_restoreSeriesPen(const AreaLineKey& key) {
+void WallLayer::do_restoreSeriesPen(const AreaLineKey& key) {
     if (WallEntry* entry = wallEntry(key))
         entry->outline->setPen(tempPen[0]);
 }
 
-void LiveView::adjust_point(QPointF& point, const WallEntry& entry) const {
+void WallLayer::adjust_point(QPointF& point, const WallEntry& entry) const {
     point = roundedToDecimetre(point);
     const QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty())
         return;
-    const double mX = kSnapShare * Xaix->max();
-    const double mY = kSnapShare * Yaix->max();
+    const double mX = kSnapShare * axes.x->max();
+    const double mY = kSnapShare * axes.y->max();
     // A click close to a corner in both directions is meant where it is.
     const bool nearCorner = std::any_of(vertices.cbegin(), vertices.cend(), [&](const QPointF& v) {
         return std::abs(point.x() - v.x()) <= mX && std::abs(point.y() - v.y()) <= mY;

@@ -179,9 +179,9 @@ void tst_e2e_console_sim::verifyRadarField(const QString& link) {
 
 void tst_e2e_console_sim::verifyAreasOnTheChart() {
     // The simulator's factory zones: area 0 and trigger line 1; the other numbers are unused.
-    QTRY_COMPARE_WITH_TIMEOUT(window->view().shapes().value(kRadarAddress).keys(),
+    QTRY_COMPARE_WITH_TIMEOUT(window->view().walls().shapes().value(kRadarAddress).keys(),
                               (QList<int>{0, 1}), kTimeoutMs);
-    const QMap<int, WallEntry> shapes = window->view().shapes().value(kRadarAddress);
+    const QMap<int, WallEntry> shapes = window->view().walls().shapes().value(kRadarAddress);
     QCOMPARE(seriesPoints(shapes[0].outline),
              (QVector<QPointF>{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}, {-2.5, 2.0}}));
     QCOMPARE(shapes[0].label->text(), QStringLiteral("区域0"));

@@ -166,7 +166,8 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     const QVector<QPointF> corners{{-4, 1}, {4, 1}, {4, 9.5}, {-4, 9.5}};
     for (const QPointF& corner : corners)
         clickOnTheChart(corner);
-    QCOMPARE(seriesPoints(window->view().shapes()[kRadarAddress][kNewArea].points), corners);
+    QCOMPARE(seriesPoints(window->view().walls().shapes()[kRadarAddress][kNewArea].points),
+             corners);
     click("pushButton_SetRadarArea");
     expected << "3101 02 02 d8 ff 0a 00 28 00 0a 00 28 00 5f 00 d8 ff 5f 00"
              << "1702 02 05 00";
@@ -178,9 +179,10 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     expected << "0188 00"
              << "8000" << kAreaPageRead.mid(0, 6);
     QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(window->view().shapes()[kRadarAddress][kNewArea].points->count(), 4,
-                              kTimeoutMs);
-    QCOMPARE(seriesPoints(window->view().shapes()[kRadarAddress][kNewArea].points), corners);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->view().walls().shapes()[kRadarAddress][kNewArea].points->count(), 4, kTimeoutMs);
+    QCOMPARE(seriesPoints(window->view().walls().shapes()[kRadarAddress][kNewArea].points),
+             corners);
 
     // Output on again, and the radar counts the people in the new area.
     click("pushButton_enterSettingMode");
@@ -200,7 +202,7 @@ void tst_e2e_parameters::anAreaTheRadarRefusesIsNotShown() {
     click("pushButton_enterSettingMode");
     QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
                               QStringLiteral("退出设置模式"), kTimeoutMs);
-    const auto& shapes = window->view().shapes()[kRadarAddress];
+    const auto& shapes = window->view().walls().shapes()[kRadarAddress];
     QTRY_VERIFY_WITH_TIMEOUT(shapes.contains(0) && shapes[0].points->count() == 4, kTimeoutMs);
     const QVector<QPointF> area0 = seriesPoints(shapes[0].points);
 

@@ -87,8 +87,8 @@ void tst_chart_picture::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->openOptions();
-    window->view().plotRcvedWall(shape(2, 2, {{1, 1}, {8, 1.5}, {9, 12}, {0.5, 10}}));
-    window->view().plotRcvedWall(shape(3, 1, {{-12, 20}, {-2, 24}}));
+    window->view().walls().plotRcvedWall(shape(2, 2, {{1, 1}, {8, 1.5}, {9, 12}, {0.5, 10}}));
+    window->view().walls().plotRcvedWall(shape(3, 1, {{-12, 20}, {-2, 24}}));
     steps = 0;
     for (int step = 0; step < 30; ++step)
         report(step);
@@ -99,8 +99,8 @@ void tst_chart_picture::startDrawing() {
     dialog.plotMode = true;
     dialog.drawnShape = {1, 5};
     window->_paramDialog = &dialog;
-    window->view().add_wall({1, 5});
-    window->view().do_plot_point({-10, 5});
+    window->view().walls().add_wall({1, 5});
+    window->view().walls().do_plot_point({-10, 5});
 }
 
 void tst_chart_picture::cleanup() {
@@ -137,18 +137,18 @@ void tst_chart_picture::looksAsAWholePaintAfterEveryChange_data() {
         optionsChild<QCheckBox>(w, "checkBox_showAreaNum")->click();
     }) << false << false;
     QTest::newRow("shape added") << Change([](TestWindow& w) {
-        w.view().plotRcvedWall(shape(4, 1, {{5, 25}, {15, 22}}));
+        w.view().walls().plotRcvedWall(shape(4, 1, {{5, 25}, {15, 22}}));
     }) << true << false;
     QTest::newRow("shape changed") << Change([](TestWindow& w) {
-        w.view().plotRcvedWall(shape(2, 2, {{2, 2}, {10, 2}, {10, 9}, {2, 9}}));
+        w.view().walls().plotRcvedWall(shape(2, 2, {{2, 2}, {10, 2}, {10, 9}, {2, 9}}));
     }) << true << false;
     QTest::newRow("shapes removed")
-        << Change([](TestWindow& w) { w.view().do_main_clearWall(); }) << true << false;
+        << Change([](TestWindow& w) { w.view().walls().do_main_clearWall(); }) << true << false;
     QTest::newRow("corner placed with the mouse") << Change([](TestWindow& w) {
-        w.view().do_plot_point({-4, 8});
+        w.view().walls().do_plot_point({-4, 8});
     }) << true << true;
     QTest::newRow("rubber band follows the cursor") << Change([](TestWindow& w) {
-        w.view().do_plot_wall2({-4, 8});
+        w.view().walls().do_plot_wall2({-4, 8});
     }) << true << true;
     QTest::newRow("x range") << Change([](TestWindow& w) {
         optionsChild<QSpinBox>(w, "spinBox_X")->setValue(12);

@@ -48,7 +48,7 @@ private slots:
     void clearingQueuesItsFrames();
 
 private:
-    WallEntry& entry(int number) { return window->view().shapes()[1][number]; }
+    WallEntry& entry(int number) { return window->view().walls().shapes()[1][number]; }
     template <typename Widget> Widget* find(const char* name) {
         return options->findChild<Widget*>(QString::fromLatin1(name));
     }
@@ -116,12 +116,12 @@ void tst_plot_options::axisRanges() {
              std::make_pair(0.0, 0.0));
 
     // Snapping follows the new X maximum: 0.6 m instead of 1.2 m.
-    window->view().add_wall({1, 0});
+    window->view().walls().add_wall({1, 0});
     entry(0).points->append(0, 0);
     for (const auto& [click, placed] : {std::make_pair(QPointF(0.5, 5), QPointF(0, 5)),
                                         std::make_pair(QPointF(0.7, 5), QPointF(0.7, 5))}) {
         QPointF point = click;
-        window->view().adjust_point(point, entry(0));
+        window->view().walls().adjust_point(point, entry(0));
         QCOMPARE(point, placed);
     }
 
@@ -133,7 +133,7 @@ void tst_plot_options::axisRanges() {
 }
 
 void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
-    window->view().plotRcvedWall(area(2, {1, 1}));
+    window->view().walls().plotRcvedWall(area(2, {1, 1}));
     QVERIFY(entry(2).label->isVisible());
     find<QCheckBox>("checkBox_showAreaNum")->click();
     QVERIFY(!entry(2).label->isVisible());
@@ -154,7 +154,7 @@ void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
 }
 
 void tst_plot_options::hidingAndShowingTheAreas() {
-    window->view().plotRcvedWall(area(2, {1, 1}));
+    window->view().walls().plotRcvedWall(area(2, {1, 1}));
     auto onChart = [this](const WallEntry& shape) {
         const auto series = window->view().chart()->series();
         return series.contains(shape.outline) && series.contains(shape.points);
@@ -163,8 +163,8 @@ void tst_plot_options::hidingAndShowingTheAreas() {
 
     showArea->click();
     QVERIFY(!onChart(entry(2)));
-    QVERIFY(entry(2).label->isVisible());          // labels stay as they are
-    window->view().plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
+    QVERIFY(entry(2).label->isVisible());                  // labels stay as they are
+    window->view().walls().plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
     QVERIFY(onChart(entry(3)));
 
     showArea->click();

@@ -73,7 +73,7 @@ private slots:
     void openingTheSerialLinkClearsTheShapes();
 
 private:
-    WallEntry& entry(int number) { return window->view().shapes()[1][number]; }
+    WallEntry& entry(int number) { return window->view().walls().shapes()[1][number]; }
     // Puts the parameter dialog stand-in into plot mode for shape (1, number).
     void drawShape(int number, bool area);
     QPoint viewPixelOf(const QPointF& value);
@@ -97,7 +97,7 @@ void tst_wall_view::drawShape(int number, bool area) {
     dialog->plotArea = area;
     dialog->drawnShape = {1, number};
     window->_paramDialog = dialog.get();
-    window->view().add_wall({1, number});
+    window->view().walls().add_wall({1, number});
 }
 
 QPoint tst_wall_view::viewPixelOf(const QPointF& value) {
@@ -107,8 +107,8 @@ QPoint tst_wall_view::viewPixelOf(const QPointF& value) {
 
 void tst_wall_view::shapesReportedByTheRadar() {
     window->decode(kArea2Reply);
-    QTRY_VERIFY_WITH_TIMEOUT(window->view().shapes().value(1).contains(2), kTimeoutMs);
-    window->view().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    QTRY_VERIFY_WITH_TIMEOUT(window->view().walls().shapes().value(1).contains(2), kTimeoutMs);
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
 
     const WallEntry& area = entry(2);
     QCOMPARE(seriesPoints(area.points), kArea2);
@@ -133,8 +133,8 @@ void tst_wall_view::shapesReportedByTheRadar() {
 void tst_wall_view::aShapeReportedInPlotModeDoesNotAppear() {
     dialog->plotMode = true;
     window->_paramDialog = dialog.get();
-    window->view().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    QVERIFY(window->view().shapes().isEmpty());
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    QVERIFY(window->view().walls().shapes().isEmpty());
 }
 
 void tst_wall_view::areaCorners_data() {
@@ -160,7 +160,7 @@ void tst_wall_view::areaCorners() {
     QFETCH(Points, placed);
     drawShape(0, true);
     for (const QPointF& click : clicks)
-        window->view().do_plot_point(click);
+        window->view().walls().do_plot_point(click);
     QCOMPARE(seriesPoints(entry(0).points), placed);
     QCOMPARE(seriesPoints(entry(0).outline), placed.size() == 4 ? closed(placed) : placed);
 }
@@ -168,7 +168,7 @@ void tst_wall_view::areaCorners() {
 void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
     drawShape(1, false);
     for (const QPointF& click : Points{{1.04, 2.0}, {1.5, 9.0}, {5, 5}})
-        window->view().do_plot_point(click);
+        window->view().walls().do_plot_point(click);
     const Points ends{{1.0, 2.0}, {1.5, 9.0}};
     QCOMPARE(seriesPoints(entry(1).points), ends);
     QCOMPARE(seriesPoints(entry(1).outline), ends);
@@ -177,54 +177,54 @@ void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
 void tst_wall_view::theDrawingPenIsWornUntilPlotModeEnds() {
     drawShape(4, true);
     const QPen ownPen = entry(4).outline->pen();
-    window->view().do_plot_point({1, 1});
-    QCOMPARE(window->view().drawingPens()[0], ownPen);
+    window->view().walls().do_plot_point({1, 1});
+    QCOMPARE(window->view().walls().drawingPens()[0], ownPen);
     const QPen drawing = entry(4).outline->pen();
     QCOMPARE(drawing.color(), QColor(0, 0, 0));
     QCOMPARE(drawing.width(), 3);
     QCOMPARE(drawing.style(), Qt::DotLine);
-    window->view().do_plot_point({5, 5});
-    QCOMPARE(window->view().drawingPens()[0], ownPen); // saved at the first point only
+    window->view().walls().do_plot_point({5, 5});
+    QCOMPARE(window->view().walls().drawingPens()[0], ownPen); // saved at the first point only
 
-    window->view().do_restoreSeriesPen({1, 4});
+    window->view().walls().do_restoreSeriesPen({1, 4});
     QCOMPARE(entry(4).outline->pen(), ownPen);
 }
 
 void tst_wall_view::outsidePlotModeTheMouseChangesNothing() {
-    window->view().add_wall({1, 0});
-    window->view().do_plot_point({1, 1}); // no parameter dialog
+    window->view().walls().add_wall({1, 0});
+    window->view().walls().do_plot_point({1, 1}); // no parameter dialog
     window->_paramDialog = dialog.get();
-    window->view().do_plot_point({1, 1}); // not in plot mode
-    window->view().do_plot_wall2({1, 1});
+    window->view().walls().do_plot_point({1, 1}); // not in plot mode
+    window->view().walls().do_plot_wall2({1, 1});
     QCOMPARE(entry(0).points->count(), 0);
     QCOMPARE(entry(0).outline->count(), 0);
 
     drawShape(0, true);
     dialog->drawnShape = {1, 5}; // no entry for this shape
-    window->view().do_plot_point({1, 1});
-    window->view().do_plot_wall2({1, 1});
-    QVERIFY(!window->view().shapes()[1].contains(5));
+    window->view().walls().do_plot_point({1, 1});
+    window->view().walls().do_plot_wall2({1, 1});
+    QVERIFY(!window->view().walls().shapes()[1].contains(5));
 }
 
 void tst_wall_view::rubberBand() {
-    QSignalSpy sent(&window->view(), &LiveView::pointsSend);
+    QSignalSpy sent(&window->view().walls(), &WallLayer::pointsSend);
     drawShape(0, true);
     const Points corners{{0, 0}, {5, 0}, {5, 6}};
     for (const QPointF& corner : corners)
-        window->view().do_plot_point(corner);
+        window->view().walls().do_plot_point(corner);
     const QPointF cursor(2.25, 3.75);
-    window->view().do_plot_wall2(cursor);
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(sent.last().first().value<Points>(), corners + Points{cursor});
     QCOMPARE(seriesPoints(entry(0).outline), (corners + Points{cursor, corners.first()}));
 
-    window->view().do_plot_point({0, 6});
-    window->view().do_plot_wall2(cursor);
+    window->view().walls().do_plot_point({0, 6});
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(entry(0).outline->count(), 5); // complete: left as it is
     QCOMPARE(sent.last().first().value<Points>().size(), 5);
 
     drawShape(1, false);
-    window->view().do_plot_point({1, 1});
-    window->view().do_plot_wall2(cursor);
+    window->view().walls().do_plot_point({1, 1});
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(seriesPoints(entry(1).outline), (Points{{1, 1}, cursor}));
 }
 
@@ -269,10 +269,10 @@ void tst_wall_view::labelAnchorsFollowTheMirrorBoxes() {
     QFETCH(bool, mirrorX);
     QFETCH(bool, mirrorY);
     QFETCH(int, vertex);
-    window->view().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window->view().plotRcvedWall(areaOrLine(3, 1, lineEnds));
-    window->view().add_wall({1, 4}); // no vertices: skipped
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->view().walls().add_wall({1, 4}); // no vertices: skipped
     QmyOption* options = window->openOptions();
     if (mirrorX)
         options->findChild<QCheckBox*>(QStringLiteral("checkBox_Xreverse"))->click();
@@ -288,9 +288,9 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
     window->resize(900, 600);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->view().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window->view().plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, lineEnds));
     const QPointF target(4.5, 12);
     window->view().do_plot_radars(
         {1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
@@ -321,9 +321,9 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
 void tst_wall_view::pressingAShapeNamesIt() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->view().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window->view().plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
-    QSignalSpy pressed(&window->view(), &LiveView::XYseriesPressd);
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
+    QSignalSpy pressed(&window->view().walls(), &WallLayer::XYseriesPressd);
     QWidget* viewport = window->view().chartView()->viewport();
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, viewPixelOf(kArea2[2])); // a corner
@@ -339,8 +339,8 @@ void tst_wall_view::pressingAShapeNamesIt() {
 }
 
 void tst_wall_view::openingTheSerialLinkClearsTheShapes() {
-    window->view().plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window->view().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
     boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("打开失败"),
                   QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
 
