@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QSerialPortInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -79,6 +80,13 @@ QmyDialogSerial::~QmyDialogSerial() {
 void QmyDialogSerial::get_com_name(const QStringList& names) {
     ui->comb_SerialPort->clear();
     ui->comb_SerialPort->addItems(names);
+}
+
+void QmyDialogSerial::listAvailablePorts() {
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.portName();
+    get_com_name(names);
 }
 
 QStringList QmyDialogSerial::get_parm() const {

@@ -21,6 +21,8 @@ public:
 
     // Replaces the port list by these names, in this order.
     void get_com_name(const QStringList& names);
+    // Replaces the port list by the serial ports the system offers now.
+    void listAvailablePorts();
     // Port name, baud rate, parity, data bits and stop bits, as the combo boxes show them.
     QStringList get_parm() const;
     // Shows the port by name; a name the list lacks (a typed device path) becomes the box's text.

@@ -5,6 +5,7 @@
 #include "myMainWindow.h"
 
 #include "anlyMorvikData.h"
+#include "consoleStatusBar.h"
 #include "counterLabel.h"
 #include "diagnostic.h"
 #include "globalVarManeger.h"
@@ -75,17 +76,17 @@ qint64 myMainWindow::showPacketCounters() {
     const qint64 statistics = decoder->staCnt.loadRelaxed();
     const qint64 heartbeats = decoder->endCnt.loadRelaxed();
     total = targets + statistics + heartbeats;
-    statusLabel[0]->showText(tr("目标包:") + QString::number(targets));
-    statusLabel[1]->showText(tr("统计包:") + QString::number(statistics));
-    statusLabel[2]->showText(tr("心跳包:") + QString::number(heartbeats));
-    statusLabel[3]->showText(tr("总包:") + QString::number(total));
+    statusFields->packetCounters()[0]->showText(tr("目标包:") + QString::number(targets));
+    statusFields->packetCounters()[1]->showText(tr("统计包:") + QString::number(statistics));
+    statusFields->packetCounters()[2]->showText(tr("心跳包:") + QString::number(heartbeats));
+    statusFields->packetCounters()[3]->showText(tr("总包:") + QString::number(total));
     return targets;
 }
 
 void myMainWindow::on_BtnClear_clicked() {
     total = 0;
     anlyMorvikThread->worker()->resetCounters();
-    linkHealth->reset();
+    statusFields->linkHealth().reset();
 }
 
 void myMainWindow::getRealTime() {

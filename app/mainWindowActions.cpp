@@ -9,16 +9,19 @@
 #include "anlyMorvikData.h"
 #include "commandScheduler.h"
 #include "configReview.h"
+#include "consoleStatusBar.h"
 #include "countsModel.h"
 #include "countsPanel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
+#include "linkStateView.h"
 #include "liveView.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
 #include "myDialogParm.h"
 #include "myOption.h"
 #include "plot_view.h"
+#include "radarCommands.h"
 #include "radarSession.h"
 #include "runExporter.h"
 #include "ui_QW_Mainwindow.h"
@@ -27,8 +30,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QSerialPortInfo>
 
 void myMainWindow::on_act_Net_triggered() {
     if (!_NetDialog)
@@ -40,16 +41,17 @@ void myMainWindow::createNetDialog() {
     _NetDialog = new QmyNetPortDialog(this);
     NetAssistant* worker = netThread->assistant();
     _NetDialog->NetPort = worker;
-    connect(worker, &NetAssistant::opened, this,
-            [this](NetMode, const QString& description) { showNetLinkOpened(description); });
-    connect(worker, &NetAssistant::aboutToClose, this, &myMainWindow::releaseRadarOutput);
-    connect(worker, &NetAssistant::closed, this, &myMainWindow::showNetLinkClosed);
-    connect(_NetDialog, &QmyNetPortDialog::linkUsable, this, &myMainWindow::setLinkActionsEnabled);
-    connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
-    connect(worker, &NetAssistant::reconnected, linkHealth, &LinkHealth::countReconnection);
-    connect(worker, &NetAssistant::redescribed, this, [this](const QString& description) {
-        showDevice([description] { return description; });
+    connect(worker, &NetAssistant::opened, this, [this](NetMode, const QString& description) {
+        linkState->showNetLinkOpened(description);
     });
+    connect(worker, &NetAssistant::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
+    connect(worker, &NetAssistant::closed, linkState, &LinkStateView::showNetLinkClosed);
+    connect(_NetDialog, &QmyNetPortDialog::linkUsable, linkState,
+            &LinkStateView::setLinkActionsEnabled);
+    connect(worker, &NetAssistant::net_open, this, &myMainWindow::do_portTypeChange);
+    connect(worker, &NetAssistant::reconnected, &statusFields->linkHealth(),
+            &LinkHealth::countReconnection);
+    connect(worker, &NetAssistant::redescribed, linkState, &LinkStateView::showNetLinkDescription);
     // A transfer does not wait for a radar whose connection is gone.
     connect(worker, &NetAssistant::connectionLost, this, [this] {
         if (_upgradeDialog)
@@ -70,24 +72,18 @@ void myMainWindow::createNetDialog() {
 void myMainWindow::on_act_Serial_triggered() {
     if (!_SerialDialog)
         createSerialDialog();
-    _SerialDialog->get_com_name(availableSerialPorts());
+    _SerialDialog->listAvailablePorts();
     if (serialLink->isOpen())
         _SerialDialog->selectPort(serialLink->portName());
     _SerialDialog->exec();
 }
 
-QStringList myMainWindow::availableSerialPorts() {
-    QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        names << port.portName();
-    return names;
-}
-
 void myMainWindow::createSerialDialog() {
     _SerialDialog = new QmyDialogSerial(this);
     _SerialDialog->setSerial(serialLink);
-    connect(serialLink, &SerialLink::opened, this, &myMainWindow::showSerialLinkOpened);
-    connect(serialLink, &SerialLink::closed, this, &myMainWindow::showSerialLinkClosed);
+    connect(serialLink, &SerialLink::opened, linkState,
+            [this] { linkState->showSerialLinkOpened(_SerialDialog->spinBox_radarAddress()); });
+    connect(serialLink, &SerialLink::closed, linkState, &LinkStateView::showSerialLinkClosed);
     connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
             &QPushButton::clicked, &liveView->walls(), &WallLayer::do_main_clearWall);
 }
@@ -115,31 +111,10 @@ void myMainWindow::createOptionWindow() {
 void myMainWindow::on_act_SetParm_triggered() {
     if (!_paramDialog) {
         createParameterDialog();
-        placeBesideThisWindow(_paramDialog->widget());
+        // The engineer draws on the chart while the dialog is open: it should not cover it.
+        placeBesideWindow(*this, *_paramDialog->widget());
     }
     _paramDialog->widget()->show();
-}
-
-// Needs no link: the run file is there from the start.
-void myMainWindow::on_act_ExportRun_triggered() {
-    runExporter->exportCurrentRun();
-}
-
-void myMainWindow::placeBesideThisWindow(QWidget* window) const {
-    // The engineer draws on the chart while the window is open: it should not cover it.
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    // A window gets its frame when first shown; it will be framed like this one.
-    const QRect framed = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - framed.left(), inner.top() - framed.top(),
-                         framed.right() - inner.right(), framed.bottom() - inner.bottom());
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const auto place = placeBeside(framed, window->size() + frameSize,
-                                   window->minimumSize() + frameSize, shownOn->availableGeometry());
-    if (place)
-        window->setGeometry(place->marginsRemoved(frame));
 }
 
 void myMainWindow::createParameterDialog() {
@@ -155,7 +130,7 @@ void myMainWindow::createParameterDialog() {
             Qt::DirectConnection);
     connect(dialog, &QmyParmDialog::exitPlotMode, &liveView->walls(),
             &WallLayer::do_restoreSeriesPen);
-    connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::getRadarInfo);
+    connect(dialog, &QmyParmDialog::exitPlotMode, commands, &RadarCommands::readBasicSettings);
     connect(&liveView->walls(), &WallLayer::XYseriesPressd, dialog,
             &QmyParmDialog::do_changeNumBySeries);
     connect(&liveView->walls(), &WallLayer::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
@@ -169,7 +144,8 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) || !requireOpenLink())
+    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) ||
+        !commands->requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
@@ -177,7 +153,7 @@ void myMainWindow::on_act_Upgrade_triggered() {
     // lets the radar go, and the start asks the radar again.
     if (!_upgradeDialog->isAborting()) {
         globalVarManeger::instance().curProtocol->expectUpgrade();
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
     }
     _upgradeDialog->startAfresh();
     _upgradeDialog->showModally();
@@ -194,46 +170,33 @@ void myMainWindow::createUpgradeDialog() {
             &CommandScheduler::forwardUpgradePackets);
     // An upgrade that did not complete lets the radar go; a new start asks it again.
     connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
-        if (linkIsOpen())
+        if (commands->linkIsOpen())
             globalVarManeger::instance().curProtocol->frame_buf.put(
-                morvik_Protocol::frame_startOutput(currentAddress()));
+                morvik_Protocol::frame_startOutput(registryLink.address()));
     });
     connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (!linkIsOpen())
+        if (!commands->linkIsOpen())
             return;
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
+        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
         globalVarManeger::instance().curProtocol->expectUpgrade();
     });
     _upgradeDialog = new UpgradeDialogWindow(dialog);
     attachUpgradeWindow(globalVarManeger::instance().curProtocol);
 }
 
+void myMainWindow::showUpgradeEnded() {
+    if (_upgradeDialog)
+        _upgradeDialog->appendText(tr("！！！升级结束！！！"));
+}
+
+void myMainWindow::showUpgradeCommandSent() {
+    if (_upgradeDialog)
+        MessageBoxes::information(this, tr("成功"), tr("升级指令已发送"));
+}
+
 void myMainWindow::on_act_GetVersion_triggered() {
     MessageBoxes::information(this, tr("关于"),
                               windowTitle() + tr("\n版本 ") + QStringLiteral(MORVIK_VERSION));
-}
-
-void myMainWindow::on_reStoreRadar_clicked() {
-    queueAfterStopOutput(tr("重启雷达"), tr("是否重启雷达"), &morvik_Protocol::frame_RetoreRadar);
-}
-
-void myMainWindow::on_reStoreWIFi_clicked() {
-    queueAfterStopOutput(tr("恢复WiFi"), tr("是否恢复WiFi"), &morvik_Protocol::frame_RetoreWifi);
-}
-
-bool myMainWindow::queueAfterStopOutput(const QString& title, const QString& question,
-                                        QByteArray (*build)(int address)) {
-    if (!MessageBoxes::question(this, title, question) || !requireOpenLink())
-        return false;
-    queueWithStopOutput(build);
-    return true;
-}
-
-void myMainWindow::queueWithStopOutput(QByteArray (*build)(int address)) {
-    const int address = currentAddress();
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    protocol->frame_buf.put(morvik_Protocol::frame_StopOutput(address));
-    protocol->frame_buf.put(build(address));
 }
 
 void myMainWindow::createCountsPanel() {

@@ -9,16 +9,19 @@
 #include "appResources.h"
 #include "commandScheduler.h"
 #include "configReview.h"
-#include "counterLabel.h"
+#include "consoleStatusBar.h"
 #include "countsPanel.h"
+#include "debugReporter.h"
 #include "globalVarManeger.h"
 #include "language.h"
 #include "languageMenu.h"
 #include "linkHealth.h"
+#include "linkStateView.h"
 #include "liveView.h"
 #include "morvik_records.h"
 #include "mySql.h"
-#include "radarChooser.h"
+#include "outcomeReporter.h"
+#include "radarCommands.h"
 #include "radarSession.h"
 #include "radarsOnLink.h"
 #include "recordingConnections.h"
@@ -26,10 +29,11 @@
 #include "runFactsRecording.h"
 #include "runFileName.h"
 #include "runHealth.h"
+#include "settingModeView.h"
 #include "shortcutHints.h"
-#include "statusField.h"
 #include "statusWarnings.h"
 #include "ui_QW_Mainwindow.h"
+#include "walkTestWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -43,18 +47,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-
-namespace {
-
-// The radar field and the link health field share what the other widgets of the status bar
-// leave, the radar field first; in a window as narrow as it goes they show little more than "…".
-constexpr int kStatusFieldMinimumWidth = 8;
-// A status-bar button's widest width with its Chinese text, and the room its frame takes beside
-// a text.
-const char* const kChineseWidth = "chineseMaximumWidth";
-constexpr int kButtonTextMargin = 12;
-
-} // namespace
 
 myMainWindow::myMainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -84,10 +76,25 @@ myMainWindow::myMainWindow(QWidget* parent)
     languageBar->setMovable(false);
     languageBar->addWidget(new LanguageMenu(this));
     setShortcuts();
-    set_StatusBar();
+    statusFields = new ConsoleStatusBar(*ui->statusBar, this);
+    liveView->takeOver({ui->groupBox_Plot,
+                        ui->horizontalLayout_2,
+                        ui->groupBox_ShowData,
+                        ui->tableView,
+                        {ui->label_area1, ui->label_area2, ui->label_area3, ui->label_area4,
+                         ui->label_area5, ui->label_area6}},
+                       &statusFields->radarChooser());
+    connect(&statusFields->clearButton(), &QPushButton::clicked, this,
+            &myMainWindow::on_BtnClear_clicked);
     createCountsPanel();
+    settingMode = new SettingModeView(*session->scheduler(), _paramDialog, *countsModel, this);
+    commands = new RadarCommands(registryLink, *session->scheduler(), *settingMode, this);
+    connect(&statusFields->restoreWifiButton(), &QPushButton::clicked, commands,
+            &RadarCommands::restoreWifi);
+    connect(&statusFields->restartRadarButton(), &QPushButton::clicked, commands,
+            &RadarCommands::restartRadar);
     configReview = new ConfigReview(*session, registryLink, *liveView->chart(), *this);
-    runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
+    createRunTools();
 
     startThreads();
     connectWorkers();
@@ -105,52 +112,31 @@ myMainWindow::~myMainWindow() {
     delete ui;
 }
 
-void myMainWindow::set_StatusBar() {
-    // Narrower than its text in a narrow window, it ends the text with "…" rather than cutting
-    // the local port short unmarked.
-    deviceLabel = new StatusField(QStringLiteral("deviceLabel"), 80, this);
-    // The console's own end matters less than the radar, the radars' list and the link's health:
-    // it yields its room to them first, down to a few characters, its whole text in its tool tip.
-    deviceLabel->yieldRoom();
-    ui->statusBar->addWidget(deviceLabel, 1);
-    showDevice([] { return tr("设备："); });
+void myMainWindow::createRunTools() {
+    runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
+    // Neither needs a link: the run file is there from the start.
+    connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
+    walkTest = new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(),
+                                  liveView->walls().shapes());
+    connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
+        if (commands->requireOpenLink())
+            walkTest->show();
+    });
+    debugReporter =
+        new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
+}
 
-    const QStringList counterTexts{tr("目标包："), tr("统计包："), tr("心跳包："), tr("总包：")};
-    for (std::size_t i = 0; i < statusLabel.size(); ++i) {
-        statusLabel[i] = new CounterLabel(counterTexts[int(i)], 100, this);
-        ui->statusBar->addWidget(statusLabel[i]);
-    }
-    radarLabel = new StatusField(QStringLiteral("radarLabel"), kStatusFieldMinimumWidth, this);
-    ui->statusBar->addWidget(radarLabel);
-    auto* radarChooser = new RadarChooser(this);
-    ui->statusBar->addWidget(radarChooser);
-    liveView->takeOver({ui->groupBox_Plot,
-                        ui->horizontalLayout_2,
-                        ui->groupBox_ShowData,
-                        ui->tableView,
-                        {ui->label_area1, ui->label_area2, ui->label_area3, ui->label_area4,
-                         ui->label_area5, ui->label_area6}},
-                       radarChooser);
-    linkHealth = new LinkHealth(kStatusFieldMinimumWidth, this);
-    // The link's health takes twice the device's share of what is left.
-    ui->statusBar->addWidget(linkHealth, 2);
-    warnings = new StatusWarnings(kStatusFieldMinimumWidth, this);
-    ui->statusBar->addWidget(warnings);
-
-    auto addButton = [this](const QString& name, int maximumWidth) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(name);
-        button->setProperty(kChineseWidth, maximumWidth);
-        ui->statusBar->addWidget(button);
-        return button;
-    };
-    connect(addButton(QStringLiteral("BtnClear"), 50), &QPushButton::clicked, this,
-            &myMainWindow::on_BtnClear_clicked);
-    connect(addButton(QStringLiteral("reStoreWIFi"), 70), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreWIFi_clicked);
-    connect(addButton(QStringLiteral("reStoreRadar"), 70), &QPushButton::clicked, this,
-            &myMainWindow::on_reStoreRadar_clicked);
-    setStatusBarTexts();
+void myMainWindow::connectSession() {
+    // Link switching connects the window's readySend to the open link's send function.
+    connect(session->scheduler(), &CommandScheduler::readySend, this, &myMainWindow::readySend);
+    outcomes = new OutcomeReporter(*session, _paramDialog, statusFields->warnings(), this);
+    connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
+    connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
+            &myMainWindow::targetReportTimeConfirmed);
+    connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
+            &myMainWindow::showUpgradeEnded);
+    connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
+            &myMainWindow::showUpgradeCommandSent);
 }
 
 void myMainWindow::setShortcuts() {
@@ -166,44 +152,10 @@ void myMainWindow::setShortcuts() {
         setShortcutShown(action, shortcut);
 }
 
-void myMainWindow::setStatusBarTexts() {
-    showDeviceText();
-    radarLabel->setToolTip(
-        tr("正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选"
-           "客户端，UDP为所选对端，串口为串口名）。\n左侧“设备”栏显示的是本机一端。"));
-    showRadarEndpoint();
-    const QList<QPair<const char*, QString>> buttons{{"BtnClear", tr("清空")},
-                                                     {"reStoreWIFi", tr("恢复WiFi")},
-                                                     {"reStoreRadar", tr("重启雷达")}};
-    for (const auto& [name, text] : buttons) {
-        auto* button = findChild<QPushButton*>(QLatin1String(name));
-        button->setText(text);
-        // The Chinese texts keep the bar as it has always been; the English ones are longer.
-        const int chineseWidth = button->property(kChineseWidth).toInt();
-        const int textWidth = button->fontMetrics().horizontalAdvance(text) + kButtonTextMargin;
-        button->setMaximumWidth(currentLanguage() == Language::Chinese
-                                    ? chineseWidth
-                                    : std::max(chineseWidth, textWidth));
-    }
-    setShortcutShown(findChild<QPushButton*>(QStringLiteral("BtnClear")),
-                     QKeySequence(Qt::CTRL | Qt::Key_L));
-}
-
-void myMainWindow::showDevice(std::function<QString()> text) {
-    deviceText = std::move(text);
-    showDeviceText();
-}
-
-void myMainWindow::showDeviceText() {
-    deviceLabel->showText(deviceText());
-    deviceLabel->setToolTip(deviceLabel->text());
-}
-
 void myMainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         setShortcuts();
-        setStatusBarTexts();
         showPacketCounters();
         followShownRadars();
     }
@@ -223,15 +175,31 @@ void myMainWindow::connectWorkers() {
     mySqlite* recorder = sqlThread->worker();
     connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
     connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
-    connect(serialLink, &SerialLink::aboutToClose, this, &myMainWindow::releaseRadarOutput);
+    connect(serialLink, &SerialLink::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
     feedLiveView();
     connectRecording(decoder, recorder);
-    connect(recorder, &mySqlite::recordingPaused, warnings, &StatusWarnings::showRecordingPaused);
-    linkHealth->countReportsOf(decoder);
+    connect(recorder, &mySqlite::recordingPaused, &statusFields->warnings(),
+            &StatusWarnings::showRecordingPaused);
+    statusFields->linkHealth().countReportsOf(decoder);
     runFacts = new RunFactsRecording(*session, recorder, this);
     connect(netThread->assistant(), &NetAssistant::reconnected, &runFacts->health(),
             &RunHealth::countReconnection);
-    connectSerialDeviceLoss();
+    linkState = new LinkStateView(*ui, *statusFields, *serialLink, *netThread->assistant(),
+                                  runFacts->health(), *commands, this);
+    connect(linkState, &LinkStateView::radarCommanded, &liveView->radars(),
+            &RadarsOnLink::setChosen);
+    connect(linkState, &LinkStateView::linkClosed, this, [this] {
+        clearLiveViewBehindPendingReports();
+        walkTest->linkClosed();
+    });
+    connect(linkState, &LinkStateView::serialDeviceLost, this, [this] {
+        // A transfer does not wait for a radar whose device is gone.
+        if (_upgradeDialog)
+            _upgradeDialog->linkLost();
+    });
+    // The radar may have been restarted with the device, and knows nothing of a setting mode
+    // from before: it is read as on a new link.
+    connect(linkState, &LinkStateView::serialDeviceBack, commands, &RadarCommands::readRadarAfresh);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
     // Blocking, so that the file is closed before the database thread is told to quit: a quit
     // can end the thread's event loop with a queued call still unhandled.
@@ -281,12 +249,12 @@ void myMainWindow::stopThreads() {
     if (threadsStopped)
         return;
     threadsStopped = true;
-    finishDebugReport();
+    debugReporter->finish();
     // The sender reads the link's queues: it ends before the links do.
     if (_upgradeDialog)
         _upgradeDialog->stopTransfer();
     // Before the links' threads end, which send it on their way out.
-    releaseRadarOutput();
+    commands->releaseRadarOutput();
     timer2->stop();
     com_thread->quit();
     netThread->stop();
@@ -345,6 +313,10 @@ QSize myMainWindow::dockedCountsPanelRoom() const {
     default:
         return QSize(0, 0);
     }
+}
+
+qint64 myMainWindow::msCount() const {
+    return session->scheduler()->msCount();
 }
 
 void myMainWindow::closeWindows() {

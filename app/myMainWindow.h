@@ -2,46 +2,53 @@
 
 // myMainWindow is one class spread over files that each hold one group of its members:
 //
-//   app/myMainWindow.cpp        construction, threads, status bar, resize, close, closeWindows,
-//                               the shortcuts and the texts set in code, again on a new language
+//   app/myMainWindow.cpp        construction, threads, resize, close, closeWindows, the
+//                               shortcuts and the texts set in code, again on a new language
 //   (app/languageMenu.*         the tool bar's "语言 / Language" menu; app/language.*: the
 //                               language of every text, chosen, applied and remembered)
-//   app/linkSwitching.cpp       do_portTypeChange, getRadarInfo, the open-link checks
-//   app/linkState.cpp           the device label, the radar field and the actions as the links
-//                               open and close
-//   (app/linkHealth.*           the status bar's link health field, a widget of its own)
-//   (app/counterLabel.*         a status-bar packet counter, a widget of its own)
-//   (app/statusWarnings.*       the status bar's red warnings: recording paused, no answer)
+//   app/linkSwitching.cpp       do_portTypeChange: the decoder, the windows and readySend moved
+//                               to the link just published; chooseRadar: another radar commanded
 //   app/startupConnection.cpp   opening the link named on the command line through its dialog
-//   app/radarSessionClient.cpp  the radar session (session/radarSession.*: the decoder thread
-//                               and the command scheduler) and the forwards to its scheduler
+//   app/mainWindowActions.cpp   the tool-bar actions, the link dialogs, the parameter dialog and
+//                               the plot options window made on first use, the counts panel
+//                               "计数曲线" (view/countsPanel.*, a dock plotting view/countsModel.*)
+//                               and its action
+// and the classes of its own that it makes and connects:
+//   (app/consoleStatusBar.*     the status bar: the device and radar fields, the packet
+//                               counters, the radars' list, the link health (app/linkHealth.*),
+//                               the red warnings (app/statusWarnings.*) and the buttons)
+//   (app/linkStateView.*        the actions, the device and radar fields and the health watch as
+//                               the links open and close, and a serial device gone and back)
+//   (app/radarCommands.*        what the window itself asks of the radar: its basic settings read
+//                               afresh, a command after stopping output, its output released
+//                               before the link closes, "重启雷达" and "恢复WiFi")
+//   (app/outcomeReporter.*      what the scheduler reports of the radar's answers: the log line,
+//                               the box, the word that a command went unanswered, the version;
+//                               app/commandNames.*: what the console calls each command there)
+//   (app/settingModeView.*      the parameter dialog and the counts panel following the radar's
+//                               setting mode)
+//   (session/radarSession.*     the decoder thread and the command scheduler, which asks the
+//                               registry for the open link through app/registryLink.*)
 //   (session/runFactsRecording.* the run's radar configurations and link health, recorded;
-//                               made in connectWorkers, told of links in linkSwitching.cpp and
-//                               linkState.cpp, finished in stopThreads)
-//   (app/registryLink.*         what the scheduler asks of the link, answered from the registry)
-//   app/replyHandling.cpp       what the scheduler reports of the radar's answers: outcome log
-//                               and boxes, setting mode, upgrade end; the word that a command
-//                               went unanswered
-//   (app/commandNames.*         what the console calls each command in those lines)
+//                               made in connectWorkers, told of links by do_portTypeChange and
+//                               app/linkStateView.*, finished in stopThreads)
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
 //   (app/runExporter.*          "导出记录…": the current run file exported, off the GUI thread)
-//   app/mainWindowActions.cpp   the tool-bar actions and status-bar buttons, dialog creation and
-//                               first placement (app/windowPlacement.*: where, beside the window),
-//                               the counts panel "计数曲线" (view/countsPanel.*, a dock plotting
-//                               view/countsModel.*) and its action
-//   app/walkTestWindow.cpp      "计数验证": the walk test window, the lines and areas it offers,
-//                               its statistics and the recording of each finished test
-//   app/debugReport.cpp         "生成调试报告…": the commissioning report of the current run,
-//                               written off the GUI thread
+//   (app/debugReporter.*        "生成调试报告…": the commissioning report of the current run,
+//                               written off the GUI thread)
+//   (app/walkTestWindow.*       "计数验证": the walk test window, the lines and areas it offers,
+//                               its statistics and the recording of each finished test)
+//   (app/windowPlacement.*      where a window goes beside the main window when first shown)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
-//   app/displayTick.cpp         the 5 ms display tick: raw echo, counters, the live view's step
+//   app/displayTick.cpp         the 5 ms display tick: raw echo, counters, the live view's step;
+//                               the refresh time as the parameter dialog sets it
 //   (view/liveView.*            the live view: the chart with its tracks, areas and lines, the
 //                               target table and the count labels, the form's central widget;
-//                               fed from connectWorkers, cleared when a link closes behind the
-//                               reports still on their way, behindPendingReports in linkState)
+//                               fed from feedLiveView, cleared when a link closes behind the
+//                               reports still on their way, behindPendingReports in
+//                               linkSwitching.cpp)
 
-#include "counterLabel.h"
 #include "registryLink.h"
 #include "windowInterfaces.h"
 
@@ -49,25 +56,26 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <array>
 #include <functional>
 
-enum class NetMode;
 struct LinkUrl;
 struct RadarConfig;
-struct ReportOptions;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
 class ConfigReview;
+class ConsoleStatusBar;
 class CountsModel;
+class DebugReporter;
+class OutcomeReporter;
+class SettingModeView;
 class CountsPanel;
 class LinkHealth;
+class LinkStateView;
 class StatusWarnings;
 class StatusField;
-class QLabel;
 class LiveView;
-class QThread;
+class RadarCommands;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
@@ -75,9 +83,9 @@ class RunExporter;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
-class myDialogWalkTest;
 class thread_Morvik;
 class thread_serial;
+class WalkTestWindow;
 
 namespace Ui {
 class MainWindow;
@@ -114,14 +122,6 @@ public:
 public slots:
     // Rewires the decoder and readySend to the link that has just been published.
     void do_portTypeChange();
-    // Queues the reads of the radar's basic settings.
-    void getRadarInfo();
-    // The session's command scheduler: its 100 ms tick, the radar's answer, the delayed start
-    // of output after a burst.
-    void do_timer3_out();
-    void do_setReplyToF(bool success);
-    void do_bufEmpty();
-    void do_timer_out();
 
     // Takes the refresh time from the target report period shown in the parameter dialog.
     void getRealTime();
@@ -131,9 +131,8 @@ public slots:
     void do_timer2_out();
 
 signals:
-    // The session's scheduler sends and ends its bursts through these.
+    // The session's scheduler sends through this.
     void readySend(const QByteArray& frame);
-    void bufEmpty();
     // The radar has answered an area or line write: accepted it, or refused it (also by giving no
     // answer at all).
     void RadarWallSet(bool accepted);
@@ -151,11 +150,7 @@ protected:
     void showRawdata();
 
     Ui::MainWindow* ui;
-    StatusField* deviceLabel = nullptr; // the console's end of the link
-    std::array<CounterLabel*, 4> statusLabel{};
-    QLabel* radarLabel = nullptr; // the radar's address and its end of the link
-    LinkHealth* linkHealth = nullptr;
-    StatusWarnings* warnings = nullptr; // a recording pause, an unanswered command
+    ConsoleStatusBar* statusFields = nullptr; // the link's two ends, counters, health, warnings
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;
@@ -170,16 +165,21 @@ protected:
     PlotOptionsWindow* _optionDialog = nullptr;
     ParameterWindow* _paramDialog = nullptr;
     UpgradeWindow* _upgradeDialog = nullptr;
-    myDialogWalkTest* _walkTestDialog = nullptr;
 
     // The decoder thread and the command scheduler, which ask the registry for the open link.
     RegistryLink registryLink{_paramDialog};
     RadarSession* session;
     thread_Morvik* anlyMorvikThread;      // the session's decoder thread, owned by the session
     ConfigReview* configReview = nullptr; // configuration files against the radar
-    RunExporter* runExporter = nullptr;   // "导出记录…": the current run file to CSV files
-    CountsModel* countsModel = nullptr;   // the counts of the last minutes, kept while hidden
-    CountsPanel* countsPanel = nullptr;   // "计数曲线", closed at start
+    OutcomeReporter* outcomes = nullptr;  // the radar's answers: log lines, boxes, no answer
+    SettingModeView* settingMode = nullptr;
+    LinkStateView* linkState = nullptr;     // the actions and fields that follow the links
+    RadarCommands* commands = nullptr;      // what the window itself asks of the radar
+    RunExporter* runExporter = nullptr;     // "导出记录…": the current run file to CSV files
+    WalkTestWindow* walkTest = nullptr;     // "计数验证"
+    DebugReporter* debugReporter = nullptr; // "生成调试报告…": the commissioning report
+    CountsModel* countsModel = nullptr;     // the counts of the last minutes, kept while hidden
+    CountsPanel* countsPanel = nullptr;     // "计数曲线", closed at start
     // What the run database holds besides the reports: each radar's configuration as the
     // session's answers tell it, and the run's link health (session/runFactsRecording.*).
     RunFactsRecording* runFacts = nullptr;
@@ -195,105 +195,39 @@ private slots:
     void on_act_Plot_triggered();
     void on_act_SetParm_triggered();
     void on_act_CountsPanel_toggled(bool checked);
-    void on_act_WalkTest_triggered();
-    void on_act_ExportRun_triggered();
-    void on_act_DebugReport_triggered();
-
-    // What the window shows of the links as they open and close.
-    void showSerialLinkOpened();
-    void showSerialLinkClosed();
-    // The open serial link's device went away and came back.
-    void connectSerialDeviceLoss();
-    void showNetLinkOpened(const QString& description);
-    void showNetLinkClosed();
-    void setLinkActionsEnabled(bool enabled);
-    // Names the radar that the current link talks to, or nothing without one.
-    void showRadarEndpoint();
 
 private:
-    void set_StatusBar();
     // The shortcuts with the tool tips that name them, and the texts set in code, in the current
     // language: at construction and on every change of language.
     void setShortcuts();
-    void setStatusBarTexts();
-    // Shows what the device label names: `text` gives it in the current language.
-    void showDevice(std::function<QString()> text);
-    void showDeviceText();
-    // The target table keeps a few rows in sight beside a high counts panel.
-    void keepTableRowsInSight();
+    // What the engineer does with the run besides watching it: export it, check the counts with a
+    // walk test, report on it.
+    void createRunTools();
     void startThreads();
     void connectWorkers();
     void stopThreads();
+    // What the session's scheduler sends, and what it reports of the radar's answers.
+    void connectSession();
     void createNetDialog();
     void createSerialDialog();
-    static QStringList availableSerialPorts();
-    QString openNetLinkAtStartup(NetMode mode, const LinkUrl& url, int address);
-    QString openSerialLinkAtStartup(const LinkUrl& url, int address);
     void createOptionWindow();
     void createParameterDialog();
-    void createWalkTestDialog();
-    // A walk test needs the radar's counts: it ends with its link.
-    void endWalkTest();
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
-    // Beside this window where the screen has room, rather than over the chart.
-    void placeBesideThisWindow(QWidget* window) const;
     // The decoder's records into the live view, and what it reads of the plot options window and
     // the area editor.
     void feedLiveView();
-    // The counts panel shows the radar that the count labels show.
-    void followShownRadars();
 
-    // The status bar's buttons; not slots, because they are made after the form connected its
+    // The status bar's button; not a slot, because it is made after the form connected its
     // handlers by name.
-    void on_reStoreRadar_clicked();
-    void on_reStoreWIFi_clicked();
     void on_BtnClear_clicked();
 
-    bool linkIsOpen() const;
-    // Shows "通讯口未打开" when no link is open.
-    bool requireOpenLink();
-    int currentAddress() const;
-    // Asks first; on Yes with an open link queues stop output and the frame `build` makes.
-    bool queueAfterStopOutput(const QString& title, const QString& question,
-                              QByteArray (*build)(int address));
-    // Queues stop output and the frame `build` makes on the open link.
-    void queueWithStopOutput(QByteArray (*build)(int address));
     void createUpgradeDialog();
     void attachUpgradeWindow(morvik_Protocol* protocol);
-    // Has the writer commit what it holds, and returns the file it records into now.
-    QString committedRunFile();
-    // Waits for a report being written.
-    void finishDebugReport();
-    // The site, customer and engineer a report names: asked at the first report of the session,
-    // starting from those remembered.
-    void fillReportParties(ReportOptions& options);
 
-    void connectSession();
-    // `value` below is the command code of the frame the radar answered (or never answered) with
-    // its first payload byte.
-    void showOutcome(const QByteArray& value, bool success);
-    void logOutcome(const QByteArray& value, bool success);
-    void showOutcomeBox(const QByteArray& value, bool success);
-    // Tells the engineer that the radar never answered the last frame.
-    void reportGiveUp(const QByteArray& value);
-    QString commandNameOf(const QByteArray& value) const;
     void showUpgradeEnded();
     void showUpgradeCommandSent();
-    void showSettingModeEntered();
-    void showSettingModeLeft();
-    // The parameter dialog shows the radar outside setting mode; true when that left plot mode,
-    // which reads the radar's settings again.
-    bool showOutsideSettingMode();
-    // A new link is current: neither the radar nor the dialog is in setting mode; true as above.
-    bool startOutsideSettingMode();
-    // A radar is new on the link (a new link, or a device back on its own): it starts outside
-    // setting mode and its basic settings are read, a burst that ends with the start of output.
-    void readRadarAfresh();
-    // The link closes or the console ends: a radar whose output the console stopped is told to
-    // start it again first.
-    void releaseRadarOutput();
 
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
@@ -305,12 +239,9 @@ private:
     qint64 showPacketCounters();
     // The radar to command, chosen in the status bar's list while the link stays open.
     void chooseRadar(int address);
-    // The radar whose address every frame built carries, -1 without a link.
-    int commandedAddress() const;
+    // The counts panel shows the radar that the count labels show.
+    void followShownRadars();
 
     QString dataBaseFile;
     bool threadsStopped = false;
-    QThread* reportJob = nullptr; // writing a commissioning report
-    bool reportPartiesAsked = false;
-    std::function<QString()> deviceText; // the device label's text, in the current language
 };

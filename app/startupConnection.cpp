@@ -45,43 +45,44 @@ std::optional<NetMode> netModeOf(LinkUrl::Kind kind) {
     return std::nullopt;
 }
 
-} // namespace
-
-QString myMainWindow::openLinkAtStartup(const LinkUrl& url, int address) {
-    if (const auto mode = netModeOf(url.kind))
-        return openNetLinkAtStartup(*mode, url, address);
-    return openSerialLinkAtStartup(url, address);
-}
-
-QString myMainWindow::openNetLinkAtStartup(NetMode mode, const LinkUrl& url, int address) {
-    if (!_NetDialog)
-        createNetDialog();
-    QSpinBox* addressBox = _NetDialog->radarAddressBox();
+QString openNetLink(QmyNetPortDialog& dialog, NetMode mode, const LinkUrl& url, int address) {
+    QSpinBox* addressBox = dialog.radarAddressBox();
     if (const QString error = checkAddress(addressBox, address); !error.isEmpty())
         return error;
     if (!isWholeAddress(url.host))
         return QStringLiteral("host \"") + url.host +
                QStringLiteral("\" is no dotted IPv4 address");
-    _NetDialog->fillIn(mode, url.host, url.port);
-    if (!_NetDialog->checkedSettings())
+    dialog.fillIn(mode, url.host, url.port);
+    if (!dialog.checkedSettings())
         return QStringLiteral("port \"") + url.port +
                QStringLiteral("\" is no port number from 1 to 65535");
     addressBox->setValue(address);
-    _NetDialog->pressConnect();
+    dialog.pressConnect();
     return QString();
 }
 
-QString myMainWindow::openSerialLinkAtStartup(const LinkUrl& url, int address) {
-    if (!_SerialDialog)
-        createSerialDialog();
-    if (const QString error = checkAddress(_SerialDialog->spinBox_radarAddress(), address);
+QString openSerialLink(QmyDialogSerial& dialog, const LinkUrl& url, int address) {
+    if (const QString error = checkAddress(dialog.spinBox_radarAddress(), address);
         !error.isEmpty())
         return error;
-    if (!_SerialDialog->selectLineSettings(url.baudRate, url.parity, url.dataBits, url.stopBits))
+    if (!dialog.selectLineSettings(url.baudRate, url.parity, url.dataBits, url.stopBits))
         return QStringLiteral("the serial dialog offers no baud rate ") + url.baudRate;
-    _SerialDialog->get_com_name(availableSerialPorts());
-    _SerialDialog->selectPort(url.device);
-    _SerialDialog->spinBox_radarAddress()->setValue(address);
-    _SerialDialog->pressConnect();
+    dialog.listAvailablePorts();
+    dialog.selectPort(url.device);
+    dialog.spinBox_radarAddress()->setValue(address);
+    dialog.pressConnect();
     return QString();
+}
+
+} // namespace
+
+QString myMainWindow::openLinkAtStartup(const LinkUrl& url, int address) {
+    if (const auto mode = netModeOf(url.kind)) {
+        if (!_NetDialog)
+            createNetDialog();
+        return openNetLink(*_NetDialog, *mode, url, address);
+    }
+    if (!_SerialDialog)
+        createSerialDialog();
+    return openSerialLink(*_SerialDialog, url, address);
 }

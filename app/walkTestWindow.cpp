@@ -1,12 +1,9 @@
-// "计数验证": the walk test window beside the chart, fed with every statistics row the radar
-// reports; each finished test goes to the recording.
-
-#include "myMainWindow.h"
+#include "walkTestWindow.h"
 
 #include "anlyMorvikData.h"
-#include "liveView.h"
 #include "myDialogWalkTest.h"
 #include "mySql.h"
+#include "windowPlacement.h"
 
 #include <QLineSeries>
 
@@ -32,28 +29,34 @@ QVector<WalkZone> zonesOnChart(const WallDict& walls) {
 
 } // namespace
 
-void myMainWindow::on_act_WalkTest_triggered() {
-    if (!requireOpenLink())
-        return;
-    if (!_walkTestDialog) {
-        createWalkTestDialog();
-        placeBesideThisWindow(_walkTestDialog);
+WalkTestWindow::WalkTestWindow(QWidget& mainWindow, processMorvikData* decoder, mySqlite* recorder,
+                               const WallDict& walls)
+    : QObject(&mainWindow)
+    , mainWindow(mainWindow)
+    , decoder(decoder)
+    , recorder(recorder)
+    , walls(walls) {}
+
+void WalkTestWindow::show() {
+    if (!dialog) {
+        create();
+        placeBesideWindow(mainWindow, *dialog);
     }
-    _walkTestDialog->offerZones(zonesOnChart(liveView->walls().shapes()));
-    _walkTestDialog->show();
-    _walkTestDialog->raise();
-    _walkTestDialog->activateWindow();
+    dialog->offerZones(zonesOnChart(walls));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
-void myMainWindow::endWalkTest() {
-    if (_walkTestDialog)
-        _walkTestDialog->linkClosed();
+void WalkTestWindow::linkClosed() {
+    if (dialog)
+        dialog->linkClosed();
 }
 
-void myMainWindow::createWalkTestDialog() {
-    _walkTestDialog = new myDialogWalkTest(this);
-    connect(anlyMorvikThread->worker(), &processMorvikData::staticsRowsDecoded, _walkTestDialog,
+void WalkTestWindow::create() {
+    dialog = new myDialogWalkTest(&mainWindow);
+    connect(decoder, &processMorvikData::staticsRowsDecoded, dialog,
             &myDialogWalkTest::takeStatistics);
-    connect(_walkTestDialog, &myDialogWalkTest::walkTestFinished, sqlThread->worker(),
-            &mySqlite::insertWalkTest, Qt::QueuedConnection);
+    connect(dialog, &myDialogWalkTest::walkTestFinished, recorder, &mySqlite::insertWalkTest,
+            Qt::QueuedConnection);
 }

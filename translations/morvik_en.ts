@@ -184,6 +184,51 @@
     </message>
 </context>
 <context>
+    <name>ConsoleStatusBar</name>
+    <message>
+        <source>设备：</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>目标包：</source>
+        <translation>Targets:</translation>
+    </message>
+    <message>
+        <source>统计包：</source>
+        <translation>Stats:</translation>
+    </message>
+    <message>
+        <source>心跳包：</source>
+        <translation>Beats:</translation>
+    </message>
+    <message>
+        <source>总包：</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选客户端，UDP为所选对端，串口为串口名）。
+左侧“设备”栏显示的是本机一端。</source>
+        <translation>The radar being talked to: radar address @ the radar&apos;s end of the link (for a TCP client the radar&apos;s IP and port, for a TCP server the chosen client, for UDP the chosen peer, for a serial link the port name).
+The &quot;Device&quot; field on the left names this computer&apos;s end.</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>恢复WiFi</source>
+        <translation>Restore WiFi</translation>
+    </message>
+    <message>
+        <source>重启雷达</source>
+        <translation>Restart radar</translation>
+    </message>
+    <message>
+        <source>雷达%1 @ %2</source>
+        <translation>Radar %1 @ %2</translation>
+    </message>
+</context>
+<context>
     <name>CountLabels</name>
     <message>
         <source>逆时针: %1 
@@ -239,6 +284,45 @@ Count: %3</translation>
     <message>
         <source>计数曲线 · %1</source>
         <translation>Counts · %1</translation>
+    </message>
+</context>
+<context>
+    <name>DebugReporter</name>
+    <message>
+        <source>生成调试报告</source>
+        <translation>Debug report</translation>
+    </message>
+    <message>
+        <source>调试报告.html</source>
+        <translation>debug-report.html</translation>
+    </message>
+    <message>
+        <source>调试报告(*.html)</source>
+        <translation>Debug report (*.html)</translation>
+    </message>
+    <message>
+        <source>调试报告已保存：</source>
+        <translation>Debug report saved: </translation>
+    </message>
+    <message>
+        <source>调试报告生成失败</source>
+        <translation>Debug report failed</translation>
+    </message>
+    <message>
+        <source>调试报告信息</source>
+        <translation>Debug report details</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>工程师</source>
+        <translation>Engineer</translation>
     </message>
 </context>
 <context>
@@ -610,6 +694,17 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>LinkStateView</name>
+    <message>
+        <source>  地址:</source>
+        <translation>  Address:</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+</context>
+<context>
     <name>LiveView</name>
     <message>
         <source>区域统计信息</source>
@@ -693,6 +788,108 @@ Last reconnection: %1</translation>
     <message>
         <source>导出记录…</source>
         <translation>Export run…</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeReporter</name>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>区域清除成功</source>
+        <translation>Area cleared</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Write failed</translation>
+    </message>
+    <message>
+        <source>区域清除失败</source>
+        <translation>Clearing the area failed</translation>
+    </message>
+    <message>
+        <source>所有区域清除成功</source>
+        <translation>All areas cleared</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>升级指令发送失败</source>
+        <translation>Sending the upgrade command failed</translation>
+    </message>
+    <message>
+        <source>参数已保存</source>
+        <translation>Parameters saved</translation>
+    </message>
+    <message>
+        <source>参数保存失败</source>
+        <translation>Saving the parameters failed</translation>
+    </message>
+    <message>
+        <source>保存出厂值成功</source>
+        <translation>Factory values saved</translation>
+    </message>
+    <message>
+        <source>保存出厂值失败</source>
+        <translation>Saving the factory values failed</translation>
+    </message>
+    <message>
+        <source>重启雷达成功</source>
+        <translation>Radar restarted</translation>
+    </message>
+    <message>
+        <source>重启雷达失败</source>
+        <translation>Restarting the radar failed</translation>
+    </message>
+    <message>
+        <source>wifi已恢复</source>
+        <translation>WiFi restored</translation>
+    </message>
+    <message>
+        <source>wifi恢复失败</source>
+        <translation>Restoring WiFi failed</translation>
+    </message>
+    <message>
+        <source>恢复出厂值成功</source>
+        <translation>Factory values restored</translation>
+    </message>
+    <message>
+        <source>恢复出厂值失败</source>
+        <translation>Restoring the factory values failed</translation>
+    </message>
+    <message>
+        <source>重置射频成功</source>
+        <translation>RF parameters reset</translation>
+    </message>
+    <message>
+        <source>重置射频失败</source>
+        <translation>Resetting the RF parameters failed</translation>
+    </message>
+    <message>
+        <source>成功
+</source>
+        <translation> succeeded
+</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <comment>after a command&apos;s name</comment>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>: no answer</translation>
+    </message>
+    <message>
+        <source>进入设置模式</source>
+        <translation>Enter setting mode</translation>
+    </message>
+    <message>
+        <source>退出设置模式</source>
+        <translation>Leave setting mode</translation>
     </message>
 </context>
 <context>
@@ -967,6 +1164,33 @@ The chosen radar receives every command, and the target table, the area counts a
     </message>
 </context>
 <context>
+    <name>RadarCommands</name>
+    <message>
+        <source>操作错误</source>
+        <translation>Operation error</translation>
+    </message>
+    <message>
+        <source>通讯口未打开</source>
+        <translation>No link is open</translation>
+    </message>
+    <message>
+        <source>重启雷达</source>
+        <translation>Restart radar</translation>
+    </message>
+    <message>
+        <source>是否重启雷达</source>
+        <translation>Restart the radar?</translation>
+    </message>
+    <message>
+        <source>恢复WiFi</source>
+        <translation>Restore WiFi</translation>
+    </message>
+    <message>
+        <source>是否恢复WiFi</source>
+        <translation>Restore the radar&apos;s WiFi?</translation>
+    </message>
+</context>
+<context>
     <name>RadarConfig</name>
     <message>
         <source>目标上报时间</source>
@@ -1184,22 +1408,6 @@ The chosen radar receives every command, and the target table, the area counts a
 <context>
     <name>myMainWindow</name>
     <message>
-        <source>  地址:</source>
-        <translation>  Address:</translation>
-    </message>
-    <message>
-        <source>雷达%1 @ %2</source>
-        <translation>Radar %1 @ %2</translation>
-    </message>
-    <message>
-        <source>操作错误</source>
-        <translation>Operation error</translation>
-    </message>
-    <message>
-        <source>通讯口未打开</source>
-        <translation>No link is open</translation>
-    </message>
-    <message>
         <source>升级</source>
         <translation>Upgrade</translation>
     </message>
@@ -1216,142 +1424,6 @@ The chosen radar receives every command, and the target table, the area counts a
 版本 </source>
         <translation>
 Version </translation>
-    </message>
-    <message>
-        <source>重启雷达</source>
-        <translation>Restart radar</translation>
-    </message>
-    <message>
-        <source>是否重启雷达</source>
-        <translation>Restart the radar?</translation>
-    </message>
-    <message>
-        <source>设备：</source>
-        <translation>Device:</translation>
-    </message>
-    <message>
-        <source>目标包：</source>
-        <translation>Targets:</translation>
-    </message>
-    <message>
-        <source>统计包：</source>
-        <translation>Stats:</translation>
-    </message>
-    <message>
-        <source>心跳包：</source>
-        <translation>Beats:</translation>
-    </message>
-    <message>
-        <source>总包：</source>
-        <translation>Total:</translation>
-    </message>
-    <message>
-        <source>正在通讯的雷达：雷达地址 @ 雷达一端的地址（TCP客户端为雷达的IP与端口，TCP服务器为所选客户端，UDP为所选对端，串口为串口名）。
-左侧“设备”栏显示的是本机一端。</source>
-        <translation>The radar being talked to: radar address @ the radar&apos;s end of the link (for a TCP client the radar&apos;s IP and port, for a TCP server the chosen client, for UDP the chosen peer, for a serial link the port name).
-The &quot;Device&quot; field on the left names this computer&apos;s end.</translation>
-    </message>
-    <message>
-        <source>清空</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>恢复WiFi</source>
-        <translation>Restore WiFi</translation>
-    </message>
-    <message>
-        <source>完成</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>区域清除成功</source>
-        <translation>Area cleared</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>Write failed</translation>
-    </message>
-    <message>
-        <source>区域清除失败</source>
-        <translation>Clearing the area failed</translation>
-    </message>
-    <message>
-        <source>所有区域清除成功</source>
-        <translation>All areas cleared</translation>
-    </message>
-    <message>
-        <source>失败</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>升级指令发送失败</source>
-        <translation>Sending the upgrade command failed</translation>
-    </message>
-    <message>
-        <source>参数已保存</source>
-        <translation>Parameters saved</translation>
-    </message>
-    <message>
-        <source>参数保存失败</source>
-        <translation>Saving the parameters failed</translation>
-    </message>
-    <message>
-        <source>保存出厂值成功</source>
-        <translation>Factory values saved</translation>
-    </message>
-    <message>
-        <source>保存出厂值失败</source>
-        <translation>Saving the factory values failed</translation>
-    </message>
-    <message>
-        <source>重启雷达成功</source>
-        <translation>Radar restarted</translation>
-    </message>
-    <message>
-        <source>重启雷达失败</source>
-        <translation>Restarting the radar failed</translation>
-    </message>
-    <message>
-        <source>wifi已恢复</source>
-        <translation>WiFi restored</translation>
-    </message>
-    <message>
-        <source>wifi恢复失败</source>
-        <translation>Restoring WiFi failed</translation>
-    </message>
-    <message>
-        <source>恢复出厂值成功</source>
-        <translation>Factory values restored</translation>
-    </message>
-    <message>
-        <source>恢复出厂值失败</source>
-        <translation>Restoring the factory values failed</translation>
-    </message>
-    <message>
-        <source>重置射频成功</source>
-        <translation>RF parameters reset</translation>
-    </message>
-    <message>
-        <source>重置射频失败</source>
-        <translation>Resetting the RF parameters failed</translation>
-    </message>
-    <message>
-        <source>成功
-</source>
-        <translation> succeeded
-</translation>
-    </message>
-    <message>
-        <source>无应答</source>
-        <translation>: no answer</translation>
-    </message>
-    <message>
-        <source>进入设置模式</source>
-        <translation>Enter setting mode</translation>
-    </message>
-    <message>
-        <source>退出设置模式</source>
-        <translation>Leave setting mode</translation>
     </message>
     <message>
         <source>！！！升级结束！！！</source>
@@ -1386,57 +1458,8 @@ The &quot;Device&quot; field on the left names this computer&apos;s end.</transl
         <translation>Delay: %1 ms</translation>
     </message>
     <message>
-        <source>失败</source>
-        <comment>after a command&apos;s name</comment>
-        <translation> failed</translation>
-    </message>
-    <message>
-        <source>生成调试报告</source>
-        <translation>Debug report</translation>
-    </message>
-    <message>
-        <source>调试报告.html</source>
-        <translation>debug-report.html</translation>
-    </message>
-    <message>
-        <source>调试报告(*.html)</source>
-        <translation>Debug report (*.html)</translation>
-    </message>
-    <message>
-        <source>调试报告已保存：</source>
-        <translation>Debug report saved: </translation>
-    </message>
-    <message>
-        <source>调试报告生成失败</source>
-        <translation>Debug report failed</translation>
-    </message>
-    <message>
-        <source>未连接</source>
-        <translation>Not connected</translation>
-    </message>
-    <message>
-        <source>是否恢复WiFi</source>
-        <translation>Restore the radar&apos;s WiFi?</translation>
-    </message>
-    <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>
         <translation>An upgrade is running; closing stops it. Close anyway?</translation>
-    </message>
-    <message>
-        <source>调试报告信息</source>
-        <translation>Debug report details</translation>
-    </message>
-    <message>
-        <source>现场</source>
-        <translation>Site</translation>
-    </message>
-    <message>
-        <source>客户</source>
-        <translation>Customer</translation>
-    </message>
-    <message>
-        <source>工程师</source>
-        <translation>Engineer</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "NetThread.h"
 #include "anlyMorvikData.h"
 #include "commandScheduler.h"
+#include "consoleStatusBar.h"
 #include "myDialogNetPort.h"
 #include "myOption.h"
 #include "radarSession.h"
@@ -144,9 +145,14 @@ SchedulerClock::operator qint64() const {
 }
 
 TestWindow::TestWindow()
-    : timer3(session->scheduler()->tickTimer())
+    : scheduler(session->scheduler())
+    , timer3(session->scheduler()->tickTimer())
     , timer(session->scheduler()->outputRestartTimer())
-    , msCnt(*session->scheduler()) {}
+    , msCnt(*session->scheduler())
+    , deviceLabel(&statusFields->deviceField())
+    , statusLabel(statusFields->packetCounters())
+    , linkHealth(&statusFields->linkHealth())
+    , warnings(&statusFields->warnings()) {}
 
 void TestWindow::stopSchedulerTick() {
     timer3->stop();

@@ -14,13 +14,15 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <array>
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <utility>
 
 class CommandScheduler;
+class CounterLabel;
+class LinkHealth;
 class NetAssistant;
 class QAction;
 class QFileDialog;
@@ -116,17 +118,20 @@ public:
     using myMainWindow::netThread;
     using myMainWindow::serialLink;
     using myMainWindow::sqlThread;
+    // What the window itself asks of the radar.
+    using myMainWindow::commands;
     // The session's scheduler: its tick, the delayed start of output and its clock.
+    CommandScheduler* const scheduler;
     QTimer* const timer3;
     QTimer* const timer;
     SchedulerClock msCnt;
-    // The status bar and the echo.
-    using myMainWindow::deviceLabel;
+    // The status bar's fields and the echo.
+    StatusField* const deviceLabel;
+    const std::array<CounterLabel*, 4>& statusLabel;
+    LinkHealth* const linkHealth;
+    StatusWarnings* const warnings;
     using myMainWindow::formHex;
-    using myMainWindow::linkHealth;
     using myMainWindow::showRawdata;
-    using myMainWindow::statusLabel;
-    using myMainWindow::warnings;
     // The live view: the window's central widget.
     LiveView& view() const;
 

@@ -3,6 +3,7 @@
 
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
+#include "commandScheduler.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
@@ -115,7 +116,7 @@ void tst_command_scheduler::init() {
     protocol = std::make_unique<morvik_Protocol>();
     addressBox = std::make_unique<QSpinBox>();
     addressBox->setValue(1);
-    bufEmpty = std::make_unique<QSignalSpy>(window.get(), &myMainWindow::bufEmpty);
+    bufEmpty = std::make_unique<QSignalSpy>(window->scheduler, &CommandScheduler::bufEmpty);
     sent.clear();
     tick = 0;
     bufEmptyTick = -1;
@@ -164,15 +165,15 @@ void tst_command_scheduler::runTicks(int count, const Answers& answers) {
         if (!sent.isEmpty() && sent.last().first == tick - 1) {
             const QString name = nameOf(sent.last().second);
             if (answers.contains(name))
-                window->do_setReplyToF(answers.value(name));
+                window->scheduler->do_setReplyToF(answers.value(name));
         }
-        window->do_timer3_out();
+        window->scheduler->do_timer3_out();
         if (!bufEmpty->isEmpty()) {
             bufEmpty->clear();
             bufEmptyTick = tick;
         }
         if (tick == bufEmptyTick + 1 && window->timer->isActive())
-            window->do_timer_out();
+            window->scheduler->do_timer_out();
     }
 }
 
@@ -280,7 +281,7 @@ void tst_command_scheduler::dayWrapWaitsForTheOutstandingCommand() {
     openLink();
     constexpr int kTicksPerDay = 864000;
     for (int i = 1; i < kTicksPerDay; ++i)
-        window->do_timer3_out();
+        window->scheduler->do_timer3_out();
     tick = kTicksPerDay - 1;
     queue({"tar"});
     runTicks(1);
@@ -288,7 +289,7 @@ void tst_command_scheduler::dayWrapWaitsForTheOutstandingCommand() {
 
     runTicks(2); // over a day, but "tar" is outstanding: the clock runs on and it is resent
     QCOMPARE(window->msCount(), qint64(86400200));
-    window->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(true);
     runTicks(1); // nothing outstanding: the clock restarts, and the delayed start goes out
     QCOMPARE(window->msCount(), qint64(0));
     runTicks(3);
@@ -298,11 +299,11 @@ void tst_command_scheduler::dayWrapWaitsForTheOutstandingCommand() {
 }
 
 void tst_command_scheduler::delayedStartWaitsForAnOpenLink() {
-    window->do_bufEmpty();
+    window->scheduler->do_bufEmpty();
     QVERIFY(window->timer->isActive());
     QCOMPARE(window->timer->interval(), 150);
 
-    window->do_timer_out(); // no link open yet: the timer keeps trying
+    window->scheduler->do_timer_out(); // no link open yet: the timer keeps trying
     QVERIFY(window->timer->isActive());
     QVERIFY(protocol->frame_buf.isEmpty());
 
@@ -359,7 +360,7 @@ void tst_command_scheduler::outcomeBoxes() {
     runTicks(1);
 
     expectBoxes(expectedBoxes);
-    window->do_setReplyToF(success);
+    window->scheduler->do_setReplyToF(success);
 }
 
 void tst_command_scheduler::anAnswerWithNothingOutstandingRepeatsTheLastOutcome() {
@@ -368,8 +369,8 @@ void tst_command_scheduler::anAnswerWithNothingOutstandingRepeatsTheLastOutcome(
     runTicks(1);
     expectBoxes({box(Kind::Information, "完成", "重启雷达成功"),
                  box(Kind::Critical, "失败", "重启雷达失败")});
-    window->do_setReplyToF(true);
-    window->do_setReplyToF(false);
+    window->scheduler->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(false);
     runTicks(1);
     QCOMPARE(transmissions(), (QStringList{"1:restart", "2:tar"}));
 }
@@ -413,7 +414,7 @@ void tst_command_scheduler::parameterLog() {
     protocol->frame_buf.put(radarFrame(1, codeAndPayload));
     runTicks(1);
 
-    window->do_setReplyToF(success);
+    window->scheduler->do_setReplyToF(success);
 
     QCOMPARE(parameterWindow.log, log);
     QCOMPARE(radarWallSet.count(), wallSets);
@@ -462,7 +463,7 @@ void tst_command_scheduler::aGiveUpNamesTheCommand() {
         parameterWindow.settingMode = true;
         queue({"stop"});
         runTicks(1);
-        window->do_setReplyToF(true);
+        window->scheduler->do_setReplyToF(true);
     }
     parameterWindow.settingMode = settingMode == "entering";
     window->show();
@@ -492,23 +493,23 @@ void tst_command_scheduler::settingModeFollowsTheRadarsConfirmation() {
     parameterWindow.settingMode = true; // the user asked to enter
     queue({"stop", "stop"});
     runTicks(1);
-    window->do_setReplyToF(false);
+    window->scheduler->do_setReplyToF(false);
     QCOMPARE(parameterWindow.enterButtonText, QString());
     QVERIFY(!parameterWindow.settingMode); // refused: the request is dropped
     parameterWindow.settingMode = true;    // the user asks again
     runTicks(1);
-    window->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(true);
     QCOMPARE(parameterWindow.enterButtonText, QStringLiteral("退出设置模式"));
     QCOMPARE(parameterWindow.tabStates, QList<bool>{true});
     QCOMPARE(parameterWindow.pageReads, 1);
-    window->do_setReplyToF(true); // a repeated confirmation changes nothing
+    window->scheduler->do_setReplyToF(true); // a repeated confirmation changes nothing
     QCOMPARE(parameterWindow.pageReads, 1);
 
     parameterWindow.settingMode = false; // the user asked to leave, while drawing
     parameterWindow.plotMode = true;
     queue({"start"});
     runTicks(1);
-    window->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(true);
     QCOMPARE(parameterWindow.enterButtonText, QStringLiteral("进入设置模式"));
     QCOMPARE(parameterWindow.plotModeExits, 1);
     QCOMPARE(parameterWindow.tabStates, (QList<bool>{true, false}));
@@ -527,14 +528,14 @@ void tst_command_scheduler::upgradeAnswer() {
     protocol->startUpgrade = true;
     protocol->endFlag = true;
     boxes->expect(Kind::Information, "成功", "升级指令已发送");
-    window->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(true);
     QVERIFY(upgradeWindow.text.isEmpty());
     QVERIFY(protocol->endFlag);
 
     // The radar's first answer after a finished transfer ends the upgrade.
     protocol->upgradeOrNot = false;
     runTicks(1);
-    window->do_setReplyToF(true);
+    window->scheduler->do_setReplyToF(true);
     QCOMPARE(upgradeWindow.text, QStringList{"！！！升级结束！！！"});
     QVERIFY(!protocol->endFlag);
     QVERIFY(!protocol->startUpgrade);

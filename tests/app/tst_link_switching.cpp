@@ -5,6 +5,7 @@
 #include "appTestSupport.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "radarCommands.h"
 #include "receive_buffer.h"
 
 #include <QSpinBox>
@@ -125,7 +126,7 @@ void tst_link_switching::radarInformationNeedsAnOpenLink() {
     boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("操作错误"),
                   QStringLiteral("通讯口未打开"));
 
-    window->getRadarInfo();
+    window->commands->readBasicSettings();
 
     QVERIFY(link.protocol.frame_buf.isEmpty());
 }

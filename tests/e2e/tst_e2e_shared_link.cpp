@@ -93,6 +93,8 @@ void tst_e2e_shared_link::threeRadarsAreToldApartAndOneIsChosen() {
     QVERIFY(radarField().startsWith(QStringLiteral("雷达3 @")));
     // A serial link's device label names the address too.
     QCOMPARE(window->deviceLabel->text().endsWith(QStringLiteral("地址:3")), serial);
+    // Its tool tip names the whole of it, which a narrow bar ends with "…".
+    QCOMPARE(window->deviceLabel->toolTip(), window->deviceLabel->text());
     // Read as a radar on a new link is, over the same link.
     QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("radar 3 <- 8000")), 1,
                               kTimeoutMs);

@@ -111,7 +111,9 @@ void tst_e2e_walk_test::needsAnOpenLink() {
     QVERIFY(!window->action("act_WalkTest")->isEnabled());
     boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("操作错误"),
                   QStringLiteral("通讯口未打开"));
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_act_WalkTest_triggered"));
+    QAction* walkTest = window->action("act_WalkTest");
+    walkTest->setEnabled(true);
+    walkTest->trigger();
     QVERIFY(!window->findChild<myDialogWalkTest*>());
 }
 

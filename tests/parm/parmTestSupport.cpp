@@ -1,6 +1,7 @@
 #include "parmTestSupport.h"
 
 #include "anlyMorvikData.h"
+#include "commandScheduler.h"
 #include "crc16.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
@@ -84,9 +85,9 @@ QStringList ParmFixture::sendQueued(bool success) {
     const int before = sent.size();
     for (int tick = 0; tick < kMostTicks && !protocol->frame_buf.isEmpty(); ++tick) {
         const int sentBefore = sent.size();
-        window->do_timer3_out();
+        window->scheduler->do_timer3_out();
         if (sent.size() > sentBefore)
-            window->do_setReplyToF(success);
+            window->scheduler->do_setReplyToF(success);
     }
     // The start of output that follows a burst outside setting mode is the scheduler's own.
     window->timer->stop();

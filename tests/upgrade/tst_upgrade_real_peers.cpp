@@ -10,6 +10,7 @@
 #include "morvik_protocol.h"
 #include "netTestSupport.h"
 #include "ptyPair.h"
+#include "radarCommands.h"
 #include "simWindowTest.h"
 #include "ui_QW_DialogNetPort.h"
 #include "upgradeTestFiles.h"
@@ -374,7 +375,7 @@ void tst_upgrade_real_peers::cancelledMidTransfer() {
     QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
     // The parser decodes frames again: the radar's answers reach the decoder.
     QSignalSpy answers(window->anlyMorvikThread->worker(), &processMorvikData::replyTorF);
-    window->getRadarInfo();
+    window->commands->readBasicSettings();
     QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 2, kTimeoutMs);
 }
 

@@ -1,15 +1,10 @@
-// "生成调试报告…": the commissioning report of the run the console records, in the console's
-// language, with the configuration it last read from a radar (without one, the last one the run
-// recorded).
-
-#include "myMainWindow.h"
+#include "debugReporter.h"
 
 #include "MessageBoxes.h"
 #include "commissioningReport.h"
 #include "configReview.h"
 #include "language.h"
 #include "mySql.h"
-#include "ui_QW_Mainwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,8 +13,18 @@
 
 #include <memory>
 
-void myMainWindow::on_act_DebugReport_triggered() {
-    const QString path = MessageBoxes::saveFileName(this, tr("生成调试报告"),
+DebugReporter::DebugReporter(QWidget* window, QAction* action, mySqlite* recorder,
+                             const ConfigReview& configReview)
+    : QObject(window)
+    , window(window)
+    , action(action)
+    , recorder(recorder)
+    , configReview(configReview) {
+    connect(action, &QAction::triggered, this, &DebugReporter::writeReport);
+}
+
+void DebugReporter::writeReport() {
+    const QString path = MessageBoxes::saveFileName(window, tr("生成调试报告"),
                                                     QDir::current().filePath(tr("调试报告.html")),
                                                     tr("调试报告(*.html)"));
     if (path.isEmpty())
@@ -28,7 +33,9 @@ void myMainWindow::on_act_DebugReport_triggered() {
     ReportOptions options;
     options.language = currentLanguage();
     fillReportParties(options);
-    if (const std::optional<RadarConfig>& config = configReview->lastRead()) {
+    // Without a configuration read in this session the report takes the last one the run
+    // recorded.
+    if (const std::optional<RadarConfig>& config = configReview.lastRead()) {
         ReportConfig shown;
         shown.origin = ReportConfig::Origin::Console;
         shown.address = quint16(config->address);
@@ -37,36 +44,40 @@ void myMainWindow::on_act_DebugReport_triggered() {
     }
     auto written = std::make_shared<ReportWriting>();
     // A long run takes a while to read: the window stays responsive meanwhile.
-    reportJob = QThread::create([written, database, path, options] {
+    running = QThread::create([written, database, path, options] {
         *written = writeCommissioningReport(database, path, options);
     });
-    ui->act_DebugReport->setEnabled(false);
-    connect(reportJob, &QThread::finished, this, [this, written, path] {
-        if (!reportJob)
+    action->setEnabled(false);
+    connect(running, &QThread::finished, this, [this, written, path] {
+        if (!running)
             return; // the window is closing
-        reportJob->deleteLater();
-        reportJob = nullptr;
-        ui->act_DebugReport->setEnabled(true);
-        if (written->outcome == ReportWriting::Outcome::Written)
-            MessageBoxes::information(this, tr("生成调试报告"), tr("调试报告已保存：") + path);
-        else
-            MessageBoxes::critical(this, tr("调试报告生成失败"), written->error);
+        running->deleteLater();
+        running = nullptr;
+        action->setEnabled(true);
+        showOutcome(written->outcome == ReportWriting::Outcome::Written, path, written->error);
     });
-    reportJob->start();
+    running->start();
 }
 
-void myMainWindow::fillReportParties(ReportOptions& options) {
+void DebugReporter::showOutcome(bool written, const QString& path, const QString& error) {
+    if (written)
+        MessageBoxes::information(window, tr("生成调试报告"), tr("调试报告已保存：") + path);
+    else
+        MessageBoxes::critical(window, tr("调试报告生成失败"), error);
+}
+
+void DebugReporter::fillReportParties(ReportOptions& options) {
     const QStringList keys{QStringLiteral("report/site"), QStringLiteral("report/customer"),
                            QStringLiteral("report/engineer")};
     QSettings settings;
     QStringList values;
     for (const QString& key : keys)
         values << settings.value(key).toString();
-    if (!reportPartiesAsked) {
-        reportPartiesAsked = true;
+    if (!partiesAsked) {
+        partiesAsked = true;
         // Cancelled: the report names those remembered, which stay.
         if (const auto given = MessageBoxes::askTexts(
-                this, tr("调试报告信息"), {tr("现场"), tr("客户"), tr("工程师")}, values);
+                window, tr("调试报告信息"), {tr("现场"), tr("客户"), tr("工程师")}, values);
             given && given->size() == keys.size()) {
             values = *given;
             for (int i = 0; i < keys.size(); ++i)
@@ -79,17 +90,17 @@ void myMainWindow::fillReportParties(ReportOptions& options) {
 }
 
 // Waited for: the writer answers within its busy time-out even while a reader holds the file.
-QString myMainWindow::committedRunFile() {
+QString DebugReporter::committedRunFile() {
     QString file;
-    QMetaObject::invokeMethod(sqlThread->worker(), &mySqlite::commitForReader,
-                              Qt::BlockingQueuedConnection, &file);
+    QMetaObject::invokeMethod(recorder, &mySqlite::commitForReader, Qt::BlockingQueuedConnection,
+                              &file);
     return file;
 }
 
-void myMainWindow::finishDebugReport() {
-    if (!reportJob)
+void DebugReporter::finish() {
+    if (!running)
         return;
-    reportJob->wait();
-    delete reportJob;
-    reportJob = nullptr;
+    running->wait();
+    delete running;
+    running = nullptr;
 }
