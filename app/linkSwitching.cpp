@@ -3,12 +3,14 @@
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"
+#include "anlyMorvikData.h"
 #include "configReview.h"
 #include "consoleStatusBar.h"
 #include "countsModel.h"
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "linkStateView.h"
+#include "liveView.h"
 #include "morvik_protocol.h"
 #include "radarCommands.h"
 #include "radarSession.h"
@@ -64,6 +66,28 @@ void myMainWindow::chooseRadar(int address) {
     statusFields->showDeviceAgain();
     // The chart shows the shapes of the radar commanded, which is read as on a new link and
     // starts outside setting mode.
-    do_main_clearWall();
+    liveView->walls().do_main_clearWall();
     commands->readRadarAfresh();
+}
+
+void myMainWindow::clearLiveViewBehindPendingReports() {
+    // Reports decoded from the closed link may still be on their way from the decoder's thread;
+    // cleared behind them, none of them fills the view again.
+    behindPendingReports([this] { clearLiveView(); });
+}
+
+void myMainWindow::behindPendingReports(const std::function<void()>& then) {
+    // A call sent to the decoder's thread and back comes in behind every report it decoded
+    // before.
+    QMetaObject::invokeMethod(
+        anlyMorvikThread->worker(),
+        [this, then] { QMetaObject::invokeMethod(this, then, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+void myMainWindow::clearLiveView() {
+    liveView->clear();
+    on_BtnClear_clicked();
+    // The link's reports have ended: the next ones begin new pieces of the count curves.
+    countsModel->breakLines();
 }

@@ -15,6 +15,7 @@
 #include "globalVarManeger.h"
 #include "linkHealth.h"
 #include "linkStateView.h"
+#include "liveView.h"
 #include "morvik_protocol.h"
 #include "myDialogNetPort.h"
 #include "myDialogParm.h"
@@ -58,11 +59,11 @@ void myMainWindow::createNetDialog() {
     });
     // The shapes on the chart belong to the radar of the link or peer that was in use.
     connect(_NetDialog->findChild<QPushButton*>(QStringLiteral("Btn_connect")),
-            &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
+            &QPushButton::clicked, &liveView->walls(), &WallLayer::do_main_clearWall);
     // Another peer or client is another radar: a new current link.
     for (const auto changed :
          {&QmyNetPortDialog::udp_client_change, &QmyNetPortDialog::client_change}) {
-        connect(_NetDialog, changed, this, &myMainWindow::do_main_clearWall);
+        connect(_NetDialog, changed, &liveView->walls(), &WallLayer::do_main_clearWall);
         connect(_NetDialog, changed, this, &myMainWindow::do_portTypeChange);
     }
     _NetDialog->initUI();
@@ -84,7 +85,7 @@ void myMainWindow::createSerialDialog() {
             [this] { linkState->showSerialLinkOpened(_SerialDialog->spinBox_radarAddress()); });
     connect(serialLink, &SerialLink::closed, linkState, &LinkStateView::showSerialLinkClosed);
     connect(_SerialDialog->findChild<QPushButton*>(QStringLiteral("Btn_Connect")),
-            &QPushButton::clicked, this, &myMainWindow::do_main_clearWall);
+            &QPushButton::clicked, &liveView->walls(), &WallLayer::do_main_clearWall);
 }
 
 void myMainWindow::on_act_Plot_triggered() {
@@ -99,10 +100,11 @@ PlotOptionsWindow& myMainWindow::plotOptionsWindow() {
 
 void myMainWindow::createOptionWindow() {
     const auto& registry = globalVarManeger::instance();
-    auto* options = new QmyOption(Plot_View, &wall_dict, this);
+    auto* options = new QmyOption(liveView->chartView(), &liveView->walls().shapes(), this);
     options->setLink(registry.curProtocol, registry.radarAddressUi);
     options->initUi();
-    connect(options, &QmyOption::setChartPress, this, &myMainWindow::do_changeWallLabelPos);
+    connect(options, &QmyOption::setChartPress, &liveView->walls(),
+            &WallLayer::do_changeWallLabelPos);
     _optionDialog = options;
 }
 
@@ -118,18 +120,20 @@ void myMainWindow::on_act_SetParm_triggered() {
 void myMainWindow::createParameterDialog() {
     const auto& registry = globalVarManeger::instance();
     auto* dialog = new QmyParmDialog(this);
-    dialog->setWallDict(&wall_dict);
+    dialog->setWallDict(&liveView->walls().shapes());
     dialog->setLink(registry.curProtocol, registry.radarAddressUi);
-    dialog->setTempPen(&tempPen);
+    dialog->setTempPen(&liveView->walls().drawingPens());
     dialog->initUi();
     connect(dialog, &QmyParmDialog::increaseTime, this, &myMainWindow::do_upgradeDeltaTime);
     // The new shape must exist before the dialog goes on.
-    connect(dialog, &QmyParmDialog::enterPlotMode, this, &myMainWindow::add_wall,
+    connect(dialog, &QmyParmDialog::enterPlotMode, &liveView->walls(), &WallLayer::add_wall,
             Qt::DirectConnection);
-    connect(dialog, &QmyParmDialog::exitPlotMode, this, &myMainWindow::do_restoreSeriesPen);
+    connect(dialog, &QmyParmDialog::exitPlotMode, &liveView->walls(),
+            &WallLayer::do_restoreSeriesPen);
     connect(dialog, &QmyParmDialog::exitPlotMode, commands, &RadarCommands::readBasicSettings);
-    connect(this, &myMainWindow::XYseriesPressd, dialog, &QmyParmDialog::do_changeNumBySeries);
-    connect(this, &myMainWindow::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
+    connect(&liveView->walls(), &WallLayer::XYseriesPressd, dialog,
+            &QmyParmDialog::do_changeNumBySeries);
+    connect(&liveView->walls(), &WallLayer::pointsSend, dialog, &QmyParmDialog::do_UpdataXYByMouse);
     connect(this, &myMainWindow::RadarWallSet, dialog, &QmyParmDialog::do_SetRestoreFlag);
     connect(anlyMorvikThread->worker(), &processMorvikData::factorRcv, dialog,
             &QmyParmDialog::do_updataUi);

@@ -17,10 +17,10 @@
 #include "languageMenu.h"
 #include "linkHealth.h"
 #include "linkStateView.h"
+#include "liveView.h"
 #include "morvik_records.h"
 #include "mySql.h"
 #include "outcomeReporter.h"
-#include "plot_view.h"
 #include "radarCommands.h"
 #include "radarSession.h"
 #include "radarsOnLink.h"
@@ -67,8 +67,7 @@ myMainWindow::myMainWindow(QWidget* parent)
     auto& registry = globalVarManeger::instance();
     registry._init();
 
-    labelList = {ui->label_area1, ui->label_area2, ui->label_area3,
-                 ui->label_area4, ui->label_area5, ui->label_area6};
+    liveView = ui->centralWidget;
     timer2 = new QTimer(this);
 
     ui->horizontalLayout->setStretchFactor(ui->groupBox_Plot, 2);
@@ -80,11 +79,15 @@ myMainWindow::myMainWindow(QWidget* parent)
     addSiteViewAction(ui->mainToolBar, ui->act_ExportRun, this);
     setShortcuts();
     statusFields = new ConsoleStatusBar(*ui->statusBar, this);
-    radarsOnLink = new RadarsOnLink(&statusFields->radarChooser(), this);
+    liveView->takeOver({ui->groupBox_Plot,
+                        ui->horizontalLayout_2,
+                        ui->groupBox_ShowData,
+                        ui->tableView,
+                        {ui->label_area1, ui->label_area2, ui->label_area3, ui->label_area4,
+                         ui->label_area5, ui->label_area6}},
+                       &statusFields->radarChooser());
     connect(&statusFields->clearButton(), &QPushButton::clicked, this,
             &myMainWindow::on_BtnClear_clicked);
-    set_Chart();
-    set_TargetTable();
     createCountsPanel();
     settingMode = new SettingModeView(*session->scheduler(), _paramDialog, *countsModel, this);
     commands = new RadarCommands(registryLink, *session->scheduler(), *settingMode, this);
@@ -92,13 +95,13 @@ myMainWindow::myMainWindow(QWidget* parent)
             &RadarCommands::restoreWifi);
     connect(&statusFields->restartRadarButton(), &QPushButton::clicked, commands,
             &RadarCommands::restartRadar);
-    configReview = new ConfigReview(*session, registryLink, *chart, *this);
+    configReview = new ConfigReview(*session, registryLink, *liveView->chart(), *this);
     createRunTools();
 
     startThreads();
     connectWorkers();
     connectSession();
-    timer2->start(kDisplayTickMs);
+    timer2->start(LiveView::kDisplayTickMs);
 
     registry.setCloseWindows([window = QPointer<myMainWindow>(this)] {
         if (window)
@@ -115,8 +118,8 @@ void myMainWindow::createRunTools() {
     runExporter = new RunExporter(this, ui->act_ExportRun, sqlThread->worker());
     // Neither needs a link: the run file is there from the start.
     connect(ui->act_ExportRun, &QAction::triggered, runExporter, &RunExporter::exportCurrentRun);
-    walkTest =
-        new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(), wall_dict);
+    walkTest = new WalkTestWindow(*this, anlyMorvikThread->worker(), sqlThread->worker(),
+                                  liveView->walls().shapes());
     connect(ui->act_WalkTest, &QAction::triggered, walkTest, [this] {
         if (commands->requireOpenLink())
             walkTest->show();
@@ -156,7 +159,6 @@ void myMainWindow::changeEvent(QEvent* event) {
         ui->retranslateUi(this);
         setShortcuts();
         showPacketCounters();
-        nameWallsAgain();
         followShownRadars();
     }
     QMainWindow::changeEvent(event);
@@ -176,21 +178,7 @@ void myMainWindow::connectWorkers() {
     connect(timer2, &QTimer::timeout, this, &myMainWindow::do_timer2_out);
     connect(serialLink, &SerialLink::serial_open, this, &myMainWindow::do_portTypeChange);
     connect(serialLink, &SerialLink::aboutToClose, commands, &RadarCommands::releaseRadarOutput);
-    connect(Plot_View, &plot_view::PointChange, this, &myMainWindow::do_plot_point);
-    connect(Plot_View, &plot_view::CursorMove, this, &myMainWindow::do_plot_wall2);
-    connect(decoder, &processMorvikData::targetRcvAll, this, &myMainWindow::do_plot_radars);
-    connect(decoder, &processMorvikData::staticsRcvAll, this, &myMainWindow::do_statics_updata);
-    connect(decoder, &processMorvikData::breath, radarsOnLink,
-            [this](const BreathRecord& record) { radarsOnLink->noteReport(record.address); });
-    radarsOnLink->countLabels().setLabels(labelList);
-    connect(radarsOnLink, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
-    connect(radarsOnLink, &RadarsOnLink::shownRadarsChanged, this,
-            &myMainWindow::followShownRadars);
-    // What the table holds is another radar's: it fills again from the shown radar's next report.
-    connect(radarsOnLink, &RadarsOnLink::shownRadarReplaced, this, [this] {
-        targetTable.blankRows(0);
-        tableBlank = true;
-    });
+    feedLiveView();
     connectRecording(decoder, recorder);
     connect(recorder, &mySqlite::recordingPaused, &statusFields->warnings(),
             &StatusWarnings::showRecordingPaused);
@@ -200,7 +188,8 @@ void myMainWindow::connectWorkers() {
             &RunHealth::countReconnection);
     linkState = new LinkStateView(*ui, *statusFields, *serialLink, *netThread->assistant(),
                                   runFacts->health(), *commands, this);
-    connect(linkState, &LinkStateView::radarCommanded, radarsOnLink, &RadarsOnLink::setChosen);
+    connect(linkState, &LinkStateView::radarCommanded, &liveView->radars(),
+            &RadarsOnLink::setChosen);
     connect(linkState, &LinkStateView::linkClosed, this, [this] {
         clearLiveViewBehindPendingReports();
         walkTest->linkClosed();
@@ -214,12 +203,48 @@ void myMainWindow::connectWorkers() {
     // from before: it is read as on a new link.
     connect(linkState, &LinkStateView::serialDeviceBack, commands, &RadarCommands::readRadarAfresh);
     connect(this, &myMainWindow::targetReportTimeConfirmed, this, &myMainWindow::getRealTime);
-    connect(decoder, &processMorvikData::timeGet, this, &myMainWindow::do_getTarTime);
-    connect(decoder, &processMorvikData::areaOrLineRcv, this, &myMainWindow::plotRcvedWall);
     // Blocking, so that the file is closed before the database thread is told to quit: a quit
     // can end the thread's event loop with a queued call still unhandled.
     connect(this, &myMainWindow::closeSql, recorder, &mySqlite::close,
             Qt::BlockingQueuedConnection);
+}
+
+void myMainWindow::feedLiveView() {
+    processMorvikData* decoder = anlyMorvikThread->worker();
+    connect(decoder, &processMorvikData::targetRcvAll, liveView, &LiveView::do_plot_radars);
+    connect(decoder, &processMorvikData::staticsRcvAll, liveView,
+            [this, decoder](const StaticsRecord& record) {
+                // Records queue up behind the decoder, which may have collected more rows since
+                // this one was sent. Taking what it holds in one locked step shows every row
+                // exactly once.
+                liveView->showStatistics(record.address, decoder->takeStatics(record.address));
+            });
+    RadarsOnLink& radars = liveView->radars();
+    connect(decoder, &processMorvikData::breath, &radars,
+            [&radars](const BreathRecord& record) { radars.noteReport(record.address); });
+    connect(decoder, &processMorvikData::timeGet, liveView, &LiveView::do_getTarTime);
+    connect(decoder, &processMorvikData::areaOrLineRcv, &liveView->walls(),
+            &WallLayer::plotRcvedWall);
+    connect(&radars, &RadarsOnLink::radarChosen, this, &myMainWindow::chooseRadar);
+    connect(&radars, &RadarsOnLink::shownRadarsChanged, this, &myMainWindow::followShownRadars);
+    liveView->setSources(
+        {[this]() -> std::optional<LabelOptions> {
+             if (!_optionDialog)
+                 return std::nullopt;
+             return LabelOptions{_optionDialog->showsMoreInfo(), _optionDialog->isXMirrored(),
+                                 _optionDialog->isYMirrored()};
+         },
+         [this]() -> std::optional<DrawnShape> {
+             if (!_paramDialog || !_paramDialog->isPlotMode())
+                 return std::nullopt;
+             return DrawnShape{_paramDialog->areaOrLine_info(), _paramDialog->isPlotArea()};
+         }});
+}
+
+void myMainWindow::followShownRadars() {
+    const RadarsOnLink& radars = liveView->radars();
+    if (countsPanel)
+        countsPanel->showRadar(radars.isShared() ? radars.chosen() : -1, radars.chosenRadarName());
 }
 
 void myMainWindow::stopThreads() {
@@ -266,7 +291,7 @@ void myMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void myMainWindow::resizeEvent(QResizeEvent* event) {
-    do_changeWallLabelPos();
+    liveView->walls().do_changeWallLabelPos();
     QMainWindow::resizeEvent(event);
     // A docked counts panel takes its room from the window's, which the group boxes leave it.
     const QSize room = size() - dockedCountsPanelRoom();

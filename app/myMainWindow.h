@@ -41,33 +41,20 @@
 //                               its statistics and the recording of each finished test)
 //   (app/windowPlacement.*      where a window goes beside the main window when first shown)
 //   (app/statusField.*          a status-bar field that ends a text too long for it with "…")
-// and, in view/:
-//   view/chartSetup.cpp         the chart, its axes and labels, the target table
-//   view/targetView.cpp         targets, tracks, the table and the count labels; reports are
-//                               shown at the paced repaint (showPendingTargets); clearing them
-//                               when a link closes, behind the reports still on their way
-//                               (behindPendingReports)
-//   view/displayTick.cpp        the 5 ms display tick: counters, fading tracks, raw echo, the
-//                               release of the track slots of radars fallen silent
-//   view/refreshTime.cpp        the refresh time taken from the report period
-//   view/wallView.cpp           areas and trigger lines on the chart, their labels and presses
-//   view/wallDrawing.cpp        drawing a new area or line with the mouse
+//   app/displayTick.cpp         the 5 ms display tick: raw echo, counters, the live view's step;
+//                               the refresh time as the parameter dialog sets it
+//   (view/liveView.*            the live view: the chart with its tracks, areas and lines, the
+//                               target table and the count labels, the form's central widget;
+//                               fed from feedLiveView, cleared when a link closes behind the
+//                               reports still on their way, behindPendingReports in
+//                               linkSwitching.cpp)
 
-#include "chartClasses.h"
-#include "morvik_records.h"
 #include "registryLink.h"
-#include "targetTable.h"
-#include "trackSlot.h"
-#include "wallDict.h"
 #include "windowInterfaces.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QMainWindow>
-#include <QMap>
-#include <QPointF>
 #include <QString>
-#include <QVector>
 
 #include <functional>
 
@@ -76,7 +63,6 @@ struct RadarConfig;
 class NetThread;
 class RadarSession;
 class RunFactsRecording;
-class QGraphicsSimpleTextItem;
 class ConfigReview;
 class ConsoleStatusBar;
 class CountsModel;
@@ -88,10 +74,8 @@ class LinkHealth;
 class LinkStateView;
 class StatusWarnings;
 class StatusField;
-class QLabel;
+class LiveView;
 class RadarCommands;
-class RadarsOnLink;
-class QStandardItemModel;
 class QTimer;
 class QmyDialogSerial;
 class QmyNetPortDialog;
@@ -99,7 +83,6 @@ class RunExporter;
 class SerialLink;
 class morvik_Protocol;
 class mySqlThread;
-class plot_view;
 class thread_Morvik;
 class thread_serial;
 class WalkTestWindow;
@@ -123,7 +106,6 @@ public:
     // The scheduler's clock: milliseconds counted while a link is open.
     qint64 msCount() const;
 
-    static constexpr int kDisplayTickMs = 5;
     // The text with a space after every pair of characters.
     static QString formHex(const QString& text);
     // Opens the link through its dialog as if the user had filled it in and pressed its
@@ -137,35 +119,16 @@ public:
     // The plot options window, created hidden on first use.
     PlotOptionsWindow& plotOptionsWindow();
 
-    // Rounds a new area corner to 0.1 m and lines it up with a neighbouring corner.
-    void adjust_point(QPointF& point, const WallEntry& entry) const;
-
 public slots:
     // Rewires the decoder and readySend to the link that has just been published.
     void do_portTypeChange();
 
-    // The live view of targets and counts.
-    void do_plot_radars(const TargetRecord& record);
-    void do_statics_updata(const StaticsRecord& record);
-    void do_getTarTime(const ReportTimeRecord& record);
     // Takes the refresh time from the target report period shown in the parameter dialog.
     void getRealTime();
+    // The extra delay of the refresh time one step up or down, told in the parameter dialog.
     void do_upgradeDeltaTime(bool up);
     // The 5 ms display tick.
     void do_timer2_out();
-
-    // Areas and trigger lines on the chart.
-    void add_wall(const AreaLineKey& key);
-    void plotRcvedWall(const AreaLineRecord& record);
-    void do_changeWallLabelPos();
-    // Puts every area, line and target label back on its point after the plot area changed.
-    void do_placeChartLabels();
-    void do_plot_point(const QPointF& point);
-    void do_plot_wall2(const QPointF& cursor);
-    void do_restoreSeriesPen(const AreaLineKey& key);
-    void wallScatterPressed(const QPointF& point);
-    void wallLinePressed(const QPointF& point);
-    void do_main_clearWall();
 
 signals:
     // The session's scheduler sends through this.
@@ -176,10 +139,6 @@ signals:
     void closeSql();
     // The radar has accepted a new target report period set in the parameter dialog.
     void targetReportTimeConfirmed();
-    // A shape on the chart has been pressed.
-    void XYseriesPressd(const AreaLineKey& key);
-    // The vertices of the shape being drawn followed by the cursor.
-    void pointsSend(const QVector<QPointF>& points);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -189,17 +148,9 @@ protected:
 
     // Echoes the last valid frame into the parameter dialog's log.
     void showRawdata();
-    // The 32 track slots of a radar.
-    void addRadarPath(quint16 address);
-    // Deletes them again, with their tracks and labels.
-    void releaseRadarPath(quint16 address);
-    // Brings the targets reported since the last call onto the chart and, ten times a second at
-    // most, into the table, just before the chart repaints; returns whether it changed the chart.
-    bool showPendingTargets();
 
     Ui::MainWindow* ui;
     ConsoleStatusBar* statusFields = nullptr; // the link's two ends, counters, health, warnings
-    QList<QLabel*> labelList;
 
     mySqlThread* sqlThread;
     thread_serial* com_thread;
@@ -233,27 +184,8 @@ protected:
     // session's answers tell it, and the run's link health (session/runFactsRecording.*).
     RunFactsRecording* runFacts = nullptr;
 
-    // The chart; every series is attached to Xaix and Yaix.
-    QChart* chart = nullptr;
-    QValueAxis* Xaix = nullptr;
-    QValueAxis* Yaix = nullptr;
-    plot_view* Plot_View = nullptr;
-    TrackLayer* trackLayer = nullptr;        // the targets' tracks and markers, over every series
-    QStandardItemModel* itemModel = nullptr; // the target table
-    TargetTable targetTable{kSlotsPerRadar}; // what itemModel shows after showPendingTargets
-    QMap<quint16, QVector<TrackSlot>> radar_path;
-    // The radars heard on the link and the one commanded: what names, colours and shows them.
-    RadarsOnLink* radarsOnLink = nullptr;
-    WallDict wall_dict;
-    PenPair tempPen{QPen(), QPen(QColor(0, 0, 0), 3, Qt::DotLine)};
-
-    // Display state.
-    qint64 freshTime = 750; // refresh time in ms, never below 50
-    int freshDelta = 0;     // extra delay in ms, in steps of 100
-    qint64 tarCntTemp = 0;  // the decoder's target counter at the previous tick
-    qint64 tarCntStamp = 0; // msCount() when that counter last changed
-    qint64 total = 0;       // the three counters added up, as last shown
-    bool tableBlank = true; // every cell of the target table is empty
+    LiveView* liveView = nullptr; // the form's central widget
+    qint64 total = 0;             // the three packet counters added up, as last shown
 
 private slots:
     void on_act_Net_triggered();
@@ -268,8 +200,6 @@ private:
     // The shortcuts with the tool tips that name them, and the texts set in code, in the current
     // language: at construction and on every change of language.
     void setShortcuts();
-    // The target table keeps a few rows in sight beside a high counts panel.
-    void keepTableRowsInSight();
     // What the engineer does with the run besides watching it: export it, check the counts with a
     // walk test, report on it.
     void createRunTools();
@@ -285,12 +215,9 @@ private:
     void createCountsPanel();
     // The width or height of the window that the counts panel takes where it is docked.
     QSize dockedCountsPanelRoom() const;
-
-    void set_Chart();
-    void set_TargetTable();
-    void addToChart(QAbstractSeries* series);
-    // A label above every series, in the bold 12-point font of the chart's labels.
-    QGraphicsSimpleTextItem* newChartLabel(const QString& text);
+    // The decoder's records into the live view, and what it reads of the plot options window and
+    // the area editor.
+    void feedLiveView();
 
     // The status bar's button; not a slot, because it is made after the form connected its
     // handlers by name.
@@ -302,16 +229,6 @@ private:
     void showUpgradeEnded();
     void showUpgradeCommandSent();
 
-    // Notes a report of a target in its slot; the chart shows it with showPendingTargets.
-    void moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo);
-    void showTarget(TrackSlot& slot, const QString& radarPrefix);
-    void placeTargetLabels();
-    enum class LabelVisibility { Keep, Show };
-    void placeWallLabels(LabelVisibility visibility);
-    // The label of an area or line: "区域N" or "线N" in the current language; again for every
-    // shape when the language changes.
-    static void nameWall(QGraphicsSimpleTextItem& label, int number, bool line);
-    void nameWallsAgain();
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.
     void clearLiveViewBehindPendingReports();
@@ -320,24 +237,10 @@ private:
     void clearLiveView();
     // Shows the decoder's packet counters and returns its target counter.
     qint64 showPacketCounters();
-    void blankTableWhenReportsStop();
-    void noteTargetCount(qint64 targetCount);
-    void fadeTracks();
-    void releaseSilentRadars();
     // The radar to command, chosen in the status bar's list while the link stays open.
     void chooseRadar(int address);
-    // Names, colours and what the table and the counts show, after the radars heard or the
-    // chosen radar changed.
+    // The counts panel shows the radar that the count labels show.
     void followShownRadars();
-    void colourTracks();
-
-    WallEntry* wallEntry(const AreaLineKey& key);
-    // The entry that the parameter dialog's plot mode draws, if any.
-    WallEntry* drawnEntry();
-    void placeAreaCorner(WallEntry& entry, QPointF corner);
-    void placeLineEnd(WallEntry& entry, const QPointF& end);
-    void addVertex(WallEntry& entry, const QPointF& vertex);
-    void emitPressedShape(const QObject* series);
 
     QString dataBaseFile;
     bool threadsStopped = false;

@@ -62,7 +62,7 @@ TargetRecord reportAt(quint16 address, int targets, int step) {
 struct ShownWindow {
     ShownWindow()
         : window(std::make_unique<TestWindow>()) {
-        window->Plot_View->setFixedSize(kViewSize);
+        window->view().chartView()->setFixedSize(kViewSize);
         window->show();
         QApplication::processEvents();
     }
@@ -75,20 +75,20 @@ void BM_PlotFrame(benchmark::State& state) {
     const int targets = int(state.range(0));
     ShownWindow shown;
     TestWindow& window = *shown.window;
-    if (window.Plot_View->size() != kViewSize) {
+    if (window.view().chartView()->size() != kViewSize) {
         state.SkipWithError("the chart view did not get its size");
         return;
     }
     int step = 0;
     for (; step < kTrackPoints; ++step)
-        window.do_plot_radars(reportAt(1, targets, step));
+        window.view().do_plot_radars(reportAt(1, targets, step));
     QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);
 
     for (auto _ : state) {
-        window.do_plot_radars(reportAt(1, targets, step++));
-        window.showPendingTargets(); // as the paced repaint does first
+        window.view().do_plot_radars(reportAt(1, targets, step++));
+        window.view().showPendingTargets(); // as the paced repaint does first
         // As a paint of the widget; QGraphicsView::render would draw the scene alone.
-        static_cast<QWidget*>(window.Plot_View)->render(&image);
+        static_cast<QWidget*>(window.view().chartView())->render(&image);
     }
     benchmark::DoNotOptimize(image.bits());
 }
@@ -129,10 +129,10 @@ void BM_Tick(benchmark::State& state) {
     ShownWindow shown;
     TestWindow& window = *shown.window;
     for (quint16 address = 1; address <= 4; ++address)
-        window.do_plot_radars(reportAt(address, 32, 0));
-    window.showPendingTargets();
+        window.view().do_plot_radars(reportAt(address, 32, 0));
+    window.view().showPendingTargets();
     // A refresh time of one day keeps every track shown, the costlier state of a slot.
-    window.do_getTarTime({1, QStringLiteral("tar"), 4001});
+    window.view().do_getTarTime({1, QStringLiteral("tar"), 4001});
     processMorvikData* decoder = window.anlyMorvikThread->worker();
 
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include "counterLabel.h"
 #include "countsChartView.h"
 #include "countsPanel.h"
+#include "liveView.h"
 #include "morvik_protocol.h"
 #include "myMainWindow.h"
 #include "paintCounter.h"
@@ -337,7 +338,7 @@ public:
     const processMorvikData* decoder() const { return anlyMorvikThread->worker(); }
     // The TCP client's receive parser, the same object at every opening.
     const morvik_Protocol* linkParser() const { return netThread->assistant()->protocol(); }
-    TrackLayer* tracks() const { return trackLayer; }
+    TrackLayer* tracks() const { return qobject_cast<LiveView*>(centralWidget())->trackLayer(); }
 };
 
 struct Sample {

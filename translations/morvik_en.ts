@@ -705,6 +705,13 @@ Last reconnection: %1</translation>
     </message>
 </context>
 <context>
+    <name>LiveView</name>
+    <message>
+        <source>区域统计信息</source>
+        <translation>Area counts</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>人员监测雷达调试软件</source>
@@ -1468,6 +1475,17 @@ The chosen radar receives every command, and the target table, the area counts a
     </message>
 </context>
 <context>
+    <name>WallLayer</name>
+    <message>
+        <source>线%1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>区域%1</source>
+        <translation>Area %1</translation>
+    </message>
+</context>
+<context>
     <name>Ymodem</name>
     <message>
         <source>错误:文件不存在</source>
@@ -1566,20 +1584,8 @@ Version </translation>
         <translation>Delay: %1 ms</translation>
     </message>
     <message>
-        <source>区域%1</source>
-        <translation>Area %1</translation>
-    </message>
-    <message>
-        <source>线%1</source>
-        <translation>Line %1</translation>
-    </message>
-    <message>
         <source>正在升级，关闭将中止升级。是否关闭？</source>
         <translation>An upgrade is running; closing stops it. Close anyway?</translation>
-    </message>
-    <message>
-        <source>区域统计信息</source>
-        <translation>Area counts</translation>
     </message>
 </context>
 </TS>

@@ -1,19 +1,22 @@
-// The chart with its axes and the target table, built once while the main window is built.
+// The chart with its axes and the target table, built once into the form's boxes.
 
-#include "myMainWindow.h"
+#include "liveView.h"
 
 #include "chartClasses.h"
 #include "plot_view.h"
 #include "repaintPacer.h"
 #include "trackLayer.h"
-#include "ui_QW_Mainwindow.h"
+#include "wallLayer.h"
 
+#include <QBoxLayout>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QScatterSeries>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QValueAxis>
 
 namespace {
@@ -21,27 +24,28 @@ namespace {
 constexpr int kColumnWidth = 52;
 // However high the counts panel is made, the target table keeps this many rows in sight.
 constexpr int kRowsKeptInSight = 3;
-// The window's boxes end this much lower at most than its central part (see resizeEvent).
+// The boxes end this much lower at most than the live view (the main window places them in its
+// resizeEvent).
 constexpr int kBoxesBeyondCentral = 10;
-constexpr qreal kLabelZ = 999;              // above every series and the tracks
-constexpr qreal kTrackLayerZ = kLabelZ - 1; // above every series
+constexpr qreal kTrackLayerZ = ChartAxes::kLabelZ - 1; // above every series
 // Twenty-five repaints a second, the rate at which motion looks smooth: reports from several
 // radars at up to 20 a second each are shown together instead of costing a repaint each.
 constexpr std::chrono::milliseconds kChartRepaintInterval(40);
 
 } // namespace
 
-void myMainWindow::set_Chart() {
-    chart = new QChart;
-    chart->legend()->hide();
-    Xaix = new QValueAxis(chart);
+void LiveView::set_Chart(QGroupBox* plotBox, QBoxLayout* plotLayout) {
+    QChart* chart_ = new QChart;
+    chart_->legend()->hide();
+    auto* Xaix = new QValueAxis(chart_);
     Xaix->setRange(-20, 20);
     Xaix->setTickCount(10);
-    Yaix = new QValueAxis(chart);
+    auto* Yaix = new QValueAxis(chart_);
     Yaix->setRange(0, 31);
     Yaix->setTickCount(10);
-    chart->addAxis(Xaix, Qt::AlignBottom);
-    chart->addAxis(Yaix, Qt::AlignLeft);
+    chart_->addAxis(Xaix, Qt::AlignBottom);
+    chart_->addAxis(Yaix, Qt::AlignLeft);
+    chartAxes = {chart_, Xaix, Yaix};
 
     // QChart converts between pixels and values through its first series, so the first series
     // is one that never changes and carries the axes.
@@ -50,15 +54,16 @@ void myMainWindow::set_Chart() {
     base->setBorderColor(Qt::black);
     base->setMarkerSize(2);
     base->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    addToChart(base);
-    trackLayer = new TrackLayer(chart);
-    trackLayer->setZValue(kTrackLayerZ);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { trackLayer->followPlotArea(); });
+    chartAxes.add(base);
+    walls_ = new WallLayer(chartAxes, this);
+    trackLayer_ = new TrackLayer(chart_);
+    trackLayer_->setZValue(kTrackLayerZ);
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { trackLayer_->followPlotArea(); });
     // Labels are items of their own placed in pixels: after a resize they must follow the
     // points they name, once the chart knows its new plot area.
-    connect(chart, &QChart::plotAreaChanged, this, &myMainWindow::do_placeChartLabels);
+    connect(chart_, &QChart::plotAreaChanged, this, &LiveView::do_placeChartLabels);
 
-    Plot_View = new plot_view(chart, ui->groupBox_Plot);
+    Plot_View = new plot_view(chart_, plotBox);
     Plot_View->setRenderHint(QPainter::Antialiasing);
     Plot_View->setAutoFillBackground(true);
     // Markers, tracks and labels move with every report; a spatial index of them would be
@@ -71,32 +76,16 @@ void myMainWindow::set_Chart() {
         if (showPendingTargets())
             pacer->noteChange();
     });
-    ui->horizontalLayout_2->addWidget(Plot_View);
+    plotLayout->addWidget(Plot_View);
     Plot_View->show();
 }
 
-void myMainWindow::do_placeChartLabels() {
-    placeWallLabels(LabelVisibility::Keep);
+void LiveView::do_placeChartLabels() {
+    walls_->placeLabels();
     placeTargetLabels();
 }
 
-void myMainWindow::addToChart(QAbstractSeries* series) {
-    chart->addSeries(series);
-    series->attachAxis(Xaix);
-    series->attachAxis(Yaix);
-}
-
-QGraphicsSimpleTextItem* myMainWindow::newChartLabel(const QString& text) {
-    auto* label = new QGraphicsSimpleTextItem(text, chart);
-    QFont font = label->font();
-    font.setPointSize(12);
-    font.setBold(true);
-    label->setFont(font);
-    label->setZValue(kLabelZ);
-    return label;
-}
-
-void myMainWindow::set_TargetTable() {
+void LiveView::set_TargetTable(QTableView* table) {
     itemModel = new QStandardItemModel(kSlotsPerRadar, 4, this);
     itemModel->setHorizontalHeaderLabels(
         {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Vx"), QStringLiteral("Vy")});
@@ -112,7 +101,6 @@ void myMainWindow::set_TargetTable() {
     }
     itemModel->setVerticalHeaderLabels(rowNames);
 
-    QTableView* table = ui->tableView;
     table->setModel(itemModel); // which gives the table a selection model of its own
     table->setAlternatingRowColors(true);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -123,16 +111,14 @@ void myMainWindow::set_TargetTable() {
     // the style's margins, so no digit is cut, whatever the font.
     QHeaderView* rows = table->verticalHeader();
     rows->setDefaultSectionSize(rows->minimumSectionSize());
-    keepTableRowsInSight();
+    keepTableRowsInSight(table);
 }
 
-void myMainWindow::keepTableRowsInSight() {
-    QTableView* table = ui->tableView;
+void LiveView::keepTableRowsInSight(QTableView* table) {
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             kRowsKeptInSight * table->verticalHeader()->defaultSectionSize() +
                             2 * table->frameWidth());
-    // The window places its boxes itself; a dock takes room from its central part only down to
-    // what the boxes need.
-    centralWidget()->setMinimumHeight(ui->groupBox_ShowData->minimumSizeHint().height() +
-                                      kBoxesBeyondCentral);
+    // The window places the boxes itself; a dock takes room from the live view only down to what
+    // the boxes need.
+    setMinimumHeight(countsBox->minimumSizeHint().height() + kBoxesBeyondCentral);
 }

@@ -1,103 +1,22 @@
-// The 5 ms display tick: the echo of the last frame, the packet counters, and the table and the
-// tracks that fade when the reports stop.
+// The display tick of the live view: the table and the tracks that fade when the reports stop,
+// and the release of the track slots of radars fallen silent; and the refresh time they go by.
 
-#include "myMainWindow.h"
+#include "liveView.h"
 
-#include "anlyMorvikData.h"
-#include "chartClasses.h"
-#include "consoleStatusBar.h"
-#include "counterLabel.h"
-#include "diagnostic.h"
-#include "globalVarManeger.h"
-#include "linkHealth.h"
-#include "morvik_protocol.h"
 #include "radarsOnLink.h"
+#include "trackLayer.h"
 
 #include <QGraphicsSimpleTextItem>
-#include <QLabel>
 
-#include <algorithm>
-#include <utility>
-
-namespace {
-
-// A radar silent for longer than this many report periods, and at least this long, is one that
-// has gone; its track slots are made again if it speaks after all.
-constexpr qint64 kSilentReportPeriods = 10;
-constexpr qint64 kShortestSilenceMs = 2000;
-
-// The frame as text that shows every byte: printable ASCII as it is, line breaks and tabs as
-// \r, \n and \t, the backslash doubled so that an escape is never ambiguous, and every other
-// byte as \xHH (upper-case, as the hex echo writes bytes).
-QString escapedText(const QByteArray& frame) {
-    // The bytes written as a letter after the backslash, and their letters in the same order.
-    static const QByteArray named("\\\r\n\t");
-    static const QByteArray letters("\\rnt");
-    QString text;
-    text.reserve(frame.size());
-    for (const char byte : frame) {
-        if (const int at = named.indexOf(byte); at >= 0) {
-            text += QLatin1Char('\\');
-            text += QLatin1Char(letters.at(at));
-        } else if (byte >= 0x20 && byte <= 0x7e) {
-            text += QLatin1Char(byte);
-        } else {
-            text += QLatin1String("\\x") +
-                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        }
-    }
-    return text;
+void LiveView::advance(qint64 nowMs, qint64 targetCount) {
+    blankTableWhenReportsStop(nowMs);
+    noteTargetCount(nowMs, targetCount);
+    fadeTracks();
+    releaseSilentRadars();
 }
 
-} // namespace
-
-void myMainWindow::do_timer2_out() {
-    morvik::runReportingFailures("myMainWindow::do_timer2_out", [this] {
-        showRawdata();
-        const qint64 targetCount = showPacketCounters();
-        blankTableWhenReportsStop();
-        noteTargetCount(targetCount);
-        fadeTracks();
-        releaseSilentRadars();
-    });
-}
-
-void myMainWindow::showRawdata() {
-    morvik_Protocol* protocol = globalVarManeger::instance().curProtocol;
-    // Without the dialog the frame stays for a later tick, until a newer frame replaces it.
-    if (!protocol || protocol->frameToShow().isEmpty() || !_paramDialog)
-        return;
-    const QByteArray frame = protocol->takeFrameToShow();
-    _paramDialog->appendEcho(_paramDialog->isHexEcho()
-                                 ? formHex(QString::fromLatin1(frame.toHex().toUpper()))
-                                 : escapedText(frame));
-}
-
-QString myMainWindow::formHex(const QString& text) {
-    QString spaced;
-    spaced.reserve(text.size() * 3 / 2 + 1);
-    for (int pair = 0; pair < text.size(); pair += 2) {
-        spaced += QStringView(text).mid(pair, 2);
-        spaced += QLatin1Char(' ');
-    }
-    return spaced;
-}
-
-qint64 myMainWindow::showPacketCounters() {
-    const processMorvikData* decoder = anlyMorvikThread->worker();
-    const qint64 targets = decoder->tarCnt.loadRelaxed();
-    const qint64 statistics = decoder->staCnt.loadRelaxed();
-    const qint64 heartbeats = decoder->endCnt.loadRelaxed();
-    total = targets + statistics + heartbeats;
-    statusFields->packetCounters()[0]->showText(tr("目标包:") + QString::number(targets));
-    statusFields->packetCounters()[1]->showText(tr("统计包:") + QString::number(statistics));
-    statusFields->packetCounters()[2]->showText(tr("心跳包:") + QString::number(heartbeats));
-    statusFields->packetCounters()[3]->showText(tr("总包:") + QString::number(total));
-    return targets;
-}
-
-void myMainWindow::blankTableWhenReportsStop() {
-    if (!tableBlank && msCount() - tarCntStamp > 2 * freshTime + freshDelta) {
+void LiveView::blankTableWhenReportsStop(qint64 nowMs) {
+    if (!tableBlank && nowMs - tarCntStamp > refresh.tableBlankAfterMs()) {
         // At once, like the fading of the tracks: no report is waiting to be shown by now.
         targetTable.blankRows(0);
         targetTable.showIn(*itemModel);
@@ -105,15 +24,15 @@ void myMainWindow::blankTableWhenReportsStop() {
     }
 }
 
-void myMainWindow::noteTargetCount(qint64 targetCount) {
+void LiveView::noteTargetCount(qint64 nowMs, qint64 targetCount) {
     if (targetCount != tarCntTemp) {
         tarCntTemp = targetCount;
-        tarCntStamp = msCount();
+        tarCntStamp = nowMs;
     }
 }
 
-void myMainWindow::fadeTracks() {
-    const double holdTime = freshTime + 50 + (0.3 * freshTime + freshDelta);
+void LiveView::fadeTracks() {
+    const double holdTime = refresh.trackHoldMs();
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots) {
             if (slot.faded)
@@ -122,7 +41,7 @@ void myMainWindow::fadeTracks() {
             if (slot.age >= holdTime) {
                 slot.positions.clear();
                 slot.pending = false;
-                trackLayer->clear(slot.shown);
+                trackLayer_->clear(slot.shown);
                 slot.label->hide();
                 slot.faded = true;
             }
@@ -130,21 +49,27 @@ void myMainWindow::fadeTracks() {
     }
 }
 
-void myMainWindow::releaseSilentRadars() {
+void LiveView::releaseSilentRadars() {
     // The CRC does not cover the address field, so a link that corrupts frames brings reports
     // from radars that do not exist. Keeping slots only for radars heard from lately keeps the
     // chart's memory flat however many addresses such frames name. The limit lies beyond the
-    // fading of the tracks, so a released slot was empty already.
-    const qint64 limit =
-        std::max(kSilentReportPeriods * freshTime + freshDelta, kShortestSilenceMs);
-    for (const quint16 address : radarsOnLink->advance(kDisplayTickMs, limit)) {
+    // fading of the tracks, so a released slot was empty already; the slots are made again
+    // if the radar speaks after all.
+    for (const quint16 address : radarsOnLink->advance(kDisplayTickMs, refresh.silenceLimitMs())) {
         if (radar_path.contains(address))
             releaseRadarPath(address);
     }
 }
 
-void myMainWindow::on_BtnClear_clicked() {
-    total = 0;
-    anlyMorvikThread->worker()->resetCounters();
-    statusFields->linkHealth().reset();
+void LiveView::do_getTarTime(const ReportTimeRecord& record) {
+    if (record.type == QLatin1String("tar"))
+        takeTargetReportCode(record.code);
+}
+
+void LiveView::takeTargetReportCode(quint16 code) {
+    refresh.takeTargetReportCode(code);
+}
+
+int LiveView::do_upgradeDeltaTime(bool up) {
+    return refresh.stepExtraDelay(up);
 }

@@ -1,7 +1,4 @@
-// The refresh time, from which the display tick decides when the table is blanked and when
-// tracks fade: taken from the radar's target report period, plus an extra delay.
-
-#include "myMainWindow.h"
+#include "refreshTime.h"
 
 #include "morvik_protocol.h"
 
@@ -11,31 +8,24 @@ namespace {
 
 constexpr qint64 kMinFreshTimeMs = 50;
 constexpr int kDelayStepMs = 100;
+// A radar silent for longer than this many report periods, and at least this long, is one that
+// has gone. The limit lies beyond the fading of the tracks.
+constexpr qint64 kSilentReportPeriods = 10;
+constexpr qint64 kShortestSilenceMs = 2000;
 
 } // namespace
 
-void myMainWindow::do_getTarTime(const ReportTimeRecord& record) {
-    if (record.type == QLatin1String("tar")) {
-        if (const auto period = morvik_Protocol::reportTimePeriodMs(record.code))
-            freshTime = *period;
-    }
+void RefreshTime::takeTargetReportCode(quint16 code) {
+    if (const auto period = morvik_Protocol::reportTimePeriodMs(code))
+        freshTime = *period;
     freshTime = std::max(freshTime, kMinFreshTimeMs);
 }
 
-void myMainWindow::getRealTime() {
-    if (!_paramDialog)
-        return;
-    // The period the radar has just accepted: the dialog's value and unit as a report-time code.
-    const auto code = morvik_Protocol::reportTimeCode(_paramDialog->targetTimeValue(),
-                                                      _paramDialog->targetTimeUnit());
-    if (!code)
-        return;
-    freshTime =
-        std::max(morvik_Protocol::reportTimePeriodMs(*code).value_or(freshTime), kMinFreshTimeMs);
+int RefreshTime::stepExtraDelay(bool up) {
+    freshDelta = up ? freshDelta + kDelayStepMs : std::max(freshDelta - kDelayStepMs, 0);
+    return freshDelta;
 }
 
-void myMainWindow::do_upgradeDeltaTime(bool up) {
-    freshDelta = up ? freshDelta + kDelayStepMs : std::max(freshDelta - kDelayStepMs, 0);
-    if (_paramDialog)
-        _paramDialog->appendLog(tr("延迟时间为：%1 ms").arg(freshDelta));
+qint64 RefreshTime::silenceLimitMs() const {
+    return std::max(kSilentReportPeriods * freshTime + freshDelta, kShortestSilenceMs);
 }

@@ -1,19 +1,17 @@
 // Targets on the chart and in the table, and the area and line counts.
 
-#include "myMainWindow.h"
+#include "liveView.h"
 
-#include "anlyMorvikData.h"
 #include "chartClasses.h"
-#include "countsModel.h"
-#include "countsPanel.h"
 #include "diagnostic.h"
 #include "numberText.h"
 #include "radarColors.h"
 #include "radarsOnLink.h"
-#include "ui_QW_Mainwindow.h"
+#include "trackLayer.h"
 
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
+#include <QGroupBox>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -34,12 +32,12 @@ QString labelText(const TargetRow& row, bool moreInfo) {
 
 } // namespace
 
-void myMainWindow::addRadarPath(quint16 address) {
+void LiveView::addRadarPath(quint16 address) {
     QVector<TrackSlot> trackSlots(kSlotsPerRadar);
     for (int id = 0; id < kSlotsPerRadar; ++id) {
         TrackSlot& slot = trackSlots[id];
-        slot.shown = trackLayer->addTrack(trackColor(radarsOnLink->familyOf(address), id));
-        slot.label = newChartLabel(QString());
+        slot.shown = trackLayer_->addTrack(trackColor(radarsOnLink->familyOf(address), id));
+        slot.label = chartAxes.newLabel(QString());
         // Nothing to show yet: the slot starts as a faded one, which costs nothing.
         slot.label->hide();
         slot.faded = true;
@@ -47,15 +45,15 @@ void myMainWindow::addRadarPath(quint16 address) {
     radar_path.insert(address, trackSlots);
 }
 
-void myMainWindow::releaseRadarPath(quint16 address) {
+void LiveView::releaseRadarPath(quint16 address) {
     for (const TrackSlot& slot : radar_path.take(address)) {
-        trackLayer->removeTrack(slot.shown);
+        trackLayer_->removeTrack(slot.shown);
         delete slot.label;
     }
 }
 
-void myMainWindow::do_plot_radars(const TargetRecord& record) {
-    morvik::runReportingFailures("myMainWindow::do_plot_radars", [&] {
+void LiveView::do_plot_radars(const TargetRecord& record) {
+    morvik::runReportingFailures("LiveView::do_plot_radars", [&] {
         if (!radar_path.contains(record.address))
             addRadarPath(record.address);
         radarsOnLink->noteReport(record.address);
@@ -70,12 +68,13 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
         const bool inTable = radarsOnLink->shows(record.address);
         if (inTable)
             targetTable.nameRows(ids);
-        const bool moreInfo = _optionDialog && _optionDialog->showsMoreInfo();
+        const auto options = sources.labelOptions ? sources.labelOptions() : std::nullopt;
+        const bool moreInfo = options && options->moreInfo;
         for (const TargetRow& row : record.rows) {
             const int tableRow = ids.indexOf(row.id);
             if (row.id >= kSlotsPerRadar || tableRow >= kSlotsPerRadar) {
                 // The rows before stay drawn; the rest of the report is dropped.
-                morvik::printDiagnostic("myMainWindow::do_plot_radars",
+                morvik::printDiagnostic("LiveView::do_plot_radars",
                                         qPrintable(QStringLiteral("target %1 has no track slot "
                                                                   "or table row")
                                                        .arg(row.id)));
@@ -90,7 +89,7 @@ void myMainWindow::do_plot_radars(const TargetRecord& record) {
     });
 }
 
-void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo) {
+void LiveView::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreInfo) {
     slot.positions.append(QPointF(row.x, row.y));
     if (slot.positions.size() > kTrackPoints)
         slot.positions.removeFirst();
@@ -100,7 +99,7 @@ void myMainWindow::moveTarget(TrackSlot& slot, const TargetRow& row, bool moreIn
     slot.faded = false;
 }
 
-bool myMainWindow::showPendingTargets() {
+bool LiveView::showPendingTargets() {
     targetTable.showDueIn(*itemModel);
     bool shown = false;
     for (auto trackSlots = radar_path.begin(); trackSlots != radar_path.end(); ++trackSlots) {
@@ -115,59 +114,38 @@ bool myMainWindow::showPendingTargets() {
     return shown;
 }
 
-void myMainWindow::showTarget(TrackSlot& slot, const QString& radarPrefix) {
-    trackLayer->show(slot.shown, slot.positions);
-    slot.label->setPos(chart->mapToPosition(slot.positions.last()) + kLabelOffset);
+void LiveView::showTarget(TrackSlot& slot, const QString& radarPrefix) {
+    trackLayer_->show(slot.shown, slot.positions);
+    slot.label->setPos(chartAxes.chart->mapToPosition(slot.positions.last()) + kLabelOffset);
     slot.label->setText(radarPrefix + slot.labelText);
     slot.label->show();
     slot.pending = false;
 }
 
-void myMainWindow::placeTargetLabels() {
+void LiveView::placeTargetLabels() {
     for (const QVector<TrackSlot>& trackSlots : qAsConst(radar_path)) {
         for (const TrackSlot& slot : trackSlots) {
             if (!slot.shown->isEmpty())
-                slot.label->setPos(chart->mapToPosition(slot.shown->positions().last()) +
+                slot.label->setPos(chartAxes.chart->mapToPosition(slot.shown->positions().last()) +
                                    kLabelOffset);
         }
     }
 }
 
-void myMainWindow::clearLiveViewBehindPendingReports() {
-    // Reports decoded from the closed link may still be on their way from the decoder's thread;
-    // cleared behind them, none of them fills the view again.
-    behindPendingReports([this] { clearLiveView(); });
-}
-
-void myMainWindow::behindPendingReports(const std::function<void()>& then) {
-    // A call sent to the decoder's thread and back comes in behind every report it decoded
-    // before.
-    QMetaObject::invokeMethod(
-        anlyMorvikThread->worker(),
-        [this, then] { QMetaObject::invokeMethod(this, then, Qt::QueuedConnection); },
-        Qt::QueuedConnection);
-}
-
-void myMainWindow::clearLiveView() {
+void LiveView::clear() {
     targetTable.clear();
     targetTable.showIn(*itemModel);
     tableBlank = true;
     radarsOnLink->countLabels().clear();
     // The next link's radars are heard afresh.
     radarsOnLink->restart();
-    on_BtnClear_clicked();
-    // The link's reports have ended: the next ones begin new pieces of the count curves.
-    countsModel->breakLines();
 }
 
-void myMainWindow::do_statics_updata(const StaticsRecord& record) {
-    // Records queue up behind the decoder, which may have collected more rows since this one
-    // was sent. Taking what it holds in one locked step shows every row exactly once.
-    radarsOnLink->takeStatistics(record.address,
-                                 anlyMorvikThread->worker()->takeStatics(record.address));
+void LiveView::showStatistics(quint16 address, const QVector<StaticsRow>& rows) {
+    radarsOnLink->takeStatistics(address, rows);
 }
 
-void myMainWindow::followShownRadars() {
+void LiveView::followShownRadars() {
     colourTracks();
     const int chosen = radarsOnLink->chosen();
     const bool shared = radarsOnLink->isShared();
@@ -175,10 +153,7 @@ void myMainWindow::followShownRadars() {
                                                 : QString());
     const QString radarName = radarsOnLink->chosenRadarName();
     const QString title = tr("区域统计信息");
-    ui->groupBox_ShowData->setTitle(
-        radarName.isEmpty() ? title : title + QStringLiteral(" · ") + radarName);
-    if (countsPanel)
-        countsPanel->showRadar(shared ? chosen : -1, radarName);
+    countsBox->setTitle(radarName.isEmpty() ? title : title + QStringLiteral(" · ") + radarName);
     // The labels take their radar's name, or lose it, at the next repaint.
     for (QVector<TrackSlot>& trackSlots : radar_path) {
         for (TrackSlot& slot : trackSlots)
@@ -186,10 +161,10 @@ void myMainWindow::followShownRadars() {
     }
 }
 
-void myMainWindow::colourTracks() {
+void LiveView::colourTracks() {
     for (auto trackSlots = radar_path.begin(); trackSlots != radar_path.end(); ++trackSlots) {
         const int family = radarsOnLink->familyOf(trackSlots.key());
         for (int id = 0; id < trackSlots->size(); ++id)
-            trackLayer->recolor((*trackSlots)[id].shown, trackColor(family, id));
+            trackLayer_->recolor((*trackSlots)[id].shown, trackColor(family, id));
     }
 }

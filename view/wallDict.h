@@ -18,7 +18,7 @@ struct WallEntry {
     QGraphicsSimpleTextItem* label = nullptr;
 };
 
-// Radar address -> area/line number -> its entry. One map, shared by the main window, the plot
+// Radar address -> area/line number -> its entry. One map, shared by the live view, the plot
 // options window and the parameter dialog.
 using WallDict = QMap<quint16, QMap<int, WallEntry>>;
 

@@ -1,7 +1,7 @@
-// Drawing an area or a trigger line with the mouse while the parameter dialog is in plot mode:
+// Drawing an area or a trigger line with the mouse while the area editor is in plot mode:
 // rounding, snapping, the refusal of self-crossing areas, the rubber band and the drawing pen.
 
-#include "myMainWindow.h"
+#include "wallLayer.h"
 
 #include "chartClasses.h"
 #include "seriesPoints.h"
@@ -27,23 +27,22 @@ QPointF roundedToDecimetre(const QPointF& point) {
 
 } // namespace
 
-WallEntry* myMainWindow::drawnEntry() {
-    if (!_paramDialog || !_paramDialog->isPlotMode())
-        return nullptr;
-    return wallEntry(_paramDialog->areaOrLine_info());
+std::optional<DrawnShape> WallLayer::drawnShape() const {
+    return sources.drawnShape ? sources.drawnShape() : std::nullopt;
 }
 
-void myMainWindow::do_plot_point(const QPointF& point) {
-    WallEntry* entry = drawnEntry();
+void WallLayer::do_plot_point(const QPointF& point) {
+    const auto drawn = drawnShape();
+    WallEntry* entry = drawn ? wallEntry(drawn->key) : nullptr;
     if (!entry)
         return;
-    if (_paramDialog->isPlotArea())
+    if (drawn->area)
         placeAreaCorner(*entry, point);
     else
         placeLineEnd(*entry, roundedToDecimetre(point));
 }
 
-void myMainWindow::placeAreaCorner(WallEntry& entry, QPointF corner) {
+void WallLayer::placeAreaCorner(WallEntry& entry, QPointF corner) {
     adjust_point(corner, entry);
     QVector<QPointF> corners = seriesPoints(entry.points);
     if (corners.size() < kAreaCorners - 1) {
@@ -59,12 +58,12 @@ void myMainWindow::placeAreaCorner(WallEntry& entry, QPointF corner) {
     entry.outline->replace(corners + QVector<QPointF>{corners.first()});
 }
 
-void myMainWindow::placeLineEnd(WallEntry& entry, const QPointF& end) {
+void WallLayer::placeLineEnd(WallEntry& entry, const QPointF& end) {
     if (entry.points->count() < kLineEnds)
         addVertex(entry, end);
 }
 
-void myMainWindow::addVertex(WallEntry& entry, const QPointF& vertex) {
+void WallLayer::addVertex(WallEntry& entry, const QPointF& vertex) {
     QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty()) {
         tempPen[0] = entry.outline->pen();
@@ -75,15 +74,16 @@ void myMainWindow::addVertex(WallEntry& entry, const QPointF& vertex) {
     entry.outline->replace(vertices);
 }
 
-void myMainWindow::do_plot_wall2(const QPointF& cursor) {
-    WallEntry* entry = drawnEntry();
+void WallLayer::do_plot_wall2(const QPointF& cursor) {
+    const auto drawn = drawnShape();
+    WallEntry* entry = drawn ? wallEntry(drawn->key) : nullptr;
     if (!entry)
         return;
     const QVector<QPointF> vertices = seriesPoints(entry->points);
     QVector<QPointF> band = vertices;
     band.append(cursor);
     emit pointsSend(band);
-    const bool area = _paramDialog->isPlotArea();
+    const bool area = drawn->area;
     if (vertices.size() >= (area ? kAreaCorners : kLineEnds))
         return;
     if (area && vertices.size() == kAreaCorners - 1)
@@ -91,18 +91,18 @@ void myMainWindow::do_plot_wall2(const QPointF& cursor) {
     entry->outline->replace(band);
 }
 
-void myMainWindow::do_restoreSeriesPen(const AreaLineKey& key) {
+void WallLayer::do_restoreSeriesPen(const AreaLineKey& key) {
     if (WallEntry* entry = wallEntry(key))
         entry->outline->setPen(tempPen[0]);
 }
 
-void myMainWindow::adjust_point(QPointF& point, const WallEntry& entry) const {
+void WallLayer::adjust_point(QPointF& point, const WallEntry& entry) const {
     point = roundedToDecimetre(point);
     const QVector<QPointF> vertices = seriesPoints(entry.points);
     if (vertices.isEmpty())
         return;
-    const double mX = kSnapShare * Xaix->max();
-    const double mY = kSnapShare * Yaix->max();
+    const double mX = kSnapShare * axes.x->max();
+    const double mY = kSnapShare * axes.y->max();
     // A click close to a corner in both directions is meant where it is.
     const bool nearCorner = std::any_of(vertices.cbegin(), vertices.cend(), [&](const QPointF& v) {
         return std::abs(point.x() - v.x()) <= mX && std::abs(point.y() - v.y()) <= mY;

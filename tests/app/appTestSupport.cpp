@@ -195,14 +195,19 @@ QmyOption* TestWindow::openOptions() {
     return findChild<QmyOption*>();
 }
 
+LiveView& TestWindow::view() const {
+    return *qobject_cast<LiveView*>(centralWidget());
+}
+
 QString TestWindow::cell(int row, int column) const {
-    return itemModel->item(row, column)->text();
+    return view().targetModel()->item(row, column)->text();
 }
 
 QStringList TestWindow::rowNames() const {
+    const QStandardItemModel* table = view().targetModel();
     QStringList names;
-    for (int row = 0; row < itemModel->rowCount(); ++row)
-        names << itemModel->headerData(row, Qt::Vertical).toString();
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << table->headerData(row, Qt::Vertical).toString();
     return names;
 }
 

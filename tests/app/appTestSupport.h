@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
+#include "liveView.h"
 #include "myMainWindow.h"
 #include "statusField.h"
 #include "statusWarnings.h"
@@ -124,27 +125,15 @@ public:
     QTimer* const timer3;
     QTimer* const timer;
     SchedulerClock msCnt;
-    // The status bar's fields.
+    // The status bar's fields and the echo.
     StatusField* const deviceLabel;
     const std::array<CounterLabel*, 4>& statusLabel;
     LinkHealth* const linkHealth;
     StatusWarnings* const warnings;
-    // The live view.
-    using myMainWindow::chart;
     using myMainWindow::formHex;
-    using myMainWindow::freshDelta;
-    using myMainWindow::freshTime;
-    using myMainWindow::itemModel;
-    using myMainWindow::labelList;
-    using myMainWindow::Plot_View;
-    using myMainWindow::radar_path;
-    using myMainWindow::showPendingTargets;
     using myMainWindow::showRawdata;
-    using myMainWindow::tempPen;
-    using myMainWindow::trackLayer;
-    using myMainWindow::wall_dict;
-    using myMainWindow::Xaix;
-    using myMainWindow::Yaix;
+    // The live view: the window's central widget.
+    LiveView& view() const;
 
     // Stop the window's own ticks so that a test can step them one at a time; each display tick
     // adds 5 ms of age to every track.

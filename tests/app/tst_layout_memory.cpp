@@ -92,9 +92,9 @@ void tst_layout_memory::theLayoutAndThePlotOptionsComeBack() {
     QVERIFY(window->_optionDialog->options() == changedOptions());
     // The chart follows the options before their window is ever shown.
     QVERIFY(!window->_optionDialog->widget()->isVisible());
-    QCOMPARE(window->Xaix->max(), 12.0);
-    QCOMPARE(window->Yaix->max(), 15.0);
-    QVERIFY(window->Xaix->isReverse());
+    QCOMPARE(window->view().xAxis()->max(), 12.0);
+    QCOMPARE(window->view().yAxis()->max(), 15.0);
+    QVERIFY(window->view().xAxis()->isReverse());
 }
 
 void tst_layout_memory::forgettingGivesAFirstStartAgain() {

@@ -143,7 +143,7 @@ void tst_e2e_config_review::runCtl(const QStringList& command) {
 
 QList<QLineSeries*> tst_e2e_config_review::dashedSeries() const {
     QList<QLineSeries*> dashed;
-    for (QAbstractSeries* series : window->chart->series()) {
+    for (QAbstractSeries* series : window->view().chart()->series()) {
         auto* line = qobject_cast<QLineSeries*>(series);
         if (line && line->pen().style() == Qt::DashLine)
             dashed.append(line);

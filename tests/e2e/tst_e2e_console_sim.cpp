@@ -179,9 +179,9 @@ void tst_e2e_console_sim::verifyRadarField(const QString& link) {
 
 void tst_e2e_console_sim::verifyAreasOnTheChart() {
     // The simulator's factory zones: area 0 and trigger line 1; the other numbers are unused.
-    QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict.value(kRadarAddress).keys(), (QList<int>{0, 1}),
-                              kTimeoutMs);
-    const QMap<int, WallEntry> shapes = window->wall_dict.value(kRadarAddress);
+    QTRY_COMPARE_WITH_TIMEOUT(window->view().walls().shapes().value(kRadarAddress).keys(),
+                              (QList<int>{0, 1}), kTimeoutMs);
+    const QMap<int, WallEntry> shapes = window->view().walls().shapes().value(kRadarAddress);
     QCOMPARE(seriesPoints(shapes[0].outline),
              (QVector<QPointF>{{-2.5, 2.0}, {2.0, 2.5}, {3.0, 5.5}, {-2.0, 5.0}, {-2.5, 2.0}}));
     QCOMPARE(shapes[0].label->text(), QStringLiteral("区域0"));
@@ -193,14 +193,14 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
     // A track grows by one position with every report, ten a second.
     constexpr int kTrackPositions = 5;
     const auto hasTrack = [this] {
-        const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
+        const QVector<TrackSlot> trackSlots = window->view().trackSlots().value(kRadarAddress);
         return std::any_of(trackSlots.cbegin(), trackSlots.cend(), [](const TrackSlot& slot) {
             return slot.shown->positions().size() >= kTrackPositions;
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(hasTrack(), kTimeoutMs);
-    const QStandardItemModel* table = window->itemModel;
-    const QVector<TrackSlot> trackSlots = window->radar_path.value(kRadarAddress);
+    const QStandardItemModel* table = window->view().targetModel();
+    const QVector<TrackSlot> trackSlots = window->view().trackSlots().value(kRadarAddress);
     QVERIFY(!table->item(0, 0)->text().isEmpty());
     // Every filled row of the table shows where the marker of its target stands, or stood a
     // report or two ago: the table takes the reports on ten times a second at most.
@@ -234,7 +234,7 @@ void tst_e2e_console_sim::verifyTargetsOnTheChartAndInTheTable() {
 void tst_e2e_console_sim::verifyCountLabels() {
     // Area 0 shows the people inside it, line 1 its crossings each way; the others stay empty.
     static const QRegularExpression crossings(QStringLiteral("^逆时针: \\d+ \n\r顺时针: \\d+$"));
-    const QList<QLabel*>& labels = window->labelList;
+    const QList<QLabel*>& labels = window->view().countLabels();
     QTRY_VERIFY_WITH_TIMEOUT(crossings.match(labels[1]->text()).hasMatch(), kTimeoutMs);
     bool isNumber = false;
     labels[0]->text().toUInt(&isNumber);
@@ -445,8 +445,8 @@ void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts_data() {
 void tst_e2e_console_sim::closingEmptiesTheTableAndTheCounts() {
     QFETCH(QString, link);
     QVERIFY(connectOver(link));
-    const QStandardItemModel* table = window->itemModel;
-    const QList<QLabel*>& countLabels = window->labelList;
+    const QStandardItemModel* table = window->view().targetModel();
+    const QList<QLabel*>& countLabels = window->view().countLabels();
     const auto counterTexts = [this] {
         QStringList texts;
         for (const CounterLabel* counter : window->statusLabel)

@@ -88,9 +88,10 @@ bool tst_e2e_parameters::radarReceived(const QStringList& commands) const {
 }
 
 void tst_e2e_parameters::clickOnTheChart(const QPointF& value) {
-    const QPointF inChart = window->chart->mapToPosition(value);
-    const QPoint pixel = window->Plot_View->mapFromScene(window->chart->mapToScene(inChart));
-    QTest::mouseClick(window->Plot_View->viewport(), Qt::LeftButton, {}, pixel);
+    const QPointF inChart = window->view().chart()->mapToPosition(value);
+    const QPoint pixel =
+        window->view().chartView()->mapFromScene(window->view().chart()->mapToScene(inChart));
+    QTest::mouseClick(window->view().chartView()->viewport(), Qt::LeftButton, {}, pixel);
 }
 
 void tst_e2e_parameters::aParameterSessionOverTcp() {
@@ -165,7 +166,8 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     const QVector<QPointF> corners{{-4, 1}, {4, 1}, {4, 9.5}, {-4, 9.5}};
     for (const QPointF& corner : corners)
         clickOnTheChart(corner);
-    QCOMPARE(seriesPoints(window->wall_dict[kRadarAddress][kNewArea].points), corners);
+    QCOMPARE(seriesPoints(window->view().walls().shapes()[kRadarAddress][kNewArea].points),
+             corners);
     click("pushButton_SetRadarArea");
     expected << "3101 02 02 d8 ff 0a 00 28 00 0a 00 28 00 5f 00 d8 ff 5f 00"
              << "1702 02 05 00";
@@ -177,9 +179,10 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     expected << "0188 00"
              << "8000" << kAreaPageRead.mid(0, 6);
     QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(window->wall_dict[kRadarAddress][kNewArea].points->count(), 4,
-                              kTimeoutMs);
-    QCOMPARE(seriesPoints(window->wall_dict[kRadarAddress][kNewArea].points), corners);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->view().walls().shapes()[kRadarAddress][kNewArea].points->count(), 4, kTimeoutMs);
+    QCOMPARE(seriesPoints(window->view().walls().shapes()[kRadarAddress][kNewArea].points),
+             corners);
 
     // Output on again, and the radar counts the people in the new area.
     click("pushButton_enterSettingMode");
@@ -187,7 +190,8 @@ void tst_e2e_parameters::aParameterSessionOverTcp() {
     QTRY_VERIFY_WITH_TIMEOUT(radarReceived(expected), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
                               QStringLiteral("进入设置模式"), kTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(window->labelList[kNewArea]->text().toInt() > 0, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->view().countLabels()[kNewArea]->text().toInt() > 0,
+                             kTimeoutMs);
     QVERIFY2(radarReceived(expected), qPrintable(radar->receivedCommands().join(", ")));
 }
 
@@ -198,7 +202,7 @@ void tst_e2e_parameters::anAreaTheRadarRefusesIsNotShown() {
     click("pushButton_enterSettingMode");
     QTRY_COMPARE_WITH_TIMEOUT(control<QAbstractButton>("pushButton_enterSettingMode")->text(),
                               QStringLiteral("退出设置模式"), kTimeoutMs);
-    const auto& shapes = window->wall_dict[kRadarAddress];
+    const auto& shapes = window->view().walls().shapes()[kRadarAddress];
     QTRY_VERIFY_WITH_TIMEOUT(shapes.contains(0) && shapes[0].points->count() == 4, kTimeoutMs);
     const QVector<QPointF> area0 = seriesPoints(shapes[0].points);
 

@@ -56,7 +56,7 @@ private:
     }
     // A target of the radar is on the chart under a label that names the radar.
     bool chartNamesTargetsOf(quint16 address) const {
-        for (const TrackSlot& slot : window->radar_path.value(address)) {
+        for (const TrackSlot& slot : window->view().trackSlots().value(address)) {
             if (slot.label->isVisible() &&
                 slot.label->text().startsWith(QStringLiteral("%1·").arg(address)))
                 return true;

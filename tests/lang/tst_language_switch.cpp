@@ -85,11 +85,11 @@ void tst_language_switch::switchingRetranslatesOpenWindows() {
     parameters->show();
     parameters->showSettingMode(true); // as the radar confirms it
     // Radar 1's line 1 and area 2 on the chart.
-    window->plotRcvedWall({1, 1, 1, {QPointF(-2, 2), {2, 2}}});
-    window->plotRcvedWall({1, 2, 2, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
+    window->view().walls().plotRcvedWall({1, 1, 1, {QPointF(-2, 2), {2, 2}}});
+    window->view().walls().plotRcvedWall({1, 2, 2, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
     auto chartLabels = [this] {
-        return QStringList{window->wall_dict[1][1].label->text(),
-                           window->wall_dict[1][2].label->text()};
+        return QStringList{window->view().walls().shapes()[1][1].label->text(),
+                           window->view().walls().shapes()[1][2].label->text()};
     };
     QCOMPARE(chartLabels(), (QStringList{"线1", "区域2"}));
     // Radar 1's line 1 counted on the counts panel, shown with its window.

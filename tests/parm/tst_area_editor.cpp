@@ -68,7 +68,7 @@ void tst_area_editor::init() {
 }
 
 WallEntry* tst_area_editor::entry(int number) const {
-    auto& shapes = window->wall_dict[1];
+    auto& shapes = window->view().walls().shapes()[1];
     return shapes.contains(number) ? &shapes[number] : nullptr;
 }
 
@@ -79,7 +79,7 @@ Points tst_area_editor::vertices(int number) const {
 
 WallEntry* tst_area_editor::prepare(int number, bool area, const Points& shapeVertices) {
     if (!shapeVertices.isEmpty()) {
-        window->add_wall({1, quint16(number)});
+        window->view().walls().add_wall({1, quint16(number)});
         entry(number)->points->replace(shapeVertices);
         entry(number)->outline->replace(shapeVertices + Points{shapeVertices.first()});
     }
@@ -279,7 +279,7 @@ void tst_area_editor::leavingPlotMode() {
     if (deleteFirst)
         click("pushButton_Delete");
     for (const QPointF& vertex : drawn)
-        window->do_plot_point(vertex);
+        window->view().walls().do_plot_point(vertex);
     const Points beforeLeaving = vertices(kNumber);
     const bool unfinished = !drawn.isEmpty() && drawn.size() < (area ? 4 : 2);
     if (!radar.isEmpty() && unfinished) {
@@ -303,7 +303,7 @@ void tst_area_editor::aRefusedWriteLeavesTheAcceptedShape() {
     prepare(3, true, {});
     click("pushButton_PlotMode");
     for (const QPointF& corner : square)
-        window->do_plot_point(corner);
+        window->view().walls().do_plot_point(corner);
     click("pushButton_SetRadarArea");
     sendQueued(true);
     click("pushButton_Up");
@@ -427,8 +427,8 @@ void tst_area_editor::anEmptyNumberShowsEmptyFields() {
 void tst_area_editor::mouseCoordinates() {
     prepare(5, true, {});
     click("pushButton_PlotMode");
-    window->do_plot_point({-2, 3});
-    window->do_plot_wall2({1.26, 4.04});
+    window->view().walls().do_plot_point({-2, 3});
+    window->view().walls().do_plot_wall2({1.26, 4.04});
     QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "1.3", "4.0"}));
 
     // A line with both ends and the cursor is three points: ignored.
@@ -436,10 +436,10 @@ void tst_area_editor::mouseCoordinates() {
     queued();
     prepare(6, false, {});
     click("pushButton_PlotMode");
-    window->do_plot_point({-2, 3});
-    window->do_plot_wall2({0.5, 0.5});
-    window->do_plot_point({2, 3});
-    window->do_plot_wall2({0.7, 0.7});
+    window->view().walls().do_plot_point({-2, 3});
+    window->view().walls().do_plot_wall2({0.5, 0.5});
+    window->view().walls().do_plot_point({2, 3});
+    window->view().walls().do_plot_wall2({0.7, 0.7});
     QCOMPARE(fieldTexts(2), (QStringList{"-2.0", "3.0", "0.5", "0.5"}));
 }
 
@@ -458,7 +458,7 @@ void tst_area_editor::selectionOnTheChart() {
     QCOMPARE(queued(), QStringList{"1602 02"});
     QCOMPARE(fields(), (QStringList{"0.0", "1.0", "1.0", "1.0", "1.5", "2.25", "0.0", "2.0"}));
     QCOMPARE(area->outline->pen(), QPen(QColor(0, 0, 0), 2, Qt::DotLine));
-    QCOMPARE(window->tempPen[0], areaPen);
+    QCOMPARE(window->view().walls().drawingPens()[0], areaPen);
 
     emit line->points->pressed({5, 7.5});
     QCOMPARE(area->outline->pen(), areaPen);
@@ -479,7 +479,8 @@ void tst_area_editor::selectionOnTheChart() {
 
 void tst_area_editor::aReadDropsTheLabelsOfShapesTheRadarNoLongerHas() {
     const auto received = [this](quint8 number, quint8 type) {
-        window->plotRcvedWall({1, number, type, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
+        window->view().walls().plotRcvedWall(
+            {1, number, type, {QPointF(-2, 2), {2, 2}, {2, 5}, {-2, 5}}});
         return entry(number)->label;
     };
     QGraphicsSimpleTextItem* area0 = received(0, 2);

@@ -361,7 +361,7 @@ void tst_parm_dialog::theWindowEchoesAndTakesTheRefreshTime() {
     setTargetTime(2, "s");
     click("pushButton_setFac");
     sendQueued();
-    QCOMPARE(window->freshTime, qint64(2000));
+    QCOMPARE(window->view().refreshTime(), qint64(2000));
     QVERIFY(dialog->log()->toPlainText().contains("目标上报时间设置成功"));
 }
 

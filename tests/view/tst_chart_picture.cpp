@@ -71,7 +71,7 @@ private slots:
     void looksAsAWholePaintAfterEveryChange();
 
 private:
-    QImage picture() { return window->Plot_View->viewport()->grab().toImage(); }
+    QImage picture() { return window->view().chartView()->viewport()->grab().toImage(); }
     QImage wholePaint();
     void report(int step);
     void startDrawing();
@@ -87,8 +87,8 @@ void tst_chart_picture::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->openOptions();
-    window->plotRcvedWall(shape(2, 2, {{1, 1}, {8, 1.5}, {9, 12}, {0.5, 10}}));
-    window->plotRcvedWall(shape(3, 1, {{-12, 20}, {-2, 24}}));
+    window->view().walls().plotRcvedWall(shape(2, 2, {{1, 1}, {8, 1.5}, {9, 12}, {0.5, 10}}));
+    window->view().walls().plotRcvedWall(shape(3, 1, {{-12, 20}, {-2, 24}}));
     steps = 0;
     for (int step = 0; step < 30; ++step)
         report(step);
@@ -99,8 +99,8 @@ void tst_chart_picture::startDrawing() {
     dialog.plotMode = true;
     dialog.drawnShape = {1, 5};
     window->_paramDialog = &dialog;
-    window->add_wall({1, 5});
-    window->do_plot_point({-10, 5});
+    window->view().walls().add_wall({1, 5});
+    window->view().walls().do_plot_point({-10, 5});
 }
 
 void tst_chart_picture::cleanup() {
@@ -109,16 +109,16 @@ void tst_chart_picture::cleanup() {
 }
 
 void tst_chart_picture::report(int step) {
-    window->do_plot_radars(walked(1, step));
-    window->do_plot_radars(walked(2, step + 40));
-    window->showPendingTargets();
+    window->view().do_plot_radars(walked(1, step));
+    window->view().do_plot_radars(walked(2, step + 40));
+    window->view().showPendingTargets();
     steps = step + 1;
 }
 
 QImage tst_chart_picture::wholePaint() {
-    window->Plot_View->setStillPictureUsed(false);
+    window->view().chartView()->setStillPictureUsed(false);
     const QImage whole = picture();
-    window->Plot_View->setStillPictureUsed(true);
+    window->view().chartView()->setStillPictureUsed(true);
     return whole;
 }
 
@@ -137,18 +137,18 @@ void tst_chart_picture::looksAsAWholePaintAfterEveryChange_data() {
         optionsChild<QCheckBox>(w, "checkBox_showAreaNum")->click();
     }) << false << false;
     QTest::newRow("shape added") << Change([](TestWindow& w) {
-        w.plotRcvedWall(shape(4, 1, {{5, 25}, {15, 22}}));
+        w.view().walls().plotRcvedWall(shape(4, 1, {{5, 25}, {15, 22}}));
     }) << true << false;
     QTest::newRow("shape changed") << Change([](TestWindow& w) {
-        w.plotRcvedWall(shape(2, 2, {{2, 2}, {10, 2}, {10, 9}, {2, 9}}));
+        w.view().walls().plotRcvedWall(shape(2, 2, {{2, 2}, {10, 2}, {10, 9}, {2, 9}}));
     }) << true << false;
     QTest::newRow("shapes removed")
-        << Change([](TestWindow& w) { w.do_main_clearWall(); }) << true << false;
+        << Change([](TestWindow& w) { w.view().walls().do_main_clearWall(); }) << true << false;
     QTest::newRow("corner placed with the mouse") << Change([](TestWindow& w) {
-        w.do_plot_point({-4, 8});
+        w.view().walls().do_plot_point({-4, 8});
     }) << true << true;
     QTest::newRow("rubber band follows the cursor") << Change([](TestWindow& w) {
-        w.do_plot_wall2({-4, 8});
+        w.view().walls().do_plot_wall2({-4, 8});
     }) << true << true;
     QTest::newRow("x range") << Change([](TestWindow& w) {
         optionsChild<QSpinBox>(w, "spinBox_X")->setValue(12);
@@ -177,16 +177,16 @@ void tst_chart_picture::looksAsAWholePaintAfterEveryChange() {
         startDrawing();
     QCOMPARE(picture(), wholePaint());
     const QImage before = picture(); // paints the still picture again after the whole paint
-    QVERIFY(window->Plot_View->hasStillPicture());
+    QVERIFY(window->view().chartView()->hasStillPicture());
 
     change(*window);
     if (stale) {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Plot_View->hasStillPicture(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->view().chartView()->hasStillPicture(), kTimeoutMs);
     } else {
         // Whatever the change has left for the event loop is done before the check.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(window->Plot_View->hasStillPicture());
+        QVERIFY(window->view().chartView()->hasStillPicture());
     }
     const QImage after = picture();
     QVERIFY(after != before); // the change shows, and the comparison below would see it missing

@@ -48,7 +48,7 @@ private slots:
     void clearingQueuesItsFrames();
 
 private:
-    WallEntry& entry(int number) { return window->wall_dict[1][number]; }
+    WallEntry& entry(int number) { return window->view().walls().shapes()[1][number]; }
     template <typename Widget> Widget* find(const char* name) {
         return options->findChild<Widget*>(QString::fromLatin1(name));
     }
@@ -110,28 +110,30 @@ void tst_plot_options::formAfterTheFirstUse() {
 void tst_plot_options::axisRanges() {
     find<QSpinBox>("spinBox_X")->setValue(10);
     find<QSpinBox>("spinBox_Y")->setValue(0);
-    QCOMPARE(std::make_pair(window->Xaix->min(), window->Xaix->max()), std::make_pair(-10.0, 10.0));
-    QCOMPARE(std::make_pair(window->Yaix->min(), window->Yaix->max()), std::make_pair(0.0, 0.0));
+    QCOMPARE(std::make_pair(window->view().xAxis()->min(), window->view().xAxis()->max()),
+             std::make_pair(-10.0, 10.0));
+    QCOMPARE(std::make_pair(window->view().yAxis()->min(), window->view().yAxis()->max()),
+             std::make_pair(0.0, 0.0));
 
     // Snapping follows the new X maximum: 0.6 m instead of 1.2 m.
-    window->add_wall({1, 0});
+    window->view().walls().add_wall({1, 0});
     entry(0).points->append(0, 0);
     for (const auto& [click, placed] : {std::make_pair(QPointF(0.5, 5), QPointF(0, 5)),
                                         std::make_pair(QPointF(0.7, 5), QPointF(0.7, 5))}) {
         QPointF point = click;
-        window->adjust_point(point, entry(0));
+        window->view().walls().adjust_point(point, entry(0));
         QCOMPARE(point, placed);
     }
 
     find<QCheckBox>("checkBox_Xreverse")->click();
-    QVERIFY(window->Xaix->isReverse());
+    QVERIFY(window->view().xAxis()->isReverse());
     find<QCheckBox>("checkBox_Yreverse")->click();
     find<QCheckBox>("checkBox_Yreverse")->click();
-    QVERIFY(!window->Yaix->isReverse());
+    QVERIFY(!window->view().yAxis()->isReverse());
 }
 
 void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
-    window->plotRcvedWall(area(2, {1, 1}));
+    window->view().walls().plotRcvedWall(area(2, {1, 1}));
     QVERIFY(entry(2).label->isVisible());
     find<QCheckBox>("checkBox_showAreaNum")->click();
     QVERIFY(!entry(2).label->isVisible());
@@ -142,7 +144,7 @@ void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
     find<QSpinBox>("spinBox_Y")->setValue(12);
     QVERIFY(entry(2).label->isVisible()); // a range change shows them again
     QVERIFY(!find<QCheckBox>("checkBox_showAreaNum")->isChecked());
-    QCOMPARE(entry(2).label->pos(), window->chart->mapToPosition(QPointF(3, 1)));
+    QCOMPARE(entry(2).label->pos(), window->view().chart()->mapToPosition(QPointF(3, 1)));
 
     find<QCheckBox>("checkBox_showAreaNum")->click();
     find<QCheckBox>("checkBox_showAreaNum")->click();
@@ -152,17 +154,17 @@ void tst_plot_options::labelsAfterRangeAndMirrorChanges() {
 }
 
 void tst_plot_options::hidingAndShowingTheAreas() {
-    window->plotRcvedWall(area(2, {1, 1}));
+    window->view().walls().plotRcvedWall(area(2, {1, 1}));
     auto onChart = [this](const WallEntry& shape) {
-        const auto series = window->chart->series();
+        const auto series = window->view().chart()->series();
         return series.contains(shape.outline) && series.contains(shape.points);
     };
     auto* showArea = find<QCheckBox>("checkBox_ShowArea");
 
     showArea->click();
     QVERIFY(!onChart(entry(2)));
-    QVERIFY(entry(2).label->isVisible());   // labels stay as they are
-    window->plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
+    QVERIFY(entry(2).label->isVisible());                  // labels stay as they are
+    window->view().walls().plotRcvedWall(area(3, {5, 5})); // made while hidden: on the chart anyway
     QVERIFY(onChart(entry(3)));
 
     showArea->click();

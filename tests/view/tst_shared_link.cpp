@@ -60,15 +60,17 @@ private:
     // Reports target `id` of the radar `times` times, at x = address.
     void hear(quint16 address, int times = RadarRosterReports, quint8 id = 9) {
         for (int i = 0; i < times; ++i)
-            window->do_plot_radars({address,
-                                    QStringLiteral("2024-05-06 07:08:09.123456"),
-                                    {target(id, float(address))}});
+            window->view().do_plot_radars({address,
+                                           QStringLiteral("2024-05-06 07:08:09.123456"),
+                                           {target(id, float(address))}});
     }
     void tick(int times) {
         for (int i = 0; i < times; ++i)
             window->do_timer2_out();
     }
-    TrackSlot& slot(quint16 address, int id) { return window->radar_path[address][id]; }
+    const TrackSlot& slot(quint16 address, int id) const {
+        return window->view().trackSlots()[address][id];
+    }
     RadarChooser* chooser() const { return window->findChild<RadarChooser*>(); }
     QStringList chooserTexts() const {
         QStringList texts;
@@ -102,7 +104,7 @@ void tst_shared_link::init() {
 void tst_shared_link::oneRadarLooksAsAlone() {
     // Not the radar of the address box, and alone: shown as every report is.
     hear(5, 10);
-    window->showPendingTargets();
+    window->view().showPendingTargets();
     QCOMPARE(slot(5, 9).label->text(), QStringLiteral("9"));
     QCOMPARE(window->rowNames().first(), QStringLiteral("9"));
     QCOMPARE(window->cell(0, 0), QStringLiteral("5.00"));
@@ -117,7 +119,7 @@ void tst_shared_link::targetsNameAndColourTheirRadarOnceSeveralAreHeard() {
         hear(address);
         hear(address, 1, 4);
     }
-    window->showPendingTargets();
+    window->view().showPendingTargets();
 
     for (quint16 address : {1, 2, 3})
         QCOMPARE(slot(address, 9).label->text(), QStringLiteral("%1·9").arg(address));
@@ -153,12 +155,12 @@ void tst_shared_link::anAddressHeardTwiceDoesNotShareTheLink() {
     // A corrupted address field names a radar that does not exist, now and then.
     hear(1, 10);
     hear(700, 2);
-    window->showPendingTargets();
+    window->view().showPendingTargets();
     QCOMPARE(slot(1, 9).label->text(), QStringLiteral("9"));
     QVERIFY(!chooser()->isVisibleTo(window.get()));
 
     hear(700, 1);
-    window->showPendingTargets();
+    window->view().showPendingTargets();
     QCOMPARE(slot(1, 9).label->text(), QStringLiteral("1·9"));
     QVERIFY(chooser()->isVisibleTo(window.get()));
 }
@@ -171,9 +173,9 @@ void tst_shared_link::theChosenRadarIsCommandedWithoutClosingTheLink() {
     hear(2);
     w.decode(statisticsReport(1, {{2, 0, 11, 0}}));
     w.decode(statisticsReport(2, {{2, 0, 22, 0}, {1, 1, 3, 4}}));
-    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[1]->text(), QStringLiteral("逆时针: 3 \n\r顺时针: 4"),
-                              kTimeoutMs);
-    QCOMPARE(w.labelList[0]->text(), QStringLiteral("22"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.view().countLabels()[1]->text(),
+                              QStringLiteral("逆时针: 3 \n\r顺时针: 4"), kTimeoutMs);
+    QCOMPARE(w.view().countLabels()[0]->text(), QStringLiteral("22"));
     const qint64 statisticsCounted = w.decoder()->staCnt.loadRelaxed();
 
     // Radar 1 is listed first, above the chosen one.
@@ -184,15 +186,15 @@ void tst_shared_link::theChosenRadarIsCommandedWithoutClosingTheLink() {
     QCOMPARE(globalVarManeger::instance().curProtocol.data(), &protocol);
     QVERIFY(globalVarManeger::instance().isPortOpen);
     // The counts are radar 1's at once; it never reported line 1.
-    QCOMPARE(w.labelList[0]->text(), QStringLiteral("11"));
-    QCOMPARE(w.labelList[1]->text(), QString());
+    QCOMPARE(w.view().countLabels()[0]->text(), QStringLiteral("11"));
+    QCOMPARE(w.view().countLabels()[1]->text(), QString());
     QCOMPARE(countsTitle(), QStringLiteral("区域统计信息 · 雷达1"));
     QCOMPARE(w.decoder()->staCnt.loadRelaxed(), statisticsCounted);
     // The table waits for radar 1's next report, and then shows it; it takes rows on at most
     // every kShowInterval, which each step waits out.
     const auto showTable = [&w] {
         QTest::qWait(int(TargetTable::kShowInterval.count()) + 10);
-        w.showPendingTargets();
+        w.view().showPendingTargets();
     };
     showTable();
     QCOMPARE(w.cell(0, 0), QString());
@@ -230,7 +232,7 @@ void tst_shared_link::aRadarFallenSilentLeavesTheList() {
         tick(100);
     }
     QCOMPARE(chooserTexts().size(), 2);
-    QVERIFY(!window->radar_path.contains(3));
+    QVERIFY(!window->view().trackSlots().contains(3));
 
     for (int halfSecond = 0; halfSecond < 16; ++halfSecond) {
         hear(1, 1);
@@ -238,7 +240,7 @@ void tst_shared_link::aRadarFallenSilentLeavesTheList() {
     }
     QVERIFY(!chooser()->isVisibleTo(window.get()));
     hear(1, 1);
-    window->showPendingTargets();
+    window->view().showPendingTargets();
     QCOMPARE(slot(1, 9).label->text(), QStringLiteral("9"));
     QCOMPARE(window->rowNames().first(), QStringLiteral("9"));
     QCOMPARE(slot(1, 9).shown->color(), QColor(color_list[9]));

@@ -93,7 +93,9 @@ private slots:
     void countersMakeRoomWithoutRelayingTheStatusBar();
 
 private:
-    TrackSlot& slot(quint16 address, int id) { return window->radar_path[address][id]; }
+    const TrackSlot& slot(quint16 address, int id) const {
+        return window->view().trackSlots()[address][id];
+    }
 };
 
 void tst_target_view::init() {
@@ -103,23 +105,26 @@ void tst_target_view::init() {
 
 void tst_target_view::chartAndTableAtStart() {
     TestWindow& w = *window;
-    QCOMPARE(w.Plot_View->parentWidget(), w.findChild<QGroupBox*>(QStringLiteral("groupBox_Plot")));
-    QVERIFY(w.Plot_View->renderHints().testFlag(QPainter::Antialiasing));
-    QCOMPARE(w.chart->legend()->isVisible(), false);
-    QCOMPARE(std::make_pair(w.Xaix->min(), w.Xaix->max()), std::make_pair(-20.0, 20.0));
-    QCOMPARE(std::make_pair(w.Yaix->min(), w.Yaix->max()), std::make_pair(0.0, 31.0));
-    QCOMPARE(w.Xaix->tickCount(), 10);
-    QCOMPARE(w.Yaix->tickCount(), 10);
-    auto* base = qobject_cast<QScatterSeries*>(w.chart->series().value(0));
+    QCOMPARE(w.view().chartView()->parentWidget(),
+             w.findChild<QGroupBox*>(QStringLiteral("groupBox_Plot")));
+    QVERIFY(w.view().chartView()->renderHints().testFlag(QPainter::Antialiasing));
+    QCOMPARE(w.view().chart()->legend()->isVisible(), false);
+    QCOMPARE(std::make_pair(w.view().xAxis()->min(), w.view().xAxis()->max()),
+             std::make_pair(-20.0, 20.0));
+    QCOMPARE(std::make_pair(w.view().yAxis()->min(), w.view().yAxis()->max()),
+             std::make_pair(0.0, 31.0));
+    QCOMPARE(w.view().xAxis()->tickCount(), 10);
+    QCOMPARE(w.view().yAxis()->tickCount(), 10);
+    auto* base = qobject_cast<QScatterSeries*>(w.view().chart()->series().value(0));
     QVERIFY(base);
     QCOMPARE(base->count(), 0);
     QCOMPARE(base->attachedAxes().size(), 2);
 
-    QCOMPARE(w.itemModel->rowCount(), 32);
-    QCOMPARE(w.itemModel->columnCount(), 4);
+    QCOMPARE(w.view().targetModel()->rowCount(), 32);
+    QCOMPARE(w.view().targetModel()->columnCount(), 4);
     QStringList columns;
     for (int column = 0; column < 4; ++column)
-        columns << w.itemModel->headerData(column, Qt::Horizontal).toString();
+        columns << w.view().targetModel()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(columns, (QStringList{"X", "Y", "Vx", "Vy"}));
     QCOMPARE(w.rowNames().first(), QStringLiteral("0"));
     QCOMPARE(w.rowNames().last(), QStringLiteral("31"));
@@ -131,14 +136,14 @@ void tst_target_view::chartAndTableAtStart() {
 }
 
 void tst_target_view::rowsAreAsHighAsTheirTextNeeds() {
-    window->do_plot_radars(report({target(31, -12.25f, 30.5f, -1.75f, 0.5f)}));
-    window->showPendingTargets();
+    window->view().do_plot_radars(report({target(31, -12.25f, 30.5f, -1.75f, 0.5f)}));
+    window->view().showPendingTargets();
     auto* table = window->findChild<QTableView*>(QStringLiteral("tableView"));
     QCOMPARE(window->cell(0, 0), QStringLiteral("-12.25"));
     // What the row's header name and its cells need at the table's fonts, as Qt measures them.
     const QAbstractItemView* view = table;
     const int cellsNeed = view->sizeHintForRow(0);
-    for (int row = 0; row < window->itemModel->rowCount(); ++row) {
+    for (int row = 0; row < window->view().targetModel()->rowCount(); ++row) {
         const int headerNeeds = table->verticalHeader()->sectionSizeHint(row);
         QVERIFY2(table->rowHeight(row) >=
                      std::max({headerNeeds, cellsNeed, table->fontMetrics().height()}),
@@ -153,8 +158,8 @@ void tst_target_view::rowsAreAsHighAsTheirTextNeeds() {
 
 void tst_target_view::aTrackKeepsItsLatest90Points() {
     for (int step = 0; step <= 90; ++step)
-        window->do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
-    window->showPendingTargets();
+        window->view().do_plot_radars(report({target(5, step * 0.125f, 1.0f)}));
+    window->view().showPendingTargets();
 
     const TrackSlot& seen = slot(1, 5);
     const QVector<QPointF> track = seen.shown->positions();
@@ -164,43 +169,43 @@ void tst_target_view::aTrackKeepsItsLatest90Points() {
     QCOMPARE(seen.label->text(), QStringLiteral("5"));
     QVERIFY(seen.label->isVisible());
     QCOMPARE(seen.label->pos(),
-             window->chart->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
-    QCOMPARE(window->radar_path.size(), 1);
-    QCOMPARE(window->radar_path[1].size(), 32);
+             window->view().chart()->mapToPosition(QPointF(11.25, 1.0)) + QPointF(-5, -25));
+    QCOMPARE(window->view().trackSlots().size(), 1);
+    QCOMPARE(window->view().trackSlots()[1].size(), 32);
     QVERIFY(slot(1, 4).shown->isEmpty());
 }
 
 void tst_target_view::reportsReachChartAndTableAtTheNextRepaint() {
-    window->do_plot_radars(report({target(5, 1, 1), target(6, 2, 2)}));
-    window->do_plot_radars(report({target(5, 1.5f, 1)}));
+    window->view().do_plot_radars(report({target(5, 1, 1), target(6, 2, 2)}));
+    window->view().do_plot_radars(report({target(5, 1.5f, 1)}));
     QVERIFY(slot(1, 5).shown->isEmpty());
     QVERIFY(!slot(1, 5).label->isVisible());
     QCOMPARE(window->rowNames().first(), QStringLiteral("0"));
     QCOMPARE(window->cell(0, 0), QString());
 
-    QVERIFY(window->showPendingTargets());
+    QVERIFY(window->view().showPendingTargets());
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"5"}));
     QCOMPARE(window->cell(0, 0), QStringLiteral("1.50"));
     QCOMPARE(slot(1, 5).shown->positions(), (QVector<QPointF>{{1, 1}, {1.5, 1}}));
     QCOMPARE(slot(1, 6).shown->positions(), QVector<QPointF>{QPointF(2, 2)});
     QCOMPARE(slot(1, 5).label->pos(),
-             window->chart->mapToPosition(QPointF(1.5, 1)) + QPointF(-5, -25));
+             window->view().chart()->mapToPosition(QPointF(1.5, 1)) + QPointF(-5, -25));
     QVERIFY(slot(1, 6).label->isVisible());
-    QVERIFY(!window->showPendingTargets()); // nothing new since
+    QVERIFY(!window->view().showPendingTargets()); // nothing new since
 
     // Left to the window's own repaint pacing, the next report reaches the chart as well.
-    window->do_plot_radars(report({target(5, 2, 1)}));
+    window->view().do_plot_radars(report({target(5, 2, 1)}));
     QTRY_COMPARE_WITH_TIMEOUT(slot(1, 5).shown->positions(),
                               (QVector<QPointF>{{1, 1}, {1.5, 1}, {2, 1}}), kTimeoutMs);
 }
 
 void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
-    window->do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
+    window->view().do_plot_radars(report({target(9, 1, 1), target(1, 1, 1), target(4, 1, 1)}));
     // Exact binary halves go to the even neighbour: 0.125 shows 0.12, 0.375 shows 0.38. A column
     // lines up: every number has two decimals, and a small negative one shows no "-0.00".
-    window->do_plot_radars(report(
+    window->view().do_plot_radars(report(
         {target(7, 3.0f, -1.5f, 0.125f, 0.375f), target(2, 2.675f, 10.0f, -0.25f, -0.004f)}));
-    window->showPendingTargets();
+    window->view().showPendingTargets();
 
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"2", "7"}));
     const QStringList row0{window->cell(0, 0), window->cell(0, 1), window->cell(0, 2),
@@ -209,7 +214,7 @@ void tst_target_view::tableRowsFollowTheSortedIdentifiers() {
                            window->cell(1, 3)};
     QCOMPARE(row0, (QStringList{"2.67", "10.00", "-0.25", "0.00"}));
     QCOMPARE(row1, (QStringList{"3.00", "-1.50", "0.12", "0.38"}));
-    const QModelIndex cell = window->itemModel->index(1, 2);
+    const QModelIndex cell = window->view().targetModel()->index(1, 2);
     QCOMPARE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()),
              Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(window->cell(2, 0), QString()); // the third target of the earlier report
@@ -230,7 +235,7 @@ void tst_target_view::tableTakesReportsOnTenTimesASecondAtMost() {
     };
     QTimer feed;
     connect(&feed, &QTimer::timeout, this,
-            [&] { window->do_plot_radars(report({target(5, xAt(sent++), 1)})); });
+            [&] { window->view().do_plot_radars(report({target(5, xAt(sent++), 1)})); });
     feed.start(5);
     QTRY_VERIFY_WITH_TIMEOUT(sent >= 200, kTimeoutMs);
     feed.stop();
@@ -243,12 +248,12 @@ void tst_target_view::tableTakesReportsOnTenTimesASecondAtMost() {
 }
 
 void tst_target_view::anIdentifierOf32EndsTheReport() {
-    window->do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
-    window->showPendingTargets();
+    window->view().do_plot_radars(report({target(3, 1, 1), target(32, 2, 2), target(4, 3, 3)}));
+    window->view().showPendingTargets();
 
     QCOMPARE(slot(1, 3).shown->positions(), QVector<QPointF>{QPointF(1, 1)});
     QVERIFY(slot(1, 4).shown->isEmpty());
-    QCOMPARE(window->radar_path[1].size(), 32);
+    QCOMPARE(window->view().trackSlots()[1].size(), 32);
     QCOMPARE(window->rowNames(), rowNamesStartingWith({"3", "4", "32"}));
     QCOMPARE(window->cell(0, 0), QStringLiteral("1.00"));
     QCOMPARE(window->cell(1, 0), QString());
@@ -258,8 +263,8 @@ void tst_target_view::anIdentifierOf32EndsTheReport() {
 void tst_target_view::labelTextFollowsTheOptionsWindow() {
     const TargetRow seen = target(5, 1.0f, 2.5f, 0.5f, -0.25f);
     const auto plot = [this, &seen] {
-        window->do_plot_radars(report({seen}));
-        window->showPendingTargets();
+        window->view().do_plot_radars(report({seen}));
+        window->view().showPendingTargets();
     };
     plot();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
@@ -271,7 +276,7 @@ void tst_target_view::labelTextFollowsTheOptionsWindow() {
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5"));
 
     showMore->click();
-    window->showPendingTargets();
+    window->view().showPendingTargets();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5")); // until the next report
     plot();
     QCOMPARE(slot(1, 5).label->text(), QStringLiteral("5 (1.0,2.5) (0.5,-0.2)"));
@@ -293,7 +298,8 @@ void tst_target_view::reportsThatStop() {
     for (int step = 0; step < delaySteps; ++step)
         w.do_upgradeDeltaTime(true);
     w.decode(targetReport(1, 1, 5, 1.0f, 2.0f));
-    QTRY_VERIFY_WITH_TIMEOUT(w.radar_path.contains(1) && !slot(1, 5).shown->isEmpty(), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.view().trackSlots().contains(1) && !slot(1, 5).shown->isEmpty(),
+                             kTimeoutMs);
 
     for (int tick = 1; tick < fadeTick; ++tick)
         w.do_timer2_out();
@@ -313,8 +319,8 @@ void tst_target_view::reportsThatStop() {
     QCOMPARE(w.rowNames().first(), QStringLiteral("5"));
 
     // A new report brings the slot back with a track that starts afresh.
-    w.do_plot_radars(report({target(5, 4.0f, 4.0f)}));
-    w.showPendingTargets();
+    w.view().do_plot_radars(report({target(5, 4.0f, 4.0f)}));
+    w.view().showPendingTargets();
     QCOMPARE(slot(1, 5).shown->positions(), QVector<QPointF>{QPointF(4, 4)});
     QVERIFY(slot(1, 5).label->isVisible());
 }
@@ -334,38 +340,38 @@ void tst_target_view::slotsOfASilentRadarAreReleased() {
     QFETCH(int, delaySteps);
     QFETCH(int, keptForMs);
     TestWindow& w = *window;
-    w.freshTime = freshTime;
+    w.view().takeTargetReportCode(quint16(freshTime)); // a period in ms below 1000: the code
     for (int step = 0; step < delaySteps; ++step)
         w.do_upgradeDeltaTime(true);
     const int chartItemsOfOneRadar = [&w] {
-        w.do_plot_radars(report({target(5, 1, 1)}, 1));
-        return w.chart->childItems().size();
+        w.view().do_plot_radars(report({target(5, 1, 1)}, 1));
+        return w.view().chart()->childItems().size();
     }();
-    const int tracksOfOneRadar = w.trackLayer->trackCount();
-    w.do_plot_radars(report({target(6, 2, 2)}, 700)); // heard once, then never again
-    w.showPendingTargets();
-    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar + 32);
+    const int tracksOfOneRadar = w.view().trackLayer()->trackCount();
+    w.view().do_plot_radars(report({target(6, 2, 2)}, 700)); // heard once, then never again
+    w.view().showPendingTargets();
+    QCOMPARE(w.view().trackLayer()->trackCount(), tracksOfOneRadar + 32);
 
-    const int ticks = keptForMs / TestWindow::kDisplayTickMs;
+    const int ticks = keptForMs / LiveView::kDisplayTickMs;
     for (int tick = 1; tick <= ticks; ++tick) {
         if (tick % 10 == 0)
-            w.do_plot_radars(report({target(5, 1, 1)}, 1)); // radar 1 goes on reporting
+            w.view().do_plot_radars(report({target(5, 1, 1)}, 1)); // radar 1 goes on reporting
         w.do_timer2_out();
     }
-    QVERIFY(w.radar_path.contains(700));
+    QVERIFY(w.view().trackSlots().contains(700));
     w.do_timer2_out();
-    QVERIFY(!w.radar_path.contains(700));
-    QVERIFY(w.radar_path.contains(1));
-    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar);
-    QCOMPARE(w.chart->childItems().size(), chartItemsOfOneRadar);
+    QVERIFY(!w.view().trackSlots().contains(700));
+    QVERIFY(w.view().trackSlots().contains(1));
+    QCOMPARE(w.view().trackLayer()->trackCount(), tracksOfOneRadar);
+    QCOMPARE(w.view().chart()->childItems().size(), chartItemsOfOneRadar);
 
     // When it speaks again its slots come back, with a track that starts afresh.
-    w.do_plot_radars(report({target(6, 3, 3)}, 700));
-    w.showPendingTargets();
-    QCOMPARE(w.radar_path[700].size(), 32);
+    w.view().do_plot_radars(report({target(6, 3, 3)}, 700));
+    w.view().showPendingTargets();
+    QCOMPARE(w.view().trackSlots()[700].size(), 32);
     QCOMPARE(slot(700, 6).shown->positions(), QVector<QPointF>{QPointF(3, 3)});
     QVERIFY(slot(700, 6).label->isVisible());
-    QCOMPARE(w.trackLayer->trackCount(), tracksOfOneRadar + 32);
+    QCOMPARE(w.view().trackLayer()->trackCount(), tracksOfOneRadar + 32);
 }
 
 void tst_target_view::refreshTimeFromReportTimeCodes_data() {
@@ -384,13 +390,13 @@ void tst_target_view::refreshTimeFromReportTimeCodes_data() {
 void tst_target_view::refreshTimeFromReportTimeCodes() {
     QFETCH(int, code);
     QFETCH(qint64, freshTime);
-    window->do_getTarTime({1, QStringLiteral("tar"), quint16(code)});
-    QCOMPARE(window->freshTime, freshTime);
+    window->view().do_getTarTime({1, QStringLiteral("tar"), quint16(code)});
+    QCOMPARE(window->view().refreshTime(), freshTime);
 }
 
 void tst_target_view::refreshTimeFromTheRadarsReply() {
     window->decode(radarFrame(1, QByteArray::fromHex("8000ED03"))); // 1005: 5 s
-    QTRY_COMPARE_WITH_TIMEOUT(window->freshTime, qint64(5000), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->view().refreshTime(), qint64(5000), kTimeoutMs);
 }
 
 void tst_target_view::refreshTimeFromTheParameterDialog_data() {
@@ -420,7 +426,7 @@ void tst_target_view::refreshTimeFromTheParameterDialog() {
 
     emit window->targetReportTimeConfirmed(); // the radar has accepted the dialog's period
 
-    QCOMPARE(window->freshTime, freshTime);
+    QCOMPARE(window->view().refreshTime(), freshTime);
     window->_paramDialog = nullptr;
 }
 
@@ -432,25 +438,25 @@ void tst_target_view::extraDelayIsNeverNegative() {
     window->do_upgradeDeltaTime(true);
     QCOMPARE(dialog.log,
              (QStringList{"延迟时间为：0 ms", "延迟时间为：100 ms", "延迟时间为：200 ms"}));
-    QCOMPARE(window->freshDelta, 200);
+    QCOMPARE(window->view().extraDelay(), 200);
     window->_paramDialog = nullptr;
 }
 
 void tst_target_view::countLabels() {
     TestWindow& w = *window;
     w.decode(statisticsReport(1, {{1, 2, 3, 4}, {2, 0, 7, 9}, {2, 6, 5, 5}}));
-    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), QStringLiteral("逆时针: 3 \n\r顺时针: 4"),
-                              kTimeoutMs);
-    QCOMPARE(w.labelList[0]->text(), QStringLiteral("7"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.view().countLabels()[2]->text(),
+                              QStringLiteral("逆时针: 3 \n\r顺时针: 4"), kTimeoutMs);
+    QCOMPARE(w.view().countLabels()[0]->text(), QStringLiteral("7"));
     for (int untouched : {1, 3, 4, 5})
-        QCOMPARE(w.labelList[untouched]->text(), QString());
+        QCOMPARE(w.view().countLabels()[untouched]->text(), QString());
 
     // The labels are shared by all radars; rows already shown are never shown again.
     w.decode(statisticsReport(2, {{2, 0, 8, 0}}));
-    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[0]->text(), QStringLiteral("8"), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w.view().countLabels()[0]->text(), QStringLiteral("8"), kTimeoutMs);
     w.decode(statisticsReport(1, {{2, 1, 9, 0}}));
-    QTRY_COMPARE_WITH_TIMEOUT(w.labelList[1]->text(), QStringLiteral("9"), kTimeoutMs);
-    QCOMPARE(w.labelList[0]->text(), QStringLiteral("8"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.view().countLabels()[1]->text(), QStringLiteral("9"), kTimeoutMs);
+    QCOMPARE(w.view().countLabels()[0]->text(), QStringLiteral("8"));
     QVERIFY(w.decoder()->takeStatics(1).isEmpty());
 }
 
@@ -463,24 +469,24 @@ void tst_target_view::countsOfOtherWidthsLeaveChartAndTableUnpainted() {
         w.decode(statisticsReport(1, {{2, 0, area, 0}, {1, 2, lineIn, lineOut}}));
         const QString lineText =
             QStringLiteral("逆时针: %1 \n\r顺时针: %2").arg(lineIn).arg(lineOut);
-        QTRY_COMPARE_WITH_TIMEOUT(w.labelList[2]->text(), lineText, kTimeoutMs);
-        QCOMPARE(w.labelList[0]->text(), QString::number(area));
+        QTRY_COMPARE_WITH_TIMEOUT(w.view().countLabels()[2]->text(), lineText, kTimeoutMs);
+        QCOMPARE(w.view().countLabels()[0]->text(), QString::number(area));
     };
     showCounts(123456, 123456, 123456); // the widest counts make room before the window shows
     PaintCounter tablePaints(w.findChild<QTableView*>(QStringLiteral("tableView"))->viewport());
-    PaintCounter countPaints(w.labelList[0]);
+    PaintCounter countPaints(w.view().countLabels()[0]);
     w.resize(1280, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY_WITH_TIMEOUT(tablePaints.paints > 0, kTimeoutMs);
-    const QRect chartPlace = w.Plot_View->geometry();
+    const QRect chartPlace = w.view().chartView()->geometry();
     tablePaints.paints = countPaints.paints = 0;
 
     const quint32 counts[] = {7, 1234, 56, 99, 3};
     for (int step = 0; step < 10; ++step)
         showCounts(counts[step % 5], counts[(step + 1) % 5], counts[(step + 2) % 5]);
     QTRY_VERIFY_WITH_TIMEOUT(countPaints.paints > 0, kTimeoutMs);
-    QCOMPARE(w.Plot_View->geometry(), chartPlace);
+    QCOMPARE(w.view().chartView()->geometry(), chartPlace);
     QCOMPARE(tablePaints.paints, 0);
 }
 

@@ -73,7 +73,7 @@ private slots:
     void openingTheSerialLinkClearsTheShapes();
 
 private:
-    WallEntry& entry(int number) { return window->wall_dict[1][number]; }
+    WallEntry& entry(int number) { return window->view().walls().shapes()[1][number]; }
     // Puts the parameter dialog stand-in into plot mode for shape (1, number).
     void drawShape(int number, bool area);
     QPoint viewPixelOf(const QPointF& value);
@@ -97,25 +97,25 @@ void tst_wall_view::drawShape(int number, bool area) {
     dialog->plotArea = area;
     dialog->drawnShape = {1, number};
     window->_paramDialog = dialog.get();
-    window->add_wall({1, number});
+    window->view().walls().add_wall({1, number});
 }
 
 QPoint tst_wall_view::viewPixelOf(const QPointF& value) {
-    const QPointF inChart = window->chart->mapToPosition(value);
-    return window->Plot_View->mapFromScene(window->chart->mapToScene(inChart));
+    const QPointF inChart = window->view().chart()->mapToPosition(value);
+    return window->view().chartView()->mapFromScene(window->view().chart()->mapToScene(inChart));
 }
 
 void tst_wall_view::shapesReportedByTheRadar() {
     window->decode(kArea2Reply);
-    QTRY_VERIFY_WITH_TIMEOUT(window->wall_dict.value(1).contains(2), kTimeoutMs);
-    window->plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    QTRY_VERIFY_WITH_TIMEOUT(window->view().walls().shapes().value(1).contains(2), kTimeoutMs);
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
 
     const WallEntry& area = entry(2);
     QCOMPARE(seriesPoints(area.points), kArea2);
     QCOMPARE(seriesPoints(area.outline), closed(kArea2));
     QCOMPARE(area.label->text(), QStringLiteral("区域2"));
     QVERIFY(area.label->isVisible());
-    QCOMPARE(area.label->pos(), window->chart->mapToPosition(kArea2.first()));
+    QCOMPARE(area.label->pos(), window->view().chart()->mapToPosition(kArea2.first()));
     const QPen outlinePen = area.outline->pen();
     QCOMPARE(outlinePen.color(), QColor(color_list[2]));
     QCOMPARE(outlinePen.width(), 1);
@@ -133,8 +133,8 @@ void tst_wall_view::shapesReportedByTheRadar() {
 void tst_wall_view::aShapeReportedInPlotModeDoesNotAppear() {
     dialog->plotMode = true;
     window->_paramDialog = dialog.get();
-    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
-    QVERIFY(window->wall_dict.isEmpty());
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    QVERIFY(window->view().walls().shapes().isEmpty());
 }
 
 void tst_wall_view::areaCorners_data() {
@@ -160,7 +160,7 @@ void tst_wall_view::areaCorners() {
     QFETCH(Points, placed);
     drawShape(0, true);
     for (const QPointF& click : clicks)
-        window->do_plot_point(click);
+        window->view().walls().do_plot_point(click);
     QCOMPARE(seriesPoints(entry(0).points), placed);
     QCOMPARE(seriesPoints(entry(0).outline), placed.size() == 4 ? closed(placed) : placed);
 }
@@ -168,7 +168,7 @@ void tst_wall_view::areaCorners() {
 void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
     drawShape(1, false);
     for (const QPointF& click : Points{{1.04, 2.0}, {1.5, 9.0}, {5, 5}})
-        window->do_plot_point(click);
+        window->view().walls().do_plot_point(click);
     const Points ends{{1.0, 2.0}, {1.5, 9.0}};
     QCOMPARE(seriesPoints(entry(1).points), ends);
     QCOMPARE(seriesPoints(entry(1).outline), ends);
@@ -177,65 +177,65 @@ void tst_wall_view::lineEndsAreRoundedButNeverSnapped() {
 void tst_wall_view::theDrawingPenIsWornUntilPlotModeEnds() {
     drawShape(4, true);
     const QPen ownPen = entry(4).outline->pen();
-    window->do_plot_point({1, 1});
-    QCOMPARE(window->tempPen[0], ownPen);
+    window->view().walls().do_plot_point({1, 1});
+    QCOMPARE(window->view().walls().drawingPens()[0], ownPen);
     const QPen drawing = entry(4).outline->pen();
     QCOMPARE(drawing.color(), QColor(0, 0, 0));
     QCOMPARE(drawing.width(), 3);
     QCOMPARE(drawing.style(), Qt::DotLine);
-    window->do_plot_point({5, 5});
-    QCOMPARE(window->tempPen[0], ownPen); // saved at the first point only
+    window->view().walls().do_plot_point({5, 5});
+    QCOMPARE(window->view().walls().drawingPens()[0], ownPen); // saved at the first point only
 
-    window->do_restoreSeriesPen({1, 4});
+    window->view().walls().do_restoreSeriesPen({1, 4});
     QCOMPARE(entry(4).outline->pen(), ownPen);
 }
 
 void tst_wall_view::outsidePlotModeTheMouseChangesNothing() {
-    window->add_wall({1, 0});
-    window->do_plot_point({1, 1}); // no parameter dialog
+    window->view().walls().add_wall({1, 0});
+    window->view().walls().do_plot_point({1, 1}); // no parameter dialog
     window->_paramDialog = dialog.get();
-    window->do_plot_point({1, 1}); // not in plot mode
-    window->do_plot_wall2({1, 1});
+    window->view().walls().do_plot_point({1, 1}); // not in plot mode
+    window->view().walls().do_plot_wall2({1, 1});
     QCOMPARE(entry(0).points->count(), 0);
     QCOMPARE(entry(0).outline->count(), 0);
 
     drawShape(0, true);
     dialog->drawnShape = {1, 5}; // no entry for this shape
-    window->do_plot_point({1, 1});
-    window->do_plot_wall2({1, 1});
-    QVERIFY(!window->wall_dict[1].contains(5));
+    window->view().walls().do_plot_point({1, 1});
+    window->view().walls().do_plot_wall2({1, 1});
+    QVERIFY(!window->view().walls().shapes()[1].contains(5));
 }
 
 void tst_wall_view::rubberBand() {
-    QSignalSpy sent(window.get(), &myMainWindow::pointsSend);
+    QSignalSpy sent(&window->view().walls(), &WallLayer::pointsSend);
     drawShape(0, true);
     const Points corners{{0, 0}, {5, 0}, {5, 6}};
     for (const QPointF& corner : corners)
-        window->do_plot_point(corner);
+        window->view().walls().do_plot_point(corner);
     const QPointF cursor(2.25, 3.75);
-    window->do_plot_wall2(cursor);
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(sent.last().first().value<Points>(), corners + Points{cursor});
     QCOMPARE(seriesPoints(entry(0).outline), (corners + Points{cursor, corners.first()}));
 
-    window->do_plot_point({0, 6});
-    window->do_plot_wall2(cursor);
+    window->view().walls().do_plot_point({0, 6});
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(entry(0).outline->count(), 5); // complete: left as it is
     QCOMPARE(sent.last().first().value<Points>().size(), 5);
 
     drawShape(1, false);
-    window->do_plot_point({1, 1});
-    window->do_plot_wall2(cursor);
+    window->view().walls().do_plot_point({1, 1});
+    window->view().walls().do_plot_wall2(cursor);
     QCOMPARE(seriesPoints(entry(1).outline), (Points{{1, 1}, cursor}));
 }
 
 void tst_wall_view::theViewReportsTheMouseInChartValues() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QSignalSpy moved(window->Plot_View, &plot_view::CursorMove);
-    QSignalSpy released(window->Plot_View, &plot_view::PointChange);
+    QSignalSpy moved(window->view().chartView(), &plot_view::CursorMove);
+    QSignalSpy released(window->view().chartView(), &plot_view::PointChange);
     const QPointF value(5, 10);
     const QPoint pixel = viewPixelOf(value);
-    QWidget* viewport = window->Plot_View->viewport();
+    QWidget* viewport = window->view().chartView()->viewport();
 
     QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
@@ -269,18 +269,18 @@ void tst_wall_view::labelAnchorsFollowTheMirrorBoxes() {
     QFETCH(bool, mirrorX);
     QFETCH(bool, mirrorY);
     QFETCH(int, vertex);
-    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window->plotRcvedWall(areaOrLine(3, 1, lineEnds));
-    window->add_wall({1, 4}); // no vertices: skipped
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->view().walls().add_wall({1, 4}); // no vertices: skipped
     QmyOption* options = window->openOptions();
     if (mirrorX)
         options->findChild<QCheckBox*>(QStringLiteral("checkBox_Xreverse"))->click();
     if (mirrorY)
         options->findChild<QCheckBox*>(QStringLiteral("checkBox_Yreverse"))->click();
 
-    QCOMPARE(entry(2).label->pos(), window->chart->mapToPosition(kArea2[vertex]));
-    QCOMPARE(entry(3).label->pos(), window->chart->mapToPosition(lineEnds[vertex]));
+    QCOMPARE(entry(2).label->pos(), window->view().chart()->mapToPosition(kArea2[vertex]));
+    QCOMPARE(entry(3).label->pos(), window->view().chart()->mapToPosition(lineEnds[vertex]));
     QVERIFY(!entry(4).label->isVisible());
 }
 
@@ -288,29 +288,31 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
     window->resize(900, 600);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
     const Points lineEnds{{-2, 5}, {2, 6}};
-    window->plotRcvedWall(areaOrLine(3, 1, lineEnds));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, lineEnds));
     const QPointF target(4.5, 12);
-    window->do_plot_radars({1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
-    window->showPendingTargets();
-    const QGraphicsSimpleTextItem* targetLabel = window->radar_path[1][7].label;
+    window->view().do_plot_radars(
+        {1, QString(), {{1, 7, 0, 0, float(target.x()), float(target.y())}}});
+    window->view().showPendingTargets();
+    const QGraphicsSimpleTextItem* targetLabel = window->view().trackSlots()[1][7].label;
     const QPointF targetLabelOffset(-5, -25);
 
     const auto sitsOn = [this](const QGraphicsSimpleTextItem* label, QPointF value,
                                QPointF offset) {
-        return QLineF(label->pos(), window->chart->mapToPosition(value) + offset).length() <= 2;
+        return QLineF(label->pos(), window->view().chart()->mapToPosition(value) + offset)
+                   .length() <= 2;
     };
     // The track layer, which maps the positions as it paints, paints over the new plot area.
     const auto allInPlace = [&] {
         return sitsOn(entry(2).label, kArea2[0], {}) && sitsOn(entry(3).label, lineEnds[0], {}) &&
                sitsOn(targetLabel, target, targetLabelOffset) &&
-               window->trackLayer->boundingRect() == window->chart->plotArea();
+               window->view().trackLayer()->boundingRect() == window->view().chart()->plotArea();
     };
     for (const QSize size : {QSize(1400, 1000), QSize(700, 500)}) {
-        const QRectF plotAreaBefore = window->chart->plotArea();
+        const QRectF plotAreaBefore = window->view().chart()->plotArea();
         window->resize(size);
-        QTRY_VERIFY_WITH_TIMEOUT(window->chart->plotArea() != plotAreaBefore, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->view().chart()->plotArea() != plotAreaBefore, kTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(allInPlace(), kTimeoutMs);
     }
     QVERIFY(entry(2).label->isVisible());
@@ -319,10 +321,10 @@ void tst_wall_view::labelsStayOnTheirPointsAfterAResize() {
 void tst_wall_view::pressingAShapeNamesIt() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window->plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
-    QSignalSpy pressed(window.get(), &myMainWindow::XYseriesPressd);
-    QWidget* viewport = window->Plot_View->viewport();
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-10, 20}, {-4, 20}}));
+    QSignalSpy pressed(&window->view().walls(), &WallLayer::XYseriesPressd);
+    QWidget* viewport = window->view().chartView()->viewport();
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, viewPixelOf(kArea2[2])); // a corner
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewPixelOf(kArea2[2]));
@@ -337,8 +339,8 @@ void tst_wall_view::pressingAShapeNamesIt() {
 }
 
 void tst_wall_view::openingTheSerialLinkClearsTheShapes() {
-    window->plotRcvedWall(areaOrLine(2, 2, kArea2));
-    window->plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
+    window->view().walls().plotRcvedWall(areaOrLine(2, 2, kArea2));
+    window->view().walls().plotRcvedWall(areaOrLine(3, 1, {{-2, 5}, {2, 6}}));
     boxes->expect(MessageBoxes::Kind::Critical, QStringLiteral("打开失败"),
                   QStringLiteral("串口打开失败，请检查串口是否存在、是否被占用"));
 

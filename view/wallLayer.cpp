@@ -1,7 +1,7 @@
 // The areas and trigger lines of every radar on the chart: their entries, the shapes the radar
 // reports, their number labels, selection by pressing, and clearing.
 
-#include "myMainWindow.h"
+#include "wallLayer.h"
 
 #include "chartClasses.h"
 #include "colorTable.h"
@@ -22,19 +22,27 @@ constexpr int kNamesLine = 0;
 
 } // namespace
 
-void myMainWindow::nameWall(QGraphicsSimpleTextItem& label, int number, bool line) {
+WallLayer::WallLayer(const ChartAxes& axes, QObject* parent)
+    : QObject(parent)
+    , axes(axes) {}
+
+void WallLayer::placeLabels() {
+    placeWallLabels(LabelVisibility::Keep);
+}
+
+void WallLayer::nameWall(QGraphicsSimpleTextItem& label, int number, bool line) {
     label.setData(kNamesLine, line);
     label.setText(line ? tr("线%1").arg(number) : tr("区域%1").arg(number));
 }
 
-void myMainWindow::nameWallsAgain() {
+void WallLayer::nameWallsAgain() {
     for (auto& numbers : wall_dict) {
         for (auto entry = numbers.begin(); entry != numbers.end(); ++entry)
             nameWall(*entry->label, entry.key(), entry->label->data(kNamesLine).toBool());
     }
 }
 
-WallEntry* myMainWindow::wallEntry(const AreaLineKey& key) {
+WallEntry* WallLayer::wallEntry(const AreaLineKey& key) {
     const auto radar = wall_dict.find(key.address);
     if (radar == wall_dict.end())
         return nullptr;
@@ -42,12 +50,12 @@ WallEntry* myMainWindow::wallEntry(const AreaLineKey& key) {
     return entry == radar->end() ? nullptr : &*entry;
 }
 
-void myMainWindow::add_wall(const AreaLineKey& key) {
+void WallLayer::add_wall(const AreaLineKey& key) {
     if (wallEntry(key))
         return;
     if (key.number < 0 || key.number >= int(color_list.size())) {
         morvik::printDiagnostic(
-            "myMainWindow::add_wall",
+            "WallLayer::add_wall",
             qPrintable(QStringLiteral("area/line number %1 has no colour").arg(key.number)));
         return;
     }
@@ -56,19 +64,19 @@ void myMainWindow::add_wall(const AreaLineKey& key) {
     entry.outline->setPen(QPen(QColor(color_list[size_t(key.number)]), 1, Qt::DotLine));
     entry.points = new QScatterSeries;
     entry.points->setMarkerSize(kPointMarkerSize);
-    addToChart(entry.outline);
-    addToChart(entry.points);
-    connect(entry.outline, &QLineSeries::pressed, this, &myMainWindow::wallLinePressed);
-    connect(entry.points, &QScatterSeries::pressed, this, &myMainWindow::wallScatterPressed);
-    entry.label = newChartLabel(QString());
+    axes.add(entry.outline);
+    axes.add(entry.points);
+    connect(entry.outline, &QLineSeries::pressed, this, &WallLayer::wallLinePressed);
+    connect(entry.points, &QScatterSeries::pressed, this, &WallLayer::wallScatterPressed);
+    entry.label = axes.newLabel(QString());
     nameWall(*entry.label, key.number, false);
     entry.label->hide();
     wall_dict[key.address].insert(key.number, entry);
 }
 
-void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
+void WallLayer::plotRcvedWall(const AreaLineRecord& record) {
     // A shape being drawn must not be overwritten by the radar's answer.
-    if (_paramDialog && _paramDialog->isPlotMode())
+    if (drawnShape())
         return;
     const AreaLineKey key{record.address, record.number};
     add_wall(key);
@@ -83,43 +91,44 @@ void myMainWindow::plotRcvedWall(const AreaLineRecord& record) {
         entry->points->replace(QVector<QPointF>{p[0], p[1]});
         entry->outline->replace(QVector<QPointF>{p[0], p[1]});
     }
-    entry->label->setPos(chart->mapToPosition(p[0]));
+    entry->label->setPos(axes.chart->mapToPosition(p[0]));
     nameWall(*entry->label, record.number, record.type == kLineType);
     entry->label->show();
     do_changeWallLabelPos();
 }
 
-void myMainWindow::do_changeWallLabelPos() {
-    if (!_optionDialog)
+void WallLayer::do_changeWallLabelPos() {
+    if (!sources.labelOptions || !sources.labelOptions())
         return;
     placeWallLabels(LabelVisibility::Show);
 }
 
-void myMainWindow::placeWallLabels(LabelVisibility visibility) {
-    const bool oneAxisMirrored =
-        _optionDialog && _optionDialog->isXMirrored() != _optionDialog->isYMirrored();
+void WallLayer::placeWallLabels(LabelVisibility visibility) {
+    const auto options = sources.labelOptions ? sources.labelOptions() : std::nullopt;
+    const bool oneAxisMirrored = options && options->xMirrored != options->yMirrored;
     const int anchor = oneAxisMirrored ? 1 : 0;
     for (const auto& numbers : qAsConst(wall_dict)) {
         for (const WallEntry& entry : numbers) {
             const int vertices = entry.points->count();
             if (vertices == 0)
                 continue;
-            entry.label->setPos(chart->mapToPosition(entry.points->at(vertices > 1 ? anchor : 0)));
+            entry.label->setPos(
+                axes.chart->mapToPosition(entry.points->at(vertices > 1 ? anchor : 0)));
             if (visibility == LabelVisibility::Show)
                 entry.label->show();
         }
     }
 }
 
-void myMainWindow::wallScatterPressed(const QPointF&) {
+void WallLayer::wallScatterPressed(const QPointF&) {
     emitPressedShape(sender());
 }
 
-void myMainWindow::wallLinePressed(const QPointF&) {
+void WallLayer::wallLinePressed(const QPointF&) {
     emitPressedShape(sender());
 }
 
-void myMainWindow::emitPressedShape(const QObject* series) {
+void WallLayer::emitPressedShape(const QObject* series) {
     for (auto radar = wall_dict.cbegin(); radar != wall_dict.cend(); ++radar) {
         for (auto entry = radar->cbegin(); entry != radar->cend(); ++entry) {
             if (entry->outline == series || entry->points == series) {
@@ -130,7 +139,7 @@ void myMainWindow::emitPressedShape(const QObject* series) {
     }
 }
 
-void myMainWindow::do_main_clearWall() {
+void WallLayer::do_main_clearWall() {
     for (const auto& numbers : qAsConst(wall_dict)) {
         for (const WallEntry& entry : numbers) {
             entry.outline->clear();
