@@ -2,9 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "commissioningReport.h"
-#include "configReview.h"
 #include "language.h"
-#include "mySql.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,13 +11,13 @@
 
 #include <memory>
 
-DebugReporter::DebugReporter(QWidget* window, QAction* action, mySqlite* recorder,
-                             const ConfigReview& configReview)
+DebugReporter::DebugReporter(QWidget* window, QAction* action, CommittedRunFile committedRunFile,
+                             ShownConfig shownConfig)
     : QObject(window)
     , window(window)
     , action(action)
-    , recorder(recorder)
-    , configReview(configReview) {
+    , committedRunFile(std::move(committedRunFile))
+    , shownConfig(std::move(shownConfig)) {
     connect(action, &QAction::triggered, this, &DebugReporter::writeReport);
 }
 
@@ -33,15 +31,8 @@ void DebugReporter::writeReport() {
     ReportOptions options;
     options.language = currentLanguage();
     fillReportParties(options);
-    // Without a configuration read in this session the report takes the last one the run
-    // recorded.
-    if (const std::optional<RadarConfig>& config = configReview.lastRead()) {
-        ReportConfig shown;
-        shown.origin = ReportConfig::Origin::Console;
-        shown.address = quint16(config->address);
-        shown.config = config;
-        options.config = shown;
-    }
+    if (shownConfig)
+        options.config = shownConfig();
     auto written = std::make_shared<ReportWriting>();
     // A long run takes a while to read: the window stays responsive meanwhile.
     running = QThread::create([written, database, path, options] {
@@ -87,14 +78,6 @@ void DebugReporter::fillReportParties(ReportOptions& options) {
     options.site = values[0];
     options.customer = values[1];
     options.engineer = values[2];
-}
-
-// Waited for: the writer answers within its busy time-out even while a reader holds the file.
-QString DebugReporter::committedRunFile() {
-    QString file;
-    QMetaObject::invokeMethod(recorder, &mySqlite::commitForReader, Qt::BlockingQueuedConnection,
-                              &file);
-    return file;
 }
 
 void DebugReporter::finish() {

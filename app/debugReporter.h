@@ -1,32 +1,38 @@
 #pragma once
 
+#include "runReport.h"
+
 #include <QObject>
 #include <QString>
 
-class ConfigReview;
+#include <functional>
+#include <optional>
+
 class QAction;
 class QThread;
 class QWidget;
-class mySqlite;
 struct ReportOptions;
 
-// The console's "生成调试报告…": asks for the file, has the writer commit what it holds and
-// writes the commissioning report of the run on a thread of its own (a run of hours takes a
-// while), in the console's language, with the configuration last read from a radar; then shows
-// the outcome in a box. The action stays disabled while a report is written.
+// "生成调试报告…" of the console's windows: asks for the file, has the run's writer commit what it
+// holds and writes the commissioning report of the run on a thread of its own (a run of hours
+// takes a while), in the console's language, with the configuration the window shows instead of
+// those recorded, if any; then shows the outcome in a box. The action stays disabled while a
+// report is written.
 class DebugReporter : public QObject {
     Q_OBJECT
 public:
-    DebugReporter(QWidget* window, QAction* action, mySqlite* recorder,
-                  const ConfigReview& configReview);
+    // `committedRunFile` has the writer commit what it holds and returns the file it records into
+    // now; `shownConfig`, when given, the configuration the report shows.
+    using CommittedRunFile = std::function<QString()>;
+    using ShownConfig = std::function<std::optional<ReportConfig>()>;
+    DebugReporter(QWidget* window, QAction* action, CommittedRunFile committedRunFile,
+                  ShownConfig shownConfig = {});
 
     void writeReport();
     // Waits for a report being written (the writer must not close its file under a reader).
     void finish();
 
 private:
-    // Has the writer commit what it holds, and returns the file it records into now.
-    QString committedRunFile();
     // The site, customer and engineer a report names: asked at the first report of the session,
     // starting from those remembered.
     void fillReportParties(ReportOptions& options);
@@ -34,8 +40,8 @@ private:
 
     QWidget* const window;
     QAction* const action;
-    mySqlite* const recorder;
-    const ConfigReview& configReview;
+    const CommittedRunFile committedRunFile;
+    const ShownConfig shownConfig;
     QThread* running = nullptr;
     bool partiesAsked = false;
 };

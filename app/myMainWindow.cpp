@@ -124,8 +124,28 @@ void myMainWindow::createRunTools() {
         if (commands->requireOpenLink())
             walkTest->show();
     });
+    mySqlite* recorder = sqlThread->worker();
+    // Waited for: the writer answers within its busy time-out even while a reader holds the file.
+    auto committedRunFile = [recorder] {
+        QString file;
+        QMetaObject::invokeMethod(recorder, &mySqlite::commitForReader,
+                                  Qt::BlockingQueuedConnection, &file);
+        return file;
+    };
+    // Without a configuration read in this session the report takes the last one the run
+    // recorded.
+    auto lastReadConfig = [this]() -> std::optional<ReportConfig> {
+        const std::optional<RadarConfig>& config = configReview->lastRead();
+        if (!config)
+            return std::nullopt;
+        ReportConfig shown;
+        shown.origin = ReportConfig::Origin::Console;
+        shown.address = quint16(config->address);
+        shown.config = config;
+        return shown;
+    };
     debugReporter =
-        new DebugReporter(this, ui->act_DebugReport, sqlThread->worker(), *configReview);
+        new DebugReporter(this, ui->act_DebugReport, committedRunFile, lastReadConfig);
 }
 
 void myMainWindow::connectSession() {

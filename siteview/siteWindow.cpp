@@ -2,10 +2,12 @@
 
 #include "MessageBoxes.h"
 #include "commandCatalogue.h"
+#include "debugReporter.h"
 #include "morvik_protocol.h"
 #include "radarColors.h"
 #include "radarLayer.h"
 #include "repaintPacer.h"
+#include "runFileName.h"
 #include "shapeGeometry.h"
 #include "shapeRules.h"
 #include "siteConnections.h"
@@ -13,8 +15,11 @@
 #include "sitePlanView.h"
 #include "sitePoseWriter.h"
 #include "siteRadarList.h"
+#include "siteRunRecording.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -79,9 +84,14 @@ SiteWindow::SiteWindow(const Site& site, SiteLinks* links, QWidget* parent)
     tools->setObjectName(QStringLiteral("siteTools"));
     QAction* save = tools->addAction(QString(), this, [this] { saveSite(); });
     save->setObjectName(QStringLiteral("act_SaveSite"));
-    keepTranslated([tools, save] {
+    // Written once the window records its run.
+    report_ = tools->addAction(QString());
+    report_->setObjectName(QStringLiteral("act_DebugReport"));
+    report_->setEnabled(false);
+    keepTranslated([this, tools, save] {
         tools->setWindowTitle(tr("站点视图"));
         save->setText(tr("保存站点"));
+        report_->setText(tr("生成调试报告…"));
     });
 
     if (site_.plan) {
@@ -135,9 +145,33 @@ void SiteWindow::changeEvent(QEvent* event) {
 }
 
 SiteWindow::~SiteWindow() {
+    finishRun();
     // The links may be the window's child and go after it: nothing they tell while they close
     // reaches a window already gone.
     disconnect(links_, nullptr, this, nullptr);
+}
+
+void SiteWindow::recordRun(const QString& runFile) {
+    if (recording_)
+        return;
+    recording_ = new SiteRunRecording(site_, runFile, this);
+    recording_->connectTo(*links_);
+    reporter_ = new DebugReporter(this, report_, [this] { return recording_->committedRunFile(); });
+    report_->setEnabled(true);
+}
+
+void SiteWindow::closeEvent(QCloseEvent* event) {
+    finishRun();
+    QMainWindow::closeEvent(event);
+}
+
+void SiteWindow::finishRun() {
+    if (!recording_)
+        return;
+    // A report being written reads the file: it ends before the writer closes it.
+    reporter_->finish();
+    recording_->finish();
+    report_->setEnabled(false);
 }
 
 SiteWindow* openSiteWindow(const QString& sitePath, QWidget* parent) {
@@ -150,6 +184,7 @@ SiteWindow* openSiteWindow(const QString& sitePath, QWidget* parent) {
     auto* links = new SiteConnections(load.site);
     auto* window = new SiteWindow(load.site, links, parent);
     links->setParent(window);
+    window->recordRun(newRunFilePath(QDir::current()));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->planView()->fitToSite();

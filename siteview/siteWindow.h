@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class DebugReporter;
 class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -22,11 +23,12 @@ class QToolBar;
 class SiteLinks;
 class SitePlanView;
 class SiteRadarList;
+class SiteRunRecording;
 
 // "站点视图": a site's floor plan with every radar at its pose, their people, tracks, areas and
 // lines in the room's coordinates, the list of radars, the chosen radar's pose to drag or type,
 // and areas and lines drawn on the plan and written to the chosen radar. It is fed by the
-// site's links through its slots.
+// site's links through its slots, and records what they tell into a run of its own when asked.
 class SiteWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     SitePlanView* planView() const { return plan_; }
     SiteRadarList* radarList() const { return list_; }
     int chosenRadar() const { return chosen_; }
+    // Records every radar's records into `runFile` from now until the window closes, and lets
+    // "生成调试报告…" write the commissioning report of the run so far.
+    void recordRun(const QString& runFile);
+    SiteRunRecording* recording() const { return recording_; }
 
     void chooseRadar(int radar);
     const SitePose& pose(int radar) const { return poses_.at(radar); }
@@ -60,6 +66,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Sets texts now and again whenever the language changes.
@@ -74,6 +81,7 @@ private:
     void refreshFigures();
     void showFiguresOf(int radar);
     void settleWrite(int radar, const QByteArray& value, bool accepted);
+    void finishRun();
 
     Site site_;
     SiteLinks* links_;
@@ -92,6 +100,9 @@ private:
     QSpinBox* width_;
     QPushButton* drawButton_;
     QPlainTextEdit* log_;
+    QAction* report_;
+    SiteRunRecording* recording_ = nullptr;
+    DebugReporter* reporter_ = nullptr;
 
     QVector<int> reportsThisSecond_;
     QVector<int> reportsPerSecond_;
@@ -99,7 +110,8 @@ private:
     QVector<std::function<void()>> translatedTexts_;
 };
 
-// Opens the site file in a window of its own, connected to every radar of the site at once; a
+// Opens the site file in a window of its own, connected to every radar of the site at once and
+// recording its run into a new run file of the working directory, as the main window does; a
 // file that cannot be used is refused with a box naming its fault (nothing is opened then).
 SiteWindow* openSiteWindow(const QString& sitePath, QWidget* parent);
 // Adds the action "站点视图" to the tool bar before `before`: it asks for a site file and opens it.
