@@ -144,8 +144,7 @@ void myMainWindow::createRunTools() {
         shown.config = config;
         return shown;
     };
-    debugReporter =
-        new DebugReporter(this, ui->act_DebugReport, committedRunFile, lastReadConfig);
+    debugReporter = new DebugReporter(this, ui->act_DebugReport, committedRunFile, lastReadConfig);
 }
 
 void myMainWindow::connectSession() {

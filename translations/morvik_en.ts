@@ -1397,6 +1397,10 @@ The chosen radar receives every command, and the target table, the area counts a
         <source>%1：区域未写入</source>
         <translation>%1: area not written</translation>
     </message>
+    <message>
+        <source>生成调试报告…</source>
+        <translation>Debug report…</translation>
+    </message>
 </context>
 <context>
     <name>StatusWarnings</name>

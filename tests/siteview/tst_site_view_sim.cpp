@@ -1,7 +1,8 @@
 // The site window against simulated radars (morvik-sim --site): one person seen by two radars,
 // one turned a quarter and one mirrored, is drawn at one site point; a radar moved and turned in
 // the window takes its people and areas along and is saved so; an area drawn on the plan reaches
-// the radar in its own coordinates, and one that crosses itself is refused; a simulator killed
+// the radar in its own coordinates, and one that crosses itself is refused; the window records
+// both radars apart in its run, and its report shows the plan with both; a simulator killed
 // leaves the other radar running in the view.
 
 #include "MessageBoxes.h"
@@ -15,10 +16,17 @@
 #include "siteLinks.h"
 #include "sitePlanView.h"
 #include "siteRadarList.h"
+#include "siteRunRecording.h"
 #include "siteWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +91,15 @@ QString areaPayloadText(int number, int type, const QVector<QPoint>& decimetres)
     return QString::fromLatin1(payload.toHex(' '));
 }
 
+// What the sqlite3 tool prints for a query of a run file, a line a row.
+QStringList queried(const QString& runFile, const QString& query) {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {runFile, query});
+    if (!sqlite.waitForFinished(kReportsWithinMs) || sqlite.exitCode() != 0)
+        return {QString::fromUtf8(sqlite.readAllStandardError())};
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class tst_site_view_sim : public QObject {
@@ -94,6 +111,8 @@ private slots:
     void onePersonIsDrawnAtOneSitePoint();
     void movingAndTurningARadarTakesItsPeopleAndAreasAlong();
     void anAreaDrawnOnThePlanIsWrittenInTheRadarsCoordinates();
+    void theRunRecordsEveryRadarApart();
+    void theReportShowsThePlanWithBothRadars();
     void aKilledSimulatorLeavesTheOtherRadarRunning();
 
 private:
@@ -159,6 +178,8 @@ void tst_site_view_sim::clickOnPlan(SiteWindow& window, const QPointF& site) {
 
 void tst_site_view_sim::initTestCase() {
     QVERIFY(folder_.isValid());
+    // The window records its run in the working directory, as the console does.
+    QVERIFY(QDir::setCurrent(folder_.path()));
     const quint16 portA = unusedTcpPort();
     quint16 portB = unusedTcpPort();
     while (portB == portA)
@@ -342,6 +363,51 @@ void tst_site_view_sim::anAreaDrawnOnThePlanIsWrittenInTheRadarsCoordinates() {
         clickOnPlan(window, corner);
     QCOMPARE(boxes_, QStringList{shapeRules::selfCrossingText()});
     QCOMPARE(simulator_->logLinesWith("radar 1 <- 3101 04"), 0);
+}
+
+void tst_site_view_sim::theRunRecordsEveryRadarApart() {
+    SiteRunRecording* recording = window_->recording();
+    QVERIFY(recording);
+    // Both radars have address 1 on links of their own: the run numbers them as the site does.
+    const QStringList bothRadars{"0", "1"};
+    QString runFile;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (runFile = recording->committedRunFile(),
+         queried(runFile, "SELECT DISTINCT ADDRESS FROM TARGET ORDER BY ADDRESS")),
+        bothRadars, kReportsWithinMs);
+    QCOMPARE(QFileInfo(runFile).absolutePath(), QFileInfo(folder_.path()).absoluteFilePath());
+    QVERIFY2(QFileInfo(runFile).fileName().contains(QRegularExpression("^[0-9.]+ data\\.db$")),
+             qPrintable(runFile));
+    QCOMPARE(queried(runFile, "SELECT RADAR, NAME FROM SITE_RADAR ORDER BY RADAR"),
+             (QStringList{"0|a", "1|b"}));
+    QTRY_COMPARE_WITH_TIMEOUT((recording->committedRunFile(),
+                               queried(runFile, "SELECT DISTINCT ADDRESS FROM RADAR_CONFIG "
+                                                "ORDER BY ADDRESS")),
+                              bothRadars, kReportsWithinMs);
+}
+
+void tst_site_view_sim::theReportShowsThePlanWithBothRadars() {
+    const QString report = folder_.filePath("report.html");
+    MessageBoxes::setSaveChooser(
+        [report](QWidget*, const QString&, const QString&, const QString&) { return report; });
+    MessageBoxes::setTextsAsker(
+        [](QWidget*, const QString&, const QStringList&, const QStringList&) {
+            return std::optional<QStringList>(QStringList{"hall", "customer", "engineer"});
+        });
+    auto* action = window_->findChild<QAction*>("act_DebugReport");
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes_, QStringList{"调试报告已保存：" + report}, kReportsWithinMs);
+    MessageBoxes::setSaveChooser({});
+    MessageBoxes::setTextsAsker({});
+    QVERIFY(action->isEnabled());
+    const QString html = QString::fromUtf8(readAll(report));
+    QVERIFY(html.contains("class=\"sitePlan\""));
+    QCOMPARE(html.count("class=\"siteRadar\""), 2);
+    // Each radar's factory area, read from it at connect, drawn on the plan under its name.
+    for (const QString name : {"a", "b"})
+        QVERIFY2(html.contains(name + ": 区域0"), qPrintable(name));
 }
 
 void tst_site_view_sim::aKilledSimulatorLeavesTheOtherRadarRunning() {
