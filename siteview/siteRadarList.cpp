@@ -11,8 +11,15 @@ SiteRadarList::SiteRadarList(QWidget* parent)
     setEditTriggers(NoEditTriggers);
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The hint follows the columns as their texts change (the language, the figures).
+    setSizeAdjustPolicy(AdjustToContents);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row) { emit radarChosen(row); });
+}
+
+QSize SiteRadarList::minimumSizeHint() const {
+    // The side panel is never narrower than every column, in either language: none is cut off.
+    return {sizeHint().width(), QTableWidget::minimumSizeHint().height()};
 }
 
 void SiteRadarList::addRadar(const QString& name) {

@@ -12,6 +12,8 @@ public:
 
     explicit SiteRadarList(QWidget* parent = nullptr);
 
+    QSize minimumSizeHint() const override;
+
     void addRadar(const QString& name);
     void setOnline(int radar, bool online);
     void setFigures(int radar, int reportsPerSecond, int people, int areas, int lines);

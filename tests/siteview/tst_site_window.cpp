@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,6 +152,8 @@ private slots:
     void theListShowsEachRadar();
     void aBadSiteFileIsRefusedWithABoxNamingTheFault();
     void theWindowSpeaksTheChosenLanguage();
+    void theRadarListIsReadableOnALaptopScreen_data();
+    void theRadarListIsReadableOnALaptopScreen();
 
 private:
     SiteWindow& openWindow(const QString& imageName = QStringLiteral("plan.png"));
@@ -505,6 +508,36 @@ void tst_site_window::theWindowSpeaksTheChosenLanguage() {
     QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QString("站点视图"), 5000);
     QCOMPARE(window.radarList()->text(0, SiteRadarList::Link), QString("在线"));
     QCOMPARE(window.planView()->layer(0)->shapeLabel(2), QString("door: 线2  0 / 0"));
+}
+
+Q_DECLARE_METATYPE(Language)
+
+void tst_site_window::theRadarListIsReadableOnALaptopScreen_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("lastHeader");
+    QTest::newRow("Chinese") << Language::Chinese << QString("触发线");
+    QTest::newRow("English") << Language::English << QString("Lines");
+}
+
+void tst_site_window::theRadarListIsReadableOnALaptopScreen() {
+    QFETCH(Language, language);
+    QFETCH(QString, lastHeader);
+    SiteWindow& window = openWindow();
+    window.resize(1366, 768);
+    applyLanguage(language);
+    SiteRadarList* list = window.radarList();
+    QTRY_COMPARE_WITH_TIMEOUT(list->horizontalHeaderItem(SiteRadarList::Lines)->text(), lastHeader,
+                              5000);
+    window.showOnline(0, true);
+    list->setFigures(0, 20, 32, 6, 5);
+    QHeaderView* header = list->horizontalHeader();
+    // Every column is shown whole, the last one's right edge inside the list.
+    QTRY_VERIFY_WITH_TIMEOUT(header->sectionViewportPosition(SiteRadarList::Lines) +
+                                     header->sectionSize(SiteRadarList::Lines) <=
+                                 list->viewport()->width(),
+                             5000);
+    QCOMPARE(header->sectionPosition(SiteRadarList::Name), header->sectionViewportPosition(0));
+    applyLanguage(Language::Chinese);
 }
 
 QTEST_MAIN(tst_site_window)
