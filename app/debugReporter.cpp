@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QThread>
+#include <QWidget>
 
 #include <memory>
 
