@@ -6,6 +6,7 @@
 #include "myMainWindow.h"
 
 #include "DialogSerial.h"
+#include "DialogUpgrade2.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
 #include "SerialLink.h"

@@ -21,7 +21,6 @@
 #include "radarSession.h"
 #include "runExporter.h"
 #include "ui_QW_Mainwindow.h"
-#include "upgradeWindow.h"
 #include "windowPlacement.h"
 
 #include <QLabel>
@@ -165,18 +164,13 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) || !requireOpenLink())
+    // The dialog asks at its start, and only then is the radar told to wait for an image.
+    if (!requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
-    // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
-    // lets the radar go, and the start asks the radar again.
-    if (!_upgradeDialog->isAborting()) {
-        globalVarManeger::instance().curProtocol->expectUpgrade();
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
-    }
     _upgradeDialog->startAfresh();
-    _upgradeDialog->showModally();
+    _upgradeDialog->exec();
 }
 
 void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QString& path) {
@@ -184,24 +178,8 @@ void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QStr
 }
 
 void myMainWindow::createUpgradeDialog() {
-    auto* dialog = new QmyDialogUpgrade(this);
-    dialog->setCommandsPending([this] { return session->scheduler()->commandsPending(); });
-    connect(dialog, &QmyDialogUpgrade::packetQueued, session->scheduler(),
-            &CommandScheduler::forwardUpgradePackets);
-    // An upgrade that did not complete lets the radar go; a new start asks it again.
-    connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
-        if (linkIsOpen())
-            globalVarManeger::instance().curProtocol->frame_buf.put(
-                morvik_Protocol::frame_startOutput(currentAddress()));
-    });
-    connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (!linkIsOpen())
-            return;
-        queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
-        globalVarManeger::instance().curProtocol->expectUpgrade();
-    });
-    _upgradeDialog = new UpgradeDialogWindow(dialog);
-    attachUpgradeWindow(globalVarManeger::instance().curProtocol);
+    _upgradeDialog = new QmyDialogUpgrade(this);
+    _upgradeDialog->setSession(session);
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {

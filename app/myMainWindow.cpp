@@ -1,5 +1,6 @@
 #include "myMainWindow.h"
 
+#include "DialogUpgrade2.h"
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
@@ -326,7 +327,7 @@ QSize myMainWindow::dockedCountsPanelRoom() const {
 void myMainWindow::closeWindows() {
     for (QWidget* window : {_paramDialog ? _paramDialog->widget() : nullptr,
                             _optionDialog ? _optionDialog->widget() : nullptr,
-                            _upgradeDialog ? _upgradeDialog->widget() : nullptr}) {
+                            static_cast<QWidget*>(_upgradeDialog)}) {
         if (window)
             window->close();
     }

@@ -20,8 +20,8 @@
 //                               linkState.cpp, finished in stopThreads)
 //   (app/registryLink.*         what the scheduler asks of the link, answered from the registry)
 //   app/replyHandling.cpp       what the scheduler reports of the radar's answers: outcome log
-//                               and boxes, setting mode, upgrade end; the word that a command
-//                               went unanswered
+//                               and boxes, setting mode; the word that a command went
+//                               unanswered
 //   (app/commandNames.*         what the console calls each command in those lines)
 //   (app/configReview.*        the radar's configuration saved to a file, and a file compared
 //                               with the radar and written to it in "配置差异")
@@ -86,6 +86,7 @@ class QStandardItemModel;
 class QThread;
 class QTimer;
 class QmyDialogSerial;
+class QmyDialogUpgrade;
 class QmyNetPortDialog;
 class RunExporter;
 class SerialLink;
@@ -218,7 +219,7 @@ protected:
     QmyDialogSerial* _SerialDialog = nullptr;
     PlotOptionsWindow* _optionDialog = nullptr;
     ParameterWindow* _paramDialog = nullptr;
-    UpgradeWindow* _upgradeDialog = nullptr;
+    QmyDialogUpgrade* _upgradeDialog = nullptr;
     myDialogWalkTest* _walkTestDialog = nullptr;
 
     // The decoder thread and the command scheduler, which ask the registry for the open link.
@@ -330,7 +331,6 @@ private:
     // Queues stop output and the frame `build` makes on the open link.
     void queueWithStopOutput(QByteArray (*build)(int address));
     void createUpgradeDialog();
-    void attachUpgradeWindow(morvik_Protocol* protocol);
     // Has the writer commit what it holds, and returns the file it records into now.
     QString committedRunFile();
     // Waits for a report being written.
@@ -348,8 +348,6 @@ private:
     // Tells the engineer that the radar never answered the last frame.
     void reportGiveUp(const QByteArray& value);
     QString commandNameOf(const QByteArray& value) const;
-    void showUpgradeEnded();
-    void showUpgradeCommandSent();
     void showSettingModeEntered();
     void showSettingModeLeft();
     // The parameter dialog shows the radar outside setting mode; true when that left plot mode,

@@ -11,9 +11,6 @@ void myMainWindow::connectSession() {
     connect(scheduler, &CommandScheduler::bufEmpty, this, &myMainWindow::bufEmpty);
     connect(scheduler, &CommandScheduler::commandAnswered, this, &myMainWindow::showOutcome);
     connect(scheduler, &CommandScheduler::commandGivenUp, this, &myMainWindow::reportGiveUp);
-    connect(scheduler, &CommandScheduler::upgradeEnded, this, &myMainWindow::showUpgradeEnded);
-    connect(scheduler, &CommandScheduler::upgradeCommandAccepted, this,
-            &myMainWindow::showUpgradeCommandSent);
     connect(scheduler, &CommandScheduler::settingModeEntered, this,
             &myMainWindow::showSettingModeEntered);
     connect(scheduler, &CommandScheduler::settingModeLeft, this,

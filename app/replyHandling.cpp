@@ -40,10 +40,6 @@ const QList<CommandOutcome>& commandOutcomes() {
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "所有区域清除成功")},
          std::nullopt},
-        // Its success is told by the upgrade rule.
-        {commandCodes::enterUpgrade, std::nullopt,
-         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("myMainWindow", "失败"),
-                    QT_TRANSLATE_NOOP("myMainWindow", "升级指令发送失败")}},
         {QByteArray::fromHex("028800"),
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("myMainWindow", "完成"),
                     QT_TRANSLATE_NOOP("myMainWindow", "参数已保存")},
@@ -133,7 +129,6 @@ QString myMainWindow::commandNameOf(const QByteArray& value) const {
 }
 
 void myMainWindow::showOutcomeBox(const QByteArray& value, bool success) {
-    // The success of the upgrade command is told when the scheduler has classified it.
     for (const CommandOutcome& outcome : commandOutcomes()) {
         const QByteArray sent = value.left(outcome.frameStart.size());
         if (sent == outcome.frameStart) {
@@ -142,16 +137,6 @@ void myMainWindow::showOutcomeBox(const QByteArray& value, bool success) {
             return;
         }
     }
-}
-
-void myMainWindow::showUpgradeEnded() {
-    if (_upgradeDialog)
-        _upgradeDialog->appendText(tr("！！！升级结束！！！"));
-}
-
-void myMainWindow::showUpgradeCommandSent() {
-    if (_upgradeDialog)
-        MessageBoxes::information(this, tr("成功"), tr("升级指令已发送"));
 }
 
 void myMainWindow::showSettingModeEntered() {

@@ -184,9 +184,7 @@ void CommandScheduler::classifyUpgradeAnswer() {
         protocol->endFlag = false;
         protocol->startUpgrade = false;
         emit upgradeEnded();
-        return;
     }
-    emit upgradeCommandAccepted();
 }
 
 void CommandScheduler::classifySettingModeAnswer() {
