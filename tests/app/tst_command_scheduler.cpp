@@ -599,14 +599,15 @@ void tst_command_scheduler::theUpgradeActionAsksNothingAndSendsNothing() {
     action->setEnabled(true); // as an open link leaves it
     boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
     action->trigger();
-    QVERIFY(!window->_upgradeDialog);
+    QVERIFY(!window->findChild<QmyDialogUpgrade*>());
 
     openLink();
     bool shown = false;
     QTimer::singleShot(0, window.get(), [this, &shown] {
-        shown = window->_upgradeDialog && window->_upgradeDialog->isVisible();
-        if (window->_upgradeDialog)
-            window->_upgradeDialog->close();
+        auto* dialog = window->findChild<QmyDialogUpgrade*>();
+        shown = dialog && dialog->isVisible();
+        if (dialog)
+            dialog->close();
     });
     action->trigger();
     QVERIFY(shown);
