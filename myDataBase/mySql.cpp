@@ -177,6 +177,12 @@ void mySqlite::recordLinkHealth(const LinkHealthRow& row) {
     linkHealthUnwritten = true;
 }
 
+void mySqlite::recordSite(const SiteRunRows& rows) {
+    site = rows;
+    siteUnwritten = true;
+    writeRunFacts();
+}
+
 void mySqlite::doTimerOut() {
     writeRunFacts();
     commitPending();
@@ -185,8 +191,11 @@ void mySqlite::doTimerOut() {
 // Like heartbeats, these few small rows are written even while the disk is short of space; they
 // are committed with the rest.
 void mySqlite::writeRunFacts() {
-    if (!isOpen() || (unwrittenConfigs.isEmpty() && !linkHealthUnwritten) || !beginTransaction())
+    if (!isOpen() || (unwrittenConfigs.isEmpty() && !linkHealthUnwritten && !siteUnwritten) ||
+        !beginTransaction())
         return;
+    if (siteUnwritten)
+        siteUnwritten = !writeSite();
     if (!unwrittenConfigs.isEmpty()) {
         const SqliteStatement insert = prepareRunTableInsert(
             "RADAR_CONFIG", "INSERT INTO RADAR_CONFIG (TIME, ADDRESS, CONFIG) VALUES (?, ?, ?)");
@@ -205,6 +214,31 @@ void mySqlite::writeRunFacts() {
                                                     linkHealth->reports, linkHealth->crcFailures,
                                                     linkHealth->resyncs, linkHealth->reconnections);
     }
+}
+
+bool mySqlite::writeSite() {
+    const SqliteStatement insertSite = prepareRunTableInsert(
+        "SITE", "INSERT INTO SITE (NAME, FILE, PLAN_IMAGE, METRES_PER_PIXEL, ORIGIN_X, ORIGIN_Y)"
+                " VALUES (?, ?, ?, ?, ?, ?)");
+    const SqliteStatement insertRadar = prepareRunTableInsert(
+        "SITE_RADAR", "INSERT INTO SITE_RADAR (RADAR, NAME, LINK, ADDRESS, X, Y, HEADING_DEG,"
+                      " MIRROR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!insertSite || !insertRadar)
+        return false;
+    // A site without a plan leaves the plan's columns NULL: its parameters stay unbound.
+    const bool siteWritten =
+        site->plan ? runSqlite(insertSite.get(), site->name.toUtf8(), site->file.toUtf8(),
+                               site->plan->image.toUtf8(), site->plan->metresPerPixel,
+                               site->plan->originPixel.x(), site->plan->originPixel.y())
+                   : runSqlite(insertSite.get(), site->name.toUtf8(), site->file.toUtf8());
+    if (!siteWritten)
+        return false;
+    for (const SiteRadarRow& radar : std::as_const(site->radars)) {
+        if (!runSqlite(insertRadar.get(), radar.radar, radar.name.toUtf8(), radar.link.toUtf8(),
+                       radar.address, radar.x, radar.y, radar.headingDeg, int(radar.mirror)))
+            return false;
+    }
+    return true;
 }
 
 SqliteStatement mySqlite::prepareRunTableInsert(const char* table, const char* insertSql) {
@@ -287,6 +321,7 @@ void mySqlite::rollOverWhenFull() {
     for (auto it = radarConfigs.keyBegin(); it != radarConfigs.keyEnd(); ++it)
         unwrittenConfigs.insert(*it);
     linkHealthUnwritten = linkHealth.has_value();
+    siteUnwritten = site.has_value();
     morvik::printDiagnostic(
         diagnosticSource,
         qPrintable(QStringLiteral("%1 is full, recording goes on in %2").arg(full, dataBaseName)));

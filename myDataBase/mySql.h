@@ -49,6 +49,9 @@ public slots:
     // commit period, and what is still unwritten at close is written then.
     void recordRadarConfig(const RadarConfigRow& row);
     void recordLinkHealth(const LinkHealthRow& row);
+    // The site of a site run, as the SITE row and the SITE_RADAR rows, into the open
+    // transaction at once, and again into a new file after a roll-over.
+    void recordSite(const SiteRunRows& rows);
     // A clearing of counts, as a row of COUNT_CLEAR, which its first row makes.
     void insertCountClear(const CountClearRow& row);
     void doTimerOut();
@@ -89,6 +92,7 @@ private:
     void commitPending();
     // Into the open transaction, each table made with its first row.
     void writeRunFacts();
+    bool writeSite();
     // The table made if need be, and its insert statement.
     SqliteStatement prepareRunTableInsert(const char* table, const char* insertSql);
 
@@ -106,6 +110,8 @@ private:
     QSet<quint16> unwrittenConfigs;
     std::optional<LinkHealthRow> linkHealth;
     bool linkHealthUnwritten = false;
+    std::optional<SiteRunRows> site;
+    bool siteUnwritten = false;
 };
 
 // Owns the database thread and the writer moved into it. Quitting lets the writer handle every

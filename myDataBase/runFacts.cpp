@@ -10,6 +10,7 @@ void registerRunFactTypes() {
         qRegisterMetaType<RadarConfigRow>();
         qRegisterMetaType<LinkHealthRow>();
         qRegisterMetaType<CountClearRow>();
+        qRegisterMetaType<SiteRunRows>();
         return true;
     }();
     Q_UNUSED(registered)

@@ -1,14 +1,18 @@
 #pragma once
 
 // The rows that tell what a run knew besides its reports: a radar's configuration (RADAR_CONFIG),
-// the health of the run's links (LINK_HEALTH) and the clearing of counts (COUNT_CLEAR). They cross
-// to the database thread by value; registerRunFactTypes() must run once before the first queued
-// connection carries one.
+// the health of the run's links (LINK_HEALTH), the clearing of counts (COUNT_CLEAR) and the site of
+// a site run (SITE, SITE_RADAR). They cross to the database thread by value; registerRunFactTypes()
+// must run once before the first queued connection carries one.
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
+#include <QPointF>
 #include <QString>
+#include <QVector>
+
+#include <optional>
 
 struct RadarConfigRow {
     QString time; // as every table of a run stores it: "yyyy-MM-dd hh:mm:ss.zzz", local time
@@ -39,9 +43,36 @@ struct CountClearRow {
     static constexpr int kEveryNumber = -1; // every area and line of the radar
 };
 
+// One radar of a site run: its number in the run (what the ADDRESS columns hold for it), and
+// where it is reached and stands as the site file said when the run began.
+struct SiteRadarRow {
+    int radar = 0;
+    QString name;
+    QString link;
+    quint16 address = 0; // its own, on its link
+    double x = 0;
+    double y = 0;
+    double headingDeg = 90;
+    bool mirror = false;
+};
+
+// The site of a site run: the SITE row and the SITE_RADAR rows.
+struct SiteRunRows {
+    QString name;
+    QString file; // the site file
+    struct Plan {
+        QString image; // absolute
+        double metresPerPixel = 0;
+        QPointF originPixel;
+    };
+    std::optional<Plan> plan;
+    QVector<SiteRadarRow> radars;
+};
+
 Q_DECLARE_METATYPE(RadarConfigRow)
 Q_DECLARE_METATYPE(CountClearRow)
 Q_DECLARE_METATYPE(LinkHealthRow)
+Q_DECLARE_METATYPE(SiteRunRows)
 
 void registerRunFactTypes();
 // A moment as the run tables store it.

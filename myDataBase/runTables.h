@@ -21,9 +21,17 @@ struct RunTable {
 // WALK_TEST (one row per walk test: START and END times; ADDRESS; NUMBER of the line or area;
 // KIND "line" or "area"; MANUAL_IN, MANUAL_OUT, RADAR_IN, RADAR_OUT, where IN is 逆时针 on a line
 // and 进入 in an area, OUT 顺时针 and 离开), RADAR_CONFIG (TIME, ADDRESS, CONFIG: what the run
-// last knew of the radar's configuration, as the text of a configuration file) and LINK_HEALTH
+// last knew of the radar's configuration, as the text of a configuration file), LINK_HEALTH
 // (TIME, REPORTS, CRC_FAILURES, RESYNCS, RECONNECTIONS: the run's figures so far, the last row
-// holding the latest).
+// holding the latest), COUNT_CLEAR (TIME, ADDRESS, NUMBER), and the two of a site run, written
+// once at its opening: SITE (NAME, FILE: the site file, PLAN_IMAGE, METRES_PER_PIXEL, ORIGIN_X,
+// ORIGIN_Y: the plan, NULL for a site without one) and SITE_RADAR (RADAR, NAME, LINK, ADDRESS, X,
+// Y, HEADING_DEG, MIRROR: one row per radar of the site, in the site file's order).
+//
+// A site's radars may share an address on different links, so in a site run every ADDRESS
+// column of the other tables holds the radar's RADAR number (its index in the site file), and
+// SITE_RADAR tells its own address on its link. Each radar is then one address of the run, and
+// every reader of a console's run reads a site run's per radar as well.
 const QVector<RunTable>& runTables();
 const RunTable* findRunTable(const char* name);
 

@@ -6,6 +6,7 @@
 #include "runReport.h"
 #include "runTime.h"
 #include "shapePlan.h"
+#include "sitePlan.h"
 
 #include <kainjow/mustache.hpp>
 
@@ -84,7 +85,7 @@ Data shapeRow(const RadarConfig& config, int number, const ReportTexts& texts) {
     return row;
 }
 
-QString sourceText(const ReportConfig& shown, const ReportTexts& texts) {
+QString sourceText(const ReportConfig& shown, const RunReport& report, const ReportTexts& texts) {
     switch (shown.origin) {
     case ReportConfig::Origin::File:
         return texts("fileConfig").arg(shown.fileName);
@@ -93,12 +94,12 @@ QString sourceText(const ReportConfig& shown, const ReportTexts& texts) {
     case ReportConfig::Origin::Recorded:
         break;
     }
-    return texts("recordedConfig").arg(shown.address).arg(shown.time);
+    return texts("recordedConfig").arg(report.radarName(shown.address), shown.time);
 }
 
-Data configData(const ReportConfig& shown, const ReportTexts& texts) {
+Data configData(const ReportConfig& shown, const RunReport& report, const ReportTexts& texts) {
     Data data;
-    data.set("source", text(sourceText(shown, texts)));
+    data.set("source", text(sourceText(shown, report, texts)));
     if (!shown.error.isEmpty())
         data.set("error", text(shown.error));
     if (!shown.config) {
@@ -143,9 +144,9 @@ QString plotCaption(const CountPlot& plot, const ReportTexts& texts) {
 
 Data plotData(const CountPlot& plot, const RunReport& report, const ReportTexts& texts) {
     Data data;
-    data.set(
-        "title",
-        text(texts("plotTitle").arg(plot.address).arg(shapeName(plot.isLine, plot.number, texts))));
+    data.set("title", text(texts("plotTitle")
+                               .arg(report.radarName(plot.address),
+                                    shapeName(plot.isLine, plot.number, texts))));
     data.set("svg", text(countsPlotSvg(plot, report.plotsFirstMs, report.plotsLastMs, texts)));
     const int drawn = plot.counts.size() + plot.clockwise.size();
     QString caption = plotCaption(plot, texts);
@@ -155,13 +156,13 @@ Data plotData(const CountPlot& plot, const RunReport& report, const ReportTexts&
     return data;
 }
 
-Data walkTestRow(const WalkTestRecord& test, const ReportTexts& texts, const QString& direction,
-                 qint64 manual, qint64 radar) {
+Data walkTestRow(const WalkTestRecord& test, const QString& radarName, const ReportTexts& texts,
+                 const QString& direction, qint64 manual, qint64 radar) {
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     Data row;
     row.set("start", text(test.start.toString(format)));
     row.set("end", text(test.end.toString(format)));
-    row.set("address", std::to_string(test.address));
+    row.set("address", text(radarName));
     row.set("target", text(shapeName(test.kind == WalkTestRecord::Kind::Line, test.number, texts)));
     row.set("direction", text(direction));
     row.set("manual", std::to_string(manual));
@@ -171,13 +172,14 @@ Data walkTestRow(const WalkTestRecord& test, const ReportTexts& texts, const QSt
     return row;
 }
 
-List walkTestRows(const QVector<WalkTestRecord>& tests, const ReportTexts& texts) {
+List walkTestRows(const RunReport& report, const ReportTexts& texts) {
     List rows;
-    for (const WalkTestRecord& test : tests) {
+    for (const WalkTestRecord& test : report.walkTests) {
         const bool line = test.kind == WalkTestRecord::Kind::Line;
-        rows.push_back(walkTestRow(test, texts, texts(line ? "anticlockwise" : "entering"),
+        const QString radar = report.radarName(test.address);
+        rows.push_back(walkTestRow(test, radar, texts, texts(line ? "anticlockwise" : "entering"),
                                    test.manualIn, test.radarIn));
-        rows.push_back(walkTestRow(test, texts, texts(line ? "clockwise" : "leaving"),
+        rows.push_back(walkTestRow(test, radar, texts, texts(line ? "clockwise" : "leaving"),
                                    test.manualOut, test.radarOut));
     }
     return rows;
@@ -208,6 +210,54 @@ QString firmwareText(const RunReport& report, int radar, const ReportTexts& text
     if (report.firmwareUnknown.contains(report.addresses[radar]))
         return texts("notRead");
     return report.firmware[radar].isEmpty() ? texts("t_notRecorded") : report.firmware[radar];
+}
+
+// A site run's radar that never reported has no firmware in the run.
+QString firmwareOfAddress(const RunReport& report, quint16 address, const ReportTexts& texts) {
+    const int radar = report.addresses.indexOf(address);
+    return radar < 0 ? texts("t_notRecorded") : firmwareText(report, radar, texts);
+}
+
+// What each radar of a site run is known to hold, by its number: its last recorded
+// configuration.
+QMap<int, RadarConfig> recordedConfigs(const RunReport& report) {
+    QMap<int, RadarConfig> configs;
+    for (const ReportConfig& shown : report.configs) {
+        if (shown.origin == ReportConfig::Origin::Recorded && shown.config)
+            configs.insert(shown.address, *shown.config);
+    }
+    return configs;
+}
+
+Data siteRadarRow(const SiteRadarRow& radar, const RunReport& report, const ReportTexts& texts) {
+    Data row;
+    row.set("name", text(radar.name));
+    row.set("link", text(radar.link));
+    row.set("address", std::to_string(radar.address));
+    row.set("position",
+            text(QStringLiteral("(%1, %2)")
+                     .arg(QString::number(radar.x, 'f', 2), QString::number(radar.y, 'f', 2))));
+    row.set("heading", text(QString::number(radar.headingDeg, 'f', 1)));
+    row.set("mirror", text(texts(radar.mirror ? "yes" : "no")));
+    row.set("firmware", text(firmwareOfAddress(report, quint16(radar.radar), texts)));
+    return row;
+}
+
+Data siteData(const SiteRunRows& site, const RunReport& report, const ReportTexts& texts) {
+    Data data;
+    data.set("name", text(site.name));
+    data.set("file", text(site.file));
+    List radars;
+    for (const SiteRadarRow& radar : site.radars)
+        radars.push_back(siteRadarRow(radar, report, texts));
+    data.set("radars", radars);
+    const SitePlanPicture picture = sitePlanSvg(site, recordedConfigs(report), texts);
+    data.set("plan", text(picture.svg));
+    if (!site.plan)
+        data.set("planNote", text(texts("noPlan")));
+    else if (!picture.planError.isEmpty())
+        data.set("planNote", text(texts("planUnreadable").arg(picture.planError)));
+    return data;
 }
 
 // The template's own words, each under its key.
@@ -251,16 +301,18 @@ Data reportData(const RunReport& report, const ReportOptions& options) {
     }
     data.set("hasRadars", !radars.empty());
     data.set("radars", radars);
+    if (report.site)
+        data.set("siteRun", siteData(*report.site, report, texts));
     List configs;
     for (const ReportConfig& shown : report.configs)
-        configs.push_back(configData(shown, texts));
+        configs.push_back(configData(shown, report, texts));
     data.set("configs", configs);
     List plots;
     for (const CountPlot& plot : report.plots)
         plots.push_back(plotData(plot, report, texts));
     data.set("plots", plots);
     data.set("hasWalkTests", !report.walkTests.isEmpty());
-    data.set("walkTests", walkTestRows(report.walkTests, texts));
+    data.set("walkTests", walkTestRows(report, texts));
     if (report.health)
         data.set("health", healthData(*report.health));
     return data;

@@ -2,6 +2,7 @@
 
 #include "countSeries.h"
 #include "radarConfig.h"
+#include "runFacts.h"
 #include "walkTest.h"
 
 #include <QList>
@@ -62,6 +63,12 @@ struct RunReport {
     qint64 plotsLastMs = 0;
     QVector<WalkTestRecord> walkTests;
     std::optional<LinkHealthFigures> health;
+    // A site run's site and radars; their numbers are the run's addresses.
+    std::optional<SiteRunRows> site;
+
+    // How the report names the radar of an address: a site run's radar by its name, another
+    // run's by its address.
+    QString radarName(quint16 address) const;
 };
 
 // At most this many points per series in a plot.

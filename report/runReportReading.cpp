@@ -1,5 +1,5 @@
 // Reading a run database into a report: the radars it heard of, the configuration and firmware
-// it recorded, the counts over time, the walk tests and the link's health.
+// it recorded, the counts over time, the walk tests and the link's health, and a site run's site.
 
 #include "radarCountChange.h"
 #include "runDatabaseReader.h"
@@ -86,6 +86,7 @@ public:
     QString readCounts();
     QString readWalkTests();
     QString readHealth();
+    QString readSite();
 
 private:
     using PlotKey = std::pair<quint16, int>; // address, number
@@ -345,7 +346,49 @@ QString ReportReading::readHealth() {
                       });
 }
 
+QString ReportReading::readSite() {
+    if (!reader.holds("SITE") || !reader.holds("SITE_RADAR"))
+        return QString();
+    SiteRunRows site;
+    QString error = forEachRow(
+        reader,
+        "SELECT NAME, FILE, PLAN_IMAGE, METRES_PER_PIXEL, ORIGIN_X, ORIGIN_Y FROM SITE"
+        " ORDER BY rowid LIMIT 1",
+        [&site](sqlite3_stmt* row) {
+            site.name = columnText(row, 0);
+            site.file = columnText(row, 1);
+            if (sqlite3_column_type(row, 2) != SQLITE_NULL)
+                site.plan = SiteRunRows::Plan{
+                    columnText(row, 2), sqlite3_column_double(row, 3),
+                    QPointF(sqlite3_column_double(row, 4), sqlite3_column_double(row, 5))};
+        });
+    if (error.isEmpty())
+        error =
+            forEachRow(reader,
+                       "SELECT RADAR, NAME, LINK, ADDRESS, X, Y, HEADING_DEG, MIRROR FROM "
+                       "SITE_RADAR ORDER BY RADAR",
+                       [&site](sqlite3_stmt* row) {
+                           site.radars.append(
+                               {sqlite3_column_int(row, 0), columnText(row, 1), columnText(row, 2),
+                                quint16(sqlite3_column_int(row, 3)), sqlite3_column_double(row, 4),
+                                sqlite3_column_double(row, 5), sqlite3_column_double(row, 6),
+                                sqlite3_column_int(row, 7) != 0});
+                       });
+    if (error.isEmpty())
+        report.site = site;
+    return error;
+}
+
 } // namespace
+
+QString RunReport::radarName(quint16 address) const {
+    if (site) {
+        for (const SiteRadarRow& radar : site->radars)
+            if (radar.radar == address)
+                return radar.name;
+    }
+    return QString::number(address);
+}
 
 QString readRunReport(const QString& path, const std::optional<ReportConfig>& shown,
                       RunReport* report) {
@@ -360,7 +403,7 @@ QString readRunReport(const QString& path, const std::optional<ReportConfig>& sh
     for (QString (ReportReading::*step)() :
          {&ReportReading::readSpanAndAddresses, &ReportReading::readRecordedConfigs,
           &ReportReading::readClears, &ReportReading::readCounts, &ReportReading::readWalkTests,
-          &ReportReading::readHealth}) {
+          &ReportReading::readHealth, &ReportReading::readSite}) {
         if (const QString error = (reading.*step)(); !error.isEmpty())
             return path + QStringLiteral(": ") + error;
     }

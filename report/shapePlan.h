@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 struct RadarConfig;
@@ -14,3 +16,8 @@ QString shapePlanSvg(const RadarConfig& config, const ReportTexts& texts);
 
 // Whether the configuration knows the number's kind and points (its width may still be unknown).
 bool knowsShape(const RadarConfig& config, int number);
+
+// One area (a closed outline) or line through points in pixels, dotted in `colour` with a dot on
+// each point and the label on the first.
+QString shapeOutlineSvg(const QList<QPointF>& pixels, bool area, const QString& colour,
+                        const QString& label);

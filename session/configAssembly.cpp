@@ -29,6 +29,20 @@ QString widthField(int number) {
     return shapeField(number) + QStringLiteral(".width_dm");
 }
 
+// Every field of a configuration in file order: the firmware, the report periods, the
+// sensitivity, each number with its width where wanted, and the RF tables.
+template <typename WidthWanted> QStringList configFields(bool withRf, WidthWanted widthWanted) {
+    QStringList fields{kFirmware, kTargets, kStatistics, kHeartbeat, kSensitivity};
+    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
+        fields.append(shapeField(number));
+        if (widthWanted(number))
+            fields.append(widthField(number));
+    }
+    if (withRf)
+        fields << kProfile << kCfar << kFrame;
+    return fields;
+}
+
 template <typename T> bool assign(T& field, T value) {
     if (field == value)
         return false;
@@ -62,22 +76,36 @@ RadarConfig ConfigAssembly::withUnknownFields() const {
 }
 
 QStringList ConfigAssembly::unknownFields() const {
-    QStringList fields{kFirmware, kTargets, kStatistics, kHeartbeat, kSensitivity};
-    for (int number = 0; number < RadarConfig::kShapeCount; ++number) {
-        fields.append(shapeField(number));
-        // A number that holds nothing has no width worth knowing.
-        if (!known.contains(shapeField(number)) ||
-            assembled.shapes[size_t(number)].kind != ConfigShape::Kind::None)
-            fields.append(widthField(number));
-    }
-    if (assembled.rf)
-        fields << kProfile << kCfar << kFrame;
+    // A number that holds nothing has no width worth knowing.
+    const auto widthWanted = [this](int number) {
+        return !known.contains(shapeField(number)) ||
+               assembled.shapes[size_t(number)].kind != ConfigShape::Kind::None;
+    };
     QStringList unknown;
-    for (const QString& field : fields) {
+    for (const QString& field : configFields(assembled.rf.has_value(), widthWanted)) {
         if (!known.contains(field))
             unknown.append(field);
     }
     return unknown;
+}
+
+bool ConfigAssembly::takeConfig(const RadarConfig& read) {
+    const QByteArray before = configJson(withUnknownFields());
+    const int address = assembled.address;
+    const bool withRf = assembled.rf.has_value();
+    assembled = read;
+    assembled.address = address;
+    assembled.unknown.clear();
+    if (!withRf)
+        assembled.rf.reset();
+    else if (!assembled.rf)
+        assembled.rf = RfTables();
+    known.clear();
+    for (const QString& field : configFields(withRf, [](int) { return true; })) {
+        if (!read.unknown.contains(field))
+            known.insert(field);
+    }
+    return configJson(withUnknownFields()) != before;
 }
 
 bool ConfigAssembly::learn(const QString& field) {
@@ -103,7 +131,10 @@ bool ConfigAssembly::takeFrame(const QByteArray& frame) {
 bool ConfigAssembly::takeEmptyShape(const QByteArray& frame) {
     if (frame.size() < kPayloadOffset + 2 + kCrcSize || frame.at(kPayloadOffset + 1) != 0)
         return false;
-    const int number = quint8(frame.at(kPayloadOffset));
+    return clearShape(quint8(frame.at(kPayloadOffset)));
+}
+
+bool ConfigAssembly::clearShape(int number) {
     if (number >= RadarConfig::kShapeCount)
         return false;
     ConfigShape& shape = assembled.shapes[size_t(number)];
@@ -164,8 +195,11 @@ bool ConfigAssembly::takeTable(const QString& field, const QVector<float>& value
 }
 
 bool ConfigAssembly::takeShape(const AreaLineRecord& record) {
-    // The decoder makes no record of type 0 (see takeEmptyShape).
-    if (record.number >= RadarConfig::kShapeCount || record.type < 1 || record.type > 2)
+    // The decoder makes no record of type 0 (see takeEmptyShape), but a site's links tell a
+    // number that holds nothing by one.
+    if (record.type == 0)
+        return clearShape(record.number);
+    if (record.number >= RadarConfig::kShapeCount || record.type > 2)
         return false;
     ConfigShape shape = assembled.shapes[record.number];
     shape.kind = ConfigShape::Kind(record.type);

@@ -30,6 +30,9 @@ public:
     bool takeFrame(const QByteArray& frame);
     bool takeFactor(const FactorRecord& record);
     bool takeShape(const AreaLineRecord& record);
+    // A configuration read whole (or what its `unknown` list leaves known) in the place of
+    // everything taken before.
+    bool takeConfig(const RadarConfig& read);
 
     // Carries no `unknown` list: see unknownFields().
     const RadarConfig& config() const { return assembled; }
@@ -45,6 +48,7 @@ private:
     bool takeWidth(const QByteArray& bytes);
     bool takeTable(const QString& field, const QVector<float>& values);
     bool takeEmptyShape(const QByteArray& frame);
+    bool clearShape(int number);
 
     RadarConfig assembled;
     QSet<QString> known;

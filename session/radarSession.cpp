@@ -6,6 +6,8 @@
 #include "morvik_protocol.h"
 #include "morvik_records.h"
 
+#include <QTimer>
+
 RadarSession::RadarSession(CommandLink& link, QObject* parent)
     : QObject(parent)
     , link(link)
@@ -64,4 +66,16 @@ bool RadarSession::queue(const QByteArray& frame) {
 void RadarSession::dropQueued() {
     if (morvik_Protocol* protocol = link.protocol())
         protocol->frame_buf.clear();
+}
+
+bool RadarSession::hasSentEverything() const {
+    return !link.isOpen() ||
+           (!scheduler_->commandsPending() && !scheduler_->outputRestartTimer()->isActive());
+}
+
+void RadarSession::dropUntakenStatistics() {
+    connect(decoder(), &processMorvikData::staticsRcvAll, this,
+            [decoder = decoder()](const StaticsRecord& record) {
+                decoder->takeStatics(record.address);
+            });
 }

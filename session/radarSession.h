@@ -38,6 +38,12 @@ public:
     bool queue(const QByteArray& frame);
     // Drops what still waits in the current link's queue.
     void dropQueued();
+    // Whether everything queued has been sent, the start of the radar's output after a burst
+    // included, or there is no open link to send it on.
+    bool hasSentEverything() const;
+    // The decoder keeps each radar's statistics rows until a view takes them; a client without
+    // one would fill the memory with them over a run of months.
+    void dropUntakenStatistics();
 
 signals:
     // Every frame of the current link, as the decoder gets it; for answers that it turns into

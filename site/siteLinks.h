@@ -28,7 +28,11 @@ public:
 signals:
     // The radar's link opened and it reports, or its link failed or it fell silent.
     void onlineChanged(int radar, bool online);
+    // The rows of each target frame, each row once with its report's stream number (a report
+    // split over frames comes in parts of one stream number); a report of nobody as a record
+    // without rows.
     void targetsReported(int radar, const TargetRecord& record);
+    // The rows of each statistics frame, once.
     void statisticsReported(int radar, const StaticsRecord& record);
     // An area or line of the radar, as read from it when it came online or as it confirmed a
     // write (type 0: none).

@@ -231,7 +231,8 @@ void tst_ctl_export::initTestCase() {
                 QStringLiteral("--seconds"), QStringLiteral("6"), QStringLiteral("--db"), run});
     QVERIFY2(recorded.exitCode == 0, qPrintable(failureText(recorded)));
     QByteArray sql;
-    for (const char* name : {"WALK_TEST", "RADAR_CONFIG", "LINK_HEALTH", "COUNT_CLEAR"})
+    for (const char* name :
+         {"WALK_TEST", "RADAR_CONFIG", "LINK_HEALTH", "COUNT_CLEAR", "SITE", "SITE_RADAR"})
         sql += createRunTableSql(*findRunTable(name));
     sql += "INSERT INTO WALK_TEST VALUES ('2026-03-29 01:59:59.500', '2026-03-29 03:00:00.250', "
            "1, 1, 'line', 12, 7, 11, 7);"
@@ -239,7 +240,11 @@ void tst_ctl_export::initTestCase() {
            "'{\"radar\": {\"address\": 1, \"firmware\": \"V1.2, \"\"beta\"\"\"},' || char(10) || "
            "' \"areas\": []}');"
            "INSERT INTO LINK_HEALTH VALUES ('2026-07-01 12:00:00.125', 1234, 2, NULL, 0);"
-           "INSERT INTO COUNT_CLEAR VALUES ('2026-07-01 12:00:01.500', 1, -1);";
+           "INSERT INTO COUNT_CLEAR VALUES ('2026-07-01 12:00:01.500', 1, -1);"
+           "INSERT INTO SITE VALUES ('Hall B, floor 2', '/etc/morvik/hall-b.json', NULL, NULL, "
+           "NULL, NULL);"
+           "INSERT INTO SITE_RADAR VALUES (0, 'entrance', 'tcp://192.168.1.21:4080', 1, 3.5, 12, "
+           "90, 0);";
     QVERIFY(execSql(run, sql));
     for (const char* table : {"TARGET", "STATISTICS_AREA", "STATISTICS_LINE"})
         QVERIFY2(sqliteCount(run, table) > 0, table);

@@ -5,6 +5,7 @@
 #include "ctlRun.h"
 #include "netTestSupport.h"
 #include "simProcess.h"
+#include "simSiteView.h"
 #include "sitePose.h"
 
 #include <QDateTime>
@@ -22,6 +23,9 @@
 
 namespace {
 
+using simSiteView::inView;
+using simSiteView::kArea;
+
 constexpr int kProcessTimeoutMs = 30000;
 constexpr double kSamePointMetres = 0.05;
 // watch writes metres to the millimetre.
@@ -29,12 +33,8 @@ constexpr double kRounding = 0.002;
 // Reports of one moment reach the two watches within a few milliseconds; the next ones come
 // 100 ms later.
 constexpr qint64 kSameMomentMs = 40;
-constexpr double kViewAngleDeg = 120;
-constexpr double kViewDepth = 10;
 
-// The radars' own area 0 and line 1, as the simulator starts them.
-const QPolygonF kArea{
-    {QPointF(-2.5, 2.0), QPointF(2.0, 2.5), QPointF(3.0, 5.5), QPointF(-2.0, 5.0)}};
+// The radars' own line 1, as the simulator starts them.
 constexpr double kLineY = 7.0;
 constexpr double kLineHalfX = 5.0;
 constexpr double kLineHalfWidth = 0.25;
@@ -77,16 +77,6 @@ QVector<Record> readRecords(const QByteArray& out) {
         records.append(record);
     }
     return records;
-}
-
-// Whether a point in a radar's coordinates lies in its view, `margin` metres within its edges.
-bool inView(const QPointF& point, double margin) {
-    const double range = std::hypot(point.x(), point.y());
-    if (range > kViewDepth - margin || point.y() <= 0)
-        return false;
-    const double offAxis =
-        qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
-    return offAxis * range >= margin; // the distance from the nearer edge, roughly
 }
 
 double distance(const QPointF& a, const QPointF& b) {

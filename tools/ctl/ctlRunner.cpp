@@ -5,7 +5,6 @@
 #include "ctlHelp.h"
 #include "ctlOptions.h"
 #include "ctlOutput.h"
-#include "ctlSession.h"
 #include "fleetRunner.h"
 #include "interruptSignals.h"
 #include "linkUrl.h"
@@ -145,7 +144,7 @@ int CtlRunner::openLink(const CtlOptions& options) {
     }
     link = new UrlLink(reading.url, options.address);
     session = new RadarSession(*link);
-    ctlSession::dropStatisticsRows(*session);
+    session->dropUntakenStatistics();
     context = std::make_unique<CtlContext>(session, link, options.address, options.timeoutSeconds);
     useLinkIn(*link, *session);
     const QString name = options.connect;
@@ -200,7 +199,7 @@ void CtlRunner::windUp(int code) {
 }
 
 void CtlRunner::checkWindUp() {
-    const bool sent = !session || ctlSession::hasSentEverything(*session, *link);
+    const bool sent = !session || session->hasSentEverything();
     if (sent || QDateTime::currentMSecsSinceEpoch() >= windUpDeadline)
         exitWith(exitCode);
 }

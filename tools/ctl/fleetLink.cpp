@@ -2,7 +2,6 @@
 
 #include "ctlExit.h"
 #include "ctlOutput.h"
-#include "ctlSession.h"
 #include "fleetContext.h"
 #include "radarSession.h"
 #include "urlLink.h"
@@ -18,14 +17,6 @@ constexpr int kSentLimitMs = 5000;
 
 } // namespace
 
-morvik_Protocol* FleetLink::TurnLink::protocol() const {
-    return link.protocol();
-}
-
-bool FleetLink::TurnLink::isOpen() const {
-    return link.isOpen();
-}
-
 FleetLink::FleetLink(const LinkUrl& url, std::vector<Turn> turns, int timeoutSeconds,
                      QObject* parent)
     : QObject(parent)
@@ -37,7 +28,7 @@ FleetLink::FleetLink(const LinkUrl& url, std::vector<Turn> turns, int timeoutSec
     , sentPoll(new QTimer(this)) {
     sentPoll->setInterval(kSentPollMs);
     connect(sentPoll, &QTimer::timeout, this, &FleetLink::checkTurnSent);
-    ctlSession::dropStatisticsRows(*session);
+    session->dropUntakenStatistics();
     useLinkIn(*link, *session);
     connect(link, &UrlLink::opened, this, &FleetLink::beginTurn);
     const QString name = this->turns.front().radar.link;
@@ -78,7 +69,7 @@ void FleetLink::beginTurn() {
         return;
     }
     Turn& turn = turns[current];
-    turnLink.turnAddress = turn.radar.address;
+    turnLink.setAddress(turn.radar.address);
     context = std::make_unique<FleetContext>(session, link, turn.radar, timeoutSeconds);
     turnRunning = true;
     connect(turn.command.get(), &CtlCommand::finished, this, &FleetLink::endTurn);
@@ -97,7 +88,7 @@ void FleetLink::endTurn(int exitCode) {
 }
 
 void FleetLink::checkTurnSent() {
-    if (ctlSession::hasSentEverything(*session, *link) || turnClock.elapsed() >= sentDeadlineMs)
+    if (session->hasSentEverything() || turnClock.elapsed() >= sentDeadlineMs)
         nextTurn();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commandLink.h"
 #include "ctlCommand.h"
 #include "fleetResult.h"
 #include "siteFile.h"
+#include "turnLink.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -43,23 +43,6 @@ signals:
     void finished();
 
 private:
-    // What the session's scheduler is told of the link: that of the UrlLink, but the address of
-    // the radar whose turn it is.
-    class TurnLink : public CommandLink {
-    public:
-        explicit TurnLink(const UrlLink& link)
-            : link(link) {}
-        morvik_Protocol* protocol() const override;
-        bool isOpen() const override;
-        int address() const override { return turnAddress; }
-        bool keepsOutputStopped() const override { return false; }
-
-        int turnAddress = 1;
-
-    private:
-        const UrlLink& link;
-    };
-
     void beginTurn();
     void endTurn(int exitCode);
     void checkTurnSent();

@@ -2,13 +2,12 @@
 
 #include "ctlArguments.h"
 #include "ctlExit.h"
-#include "gatewayLink.h"
+#include "gatewayRadars.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 namespace {
 
@@ -117,28 +116,13 @@ void GatewayCommand::start(CtlContext& running) {
 
 void GatewayCommand::openLinks() {
     running = true;
-    // Radars whose links are one share its connection.
-    QMap<QString, QVector<GatewayLink::Member>> members;
-    QMap<QString, const SiteRadar*> firstOnLink;
-    for (int index = 0; index < site.radars.size(); ++index) {
-        const SiteRadar& radar = site.radars.at(index);
-        const QString key = linkKey(radar.url);
-        members[key].append({index, radar.address});
-        if (!firstOnLink.contains(key))
-            firstOnLink.insert(key, &radar);
-    }
-    for (auto group = members.cbegin(); group != members.cend(); ++group) {
-        const SiteRadar& first = *firstOnLink.value(group.key());
-        auto* link = new GatewayLink(first.url, first.link, group.value(), *gateway,
-                                     context->timeoutSeconds * 1000, this);
-        connect(link, &GatewayLink::logged, this,
-                [this](const QString& line) { context->printProgress(line); });
-        links.append(link);
-        link->start();
-    }
+    radars = new GatewayRadars(site, *gateway, context->timeoutSeconds * 1000, this);
+    connect(radars, &GatewayRadars::logged, this,
+            [this](const QString& line) { context->printProgress(line); });
+    radars->start();
     context->printProgress(QStringLiteral("gateway: %1 radars on %2 links to %3:%4/%5")
                                .arg(site.radars.size())
-                               .arg(links.size())
+                               .arg(radars->linkCount())
                                .arg(settings.url.host)
                                .arg(settings.url.port)
                                .arg(settings.url.prefix));
@@ -159,8 +143,8 @@ void GatewayCommand::stop() {
         return;
     }
     // No more records; the radars go offline.
-    qDeleteAll(links);
-    links.clear();
+    delete radars;
+    radars = nullptr;
     gateway->finish(context->timeoutSeconds * 1000);
 }
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class GatewayLink;
+class GatewayRadars;
 
 // --site SITE.json gateway --mqtt mqtt[s]://[USER@]HOST[:PORT]/PREFIX [--password-file F]
 // [--cafile F] [--ha-discovery[=PREFIX]]: every radar of the site published into the broker by
@@ -31,7 +31,7 @@ private:
     Site site;
     MqttGateway::Settings settings;
     MqttGateway* gateway = nullptr;
-    QList<GatewayLink*> links;
+    GatewayRadars* radars = nullptr;
     bool running = false;
     bool stopping = false;
 };
