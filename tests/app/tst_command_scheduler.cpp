@@ -90,6 +90,7 @@ private slots:
     void aGiveUpNamesTheCommand();
     void settingModeFollowsTheRadarsConfirmation();
     void upgradeAnswer();
+    void theAnswerThatBeganUpgradeModeIsAwaitedNotResent();
     void confirmedCommands_data();
     void confirmedCommands();
     void theUpgradeActionAsksNothingAndSendsNothing();
@@ -541,6 +542,25 @@ void tst_command_scheduler::upgradeAnswer() {
     QCOMPARE(ended.count(), 1);
     QVERIFY(!protocol->endFlag);
     QVERIFY(!protocol->startUpgrade);
+}
+
+// The radar's answer to the upgrade command switches upgrade mode on as it arrives, before the
+// decoder has told the scheduler of it: a resend would reach the radar's YMODEM receiver.
+void tst_command_scheduler::theAnswerThatBeganUpgradeModeIsAwaitedNotResent() {
+    openLink();
+    queue({"stop", "upgrade"});
+    runTicks(2, {{"stop", true}});
+    protocol->upgradeOrNot = true;
+    runTicks(10);
+    queue({"packet1"});
+    runTicks(1);
+    QCOMPARE(transmissions(), (QStringList{"1:stop", "2:upgrade", "13:packet1"}));
+
+    window->do_setReplyToF(true); // the decoder's word, late
+    protocol->upgradeOrNot = false;
+    queue({"tar"});
+    runTicks(1);
+    QCOMPARE(transmissions().last(), QStringLiteral("14:tar"));
 }
 
 void tst_command_scheduler::confirmedCommands_data() {
