@@ -58,11 +58,6 @@ void globalVarManeger::replaceReadySendSlot(const QMetaObject::Connection& conne
     lastReadySendSlot = connection;
 }
 
-void globalVarManeger::replaceUpgradeModeSlot(const QMetaObject::Connection& connection) {
-    QObject::disconnect(lastUpgradeModeSlot);
-    lastUpgradeModeSlot = connection;
-}
-
 void globalVarManeger::setCloseWindows(std::function<void()> close) {
     closeWindows = std::move(close);
 }

@@ -48,7 +48,6 @@ public:
     // Keep the connections that link switching makes, each replacing (and cutting) the one
     // before.
     void replaceReadySendSlot(const QMetaObject::Connection& connection);
-    void replaceUpgradeModeSlot(const QMetaObject::Connection& connection);
     void setCloseWindows(std::function<void()> close);
 
     QPointer<morvik_Protocol> curProtocol;  // protocol object of the open link
@@ -60,9 +59,8 @@ public:
     QVariant selectedClient;
     // TCP server: the connected client sockets; UDP: the learnt peers as "ip:port" texts.
     QVariantList clients;
-    QMetaObject::Connection lastUpgradeModeSlot; // upgrade dialog -> a protocol's setUpgradeFlag
-    QMetaObject::Connection lastReadySendSlot;   // main window's readySend -> a send function
-    std::function<void()> closeWindows;          // hides the windows that need an open link
+    QMetaObject::Connection lastReadySendSlot; // main window's readySend -> a send function
+    std::function<void()> closeWindows;        // hides the windows that need an open link
 
 private:
     globalVarManeger() = default;

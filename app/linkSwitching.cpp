@@ -28,8 +28,6 @@ void myMainWindow::do_portTypeChange() {
     runFacts->health().watch(current);
     if (_paramDialog)
         _paramDialog->setLink(current, registry.radarAddressUi);
-    if (_upgradeDialog)
-        attachUpgradeWindow(current);
     if (_optionDialog)
         _optionDialog->setLink(current, registry.radarAddressUi);
 
@@ -43,14 +41,6 @@ void myMainWindow::do_portTypeChange() {
     // The counts panel starts afresh with the new link, after what the previous one still had
     // on its way.
     behindPendingReports([this] { countsModel->clear(); });
-}
-
-void myMainWindow::attachUpgradeWindow(morvik_Protocol* protocol) {
-    // First, so that a transfer still under way on the previous link takes that link out of
-    // upgrade mode while the dialog's signal still reaches it.
-    _upgradeDialog->setProtocol(protocol);
-    globalVarManeger::instance().replaceUpgradeModeSlot(
-        protocol ? _upgradeDialog->connectUpgradeMode(protocol) : QMetaObject::Connection());
 }
 
 void myMainWindow::chooseRadar(int address) {

@@ -25,7 +25,6 @@
 #include "radarSession.h"
 #include "runExporter.h"
 #include "ui_QW_Mainwindow.h"
-#include "upgradeWindow.h"
 #include "windowPlacement.h"
 
 #include <QLabel>
@@ -144,19 +143,13 @@ void myMainWindow::createParameterDialog() {
 }
 
 void myMainWindow::on_act_Upgrade_triggered() {
-    if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")) ||
-        !commands->requireOpenLink())
+    // The dialog asks at its start, and only then is the radar told to wait for an image.
+    if (!commands->requireOpenLink())
         return;
     if (!_upgradeDialog)
         createUpgradeDialog();
-    // While the last upgrade's abort leaves, the queue is its own: its end empties the queue and
-    // lets the radar go, and the start asks the radar again.
-    if (!_upgradeDialog->isAborting()) {
-        globalVarManeger::instance().curProtocol->expectUpgrade();
-        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
-    }
     _upgradeDialog->startAfresh();
-    _upgradeDialog->showModally();
+    _upgradeDialog->exec();
 }
 
 void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QString& path) {
@@ -164,34 +157,8 @@ void myMainWindow::reviewConfigWhenConnected(const RadarConfig& file, const QStr
 }
 
 void myMainWindow::createUpgradeDialog() {
-    auto* dialog = new QmyDialogUpgrade(this);
-    dialog->setCommandsPending([this] { return session->scheduler()->commandsPending(); });
-    connect(dialog, &QmyDialogUpgrade::packetQueued, session->scheduler(),
-            &CommandScheduler::forwardUpgradePackets);
-    // An upgrade that did not complete lets the radar go; a new start asks it again.
-    connect(dialog, &QmyDialogUpgrade::upgradeAbandoned, this, [this] {
-        if (commands->linkIsOpen())
-            globalVarManeger::instance().curProtocol->queue(
-                morvik_Protocol::frame_startOutput(registryLink.address()));
-    });
-    connect(dialog, &QmyDialogUpgrade::upgradeRequested, this, [this] {
-        if (!commands->linkIsOpen())
-            return;
-        commands->queueWithStopOutput(&morvik_Protocol::frame_RetoreOrUpGrade);
-        globalVarManeger::instance().curProtocol->expectUpgrade();
-    });
-    _upgradeDialog = new UpgradeDialogWindow(dialog);
-    attachUpgradeWindow(globalVarManeger::instance().curProtocol);
-}
-
-void myMainWindow::showUpgradeEnded() {
-    if (_upgradeDialog)
-        _upgradeDialog->appendText(tr("！！！升级结束！！！"));
-}
-
-void myMainWindow::showUpgradeCommandSent() {
-    if (_upgradeDialog)
-        MessageBoxes::information(this, tr("成功"), tr("升级指令已发送"));
+    _upgradeDialog = new QmyDialogUpgrade(this);
+    _upgradeDialog->setSession(session);
 }
 
 void myMainWindow::on_act_GetVersion_triggered() {

@@ -1,5 +1,6 @@
 #include "myMainWindow.h"
 
+#include "DialogUpgrade2.h"
 #include "MessageBoxes.h"
 #include "NetAssistant.h"
 #include "NetThread.h"
@@ -154,10 +155,6 @@ void myMainWindow::connectSession() {
     connect(outcomes, &OutcomeReporter::wallWriteAnswered, this, &myMainWindow::RadarWallSet);
     connect(outcomes, &OutcomeReporter::targetReportTimeConfirmed, this,
             &myMainWindow::targetReportTimeConfirmed);
-    connect(session->scheduler(), &CommandScheduler::upgradeEnded, this,
-            &myMainWindow::showUpgradeEnded);
-    connect(session->scheduler(), &CommandScheduler::upgradeCommandAccepted, this,
-            &myMainWindow::showUpgradeCommandSent);
 }
 
 void myMainWindow::setShortcuts() {
@@ -343,7 +340,7 @@ qint64 myMainWindow::msCount() const {
 void myMainWindow::closeWindows() {
     for (QWidget* window : {_paramDialog ? _paramDialog->widget() : nullptr,
                             _optionDialog ? _optionDialog->widget() : nullptr,
-                            _upgradeDialog ? _upgradeDialog->widget() : nullptr}) {
+                            static_cast<QWidget*>(_upgradeDialog)}) {
         if (window)
             window->close();
     }

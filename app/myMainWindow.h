@@ -78,6 +78,7 @@ class LiveView;
 class RadarCommands;
 class QTimer;
 class QmyDialogSerial;
+class QmyDialogUpgrade;
 class QmyNetPortDialog;
 class RunExporter;
 class SerialLink;
@@ -164,7 +165,7 @@ protected:
     QmyDialogSerial* _SerialDialog = nullptr;
     PlotOptionsWindow* _optionDialog = nullptr;
     ParameterWindow* _paramDialog = nullptr;
-    UpgradeWindow* _upgradeDialog = nullptr;
+    QmyDialogUpgrade* _upgradeDialog = nullptr;
 
     // The decoder thread and the command scheduler, which ask the registry for the open link.
     RegistryLink registryLink{_paramDialog};
@@ -224,10 +225,6 @@ private:
     void on_BtnClear_clicked();
 
     void createUpgradeDialog();
-    void attachUpgradeWindow(morvik_Protocol* protocol);
-
-    void showUpgradeEnded();
-    void showUpgradeCommandSent();
 
     // Once the reports of a closed link still on their way have come through, empties the
     // table, the count labels and the packet counters.

@@ -40,10 +40,6 @@ const QList<CommandOutcome>& commandOutcomes() {
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("OutcomeReporter", "完成"),
                     QT_TRANSLATE_NOOP("OutcomeReporter", "所有区域清除成功")},
          std::nullopt},
-        // Its success is told by the upgrade rule.
-        {CommandKey::EnterUpgrade, std::nullopt,
-         OutcomeBox{kCritical, QT_TRANSLATE_NOOP("OutcomeReporter", "失败"),
-                    QT_TRANSLATE_NOOP("OutcomeReporter", "升级指令发送失败")}},
         {CommandKey::SaveParameters,
          OutcomeBox{kInformation, QT_TRANSLATE_NOOP("OutcomeReporter", "完成"),
                     QT_TRANSLATE_NOOP("OutcomeReporter", "参数已保存")},
@@ -146,7 +142,6 @@ QString OutcomeReporter::commandNameOf(const QByteArray& value) const {
 }
 
 void OutcomeReporter::showOutcomeBox(const QByteArray& value, bool success) const {
-    // The success of the upgrade command is told when the scheduler has classified it.
     for (const CommandOutcome& outcome : commandOutcomes()) {
         if (commandCatalogue::isCommand(value, outcome.command)) {
             if (const auto& box = success ? outcome.onSuccess : outcome.onFailure)

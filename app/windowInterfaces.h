@@ -1,13 +1,12 @@
 #pragma once
 
-// What the main window needs of the windows that work on the open link: the parameter dialog,
-// the plot options window and the upgrade dialog implement these. The main window holds each
-// as a null pointer until the window is created and reads it only while it exists.
+// What the main window needs of the windows that work on the open link: the parameter dialog
+// and the plot options window implement these. The main window holds each as a null pointer
+// until the window is created and reads it only while it exists.
 
 #include "plotOptions.h"
 #include "wallDict.h"
 
-#include <QMetaObject>
 #include <QString>
 
 class QSpinBox;
@@ -66,25 +65,4 @@ public:
     // The target report period as the dialog shows it: the value and its unit text.
     virtual int targetTimeValue() const = 0;
     virtual QString targetTimeUnit() const = 0;
-};
-
-class UpgradeWindow {
-public:
-    virtual ~UpgradeWindow() = default;
-    virtual QWidget* widget() = 0;
-    virtual void setProtocol(morvik_Protocol* protocol) = 0;
-    // Connects the dialog's upgrade-mode signal to the protocol object's setUpgradeFlag.
-    virtual QMetaObject::Connection connectUpgradeMode(morvik_Protocol* protocol) = 0;
-    virtual void appendText(const QString& line) = 0;
-    // Each upgrade begins with an empty log, a reset progress bar and no file chosen.
-    virtual void startAfresh() = 0;
-    virtual void showModally() = 0;
-    // Stops a transfer that is still at work, telling the radar to abort if it may be taking
-    // the file; then isAborting() holds until that abort has left.
-    virtual void stopTransfer() = 0;
-    virtual bool isAborting() const = 0;
-    // An upgrade is under way: closing the console would stop it.
-    virtual bool isUpgrading() const = 0;
-    // The link's connection is gone: a transfer under way fails at once.
-    virtual void linkLost() = 0;
 };

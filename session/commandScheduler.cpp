@@ -55,12 +55,13 @@ void CommandScheduler::do_timer3_out() {
 
     // The YMODEM sender waits for the radar's answers itself, and its packets leave as it queues
     // them (forwardUpgradePackets); the tick sends one still waiting, queued while the link was
-    // not open, say.
+    // not open, say. A command still outstanding is the upgrade command whose answer switched
+    // upgrade mode on: that answer is on its way through the decoder, and a resend would reach
+    // the radar's YMODEM receiver.
     if (protocol->inUpgradeMode()) {
-        if (const auto packet = protocol->takeQueued()) {
+        if (const auto packet = protocol->takeQueued())
             emit readySend(*packet);
-            return;
-        }
+        return;
     }
     if (msCnt > kDayMs && replyToF)
         msCnt = 0;
@@ -187,9 +188,7 @@ void CommandScheduler::classifyUpgradeAnswer() {
     if (protocol && protocol->upgradeEndPending() && !protocol->inUpgradeMode()) {
         protocol->forgetUpgradeEnd();
         emit upgradeEnded();
-        return;
     }
-    emit upgradeCommandAccepted();
 }
 
 void CommandScheduler::classifySettingModeAnswer() {

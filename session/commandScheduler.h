@@ -77,10 +77,9 @@ signals:
     // The radar refused, or never answered, the stop of its output that setting mode asked for:
     // it is not in setting mode.
     void settingModeNotEntered();
-    // The radar has answered the upgrade command of a transfer that has ended ...
+    // The radar's first answer after a transfer has ended, taken for the answer to the upgrade
+    // command: it has restarted with the new firmware.
     void upgradeEnded();
-    // ... or the one that asks it to wait for an image.
-    void upgradeCommandAccepted();
 
 private:
     // Sends the last frame taken from the queue (again).

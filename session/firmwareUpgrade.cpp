@@ -34,6 +34,11 @@ FirmwareUpgrade::FirmwareUpgrade(RadarSession& session, morvik_Protocol& protoco
             &FirmwareUpgrade::do_commandAnswered);
     connect(scheduler, &CommandScheduler::commandGivenUp, this,
             &FirmwareUpgrade::do_commandGivenUp);
+    connect(scheduler, &CommandScheduler::upgradeEnded, this, [this] {
+        if (completed)
+            emit newFirmwareRunning();
+    });
+    connect(&session, &RadarSession::linkSwitched, this, &FirmwareUpgrade::do_linkSwitched);
     startPoll->setInterval(kStartPollMs);
     connect(startPoll, &QTimer::timeout, this, &FirmwareUpgrade::do_startPoll);
     abortWatch->setInterval(kAbortWatchMs);
@@ -70,10 +75,12 @@ void FirmwareUpgrade::do_commandAnswered(const QByteArray& value, bool success) 
     if (!upgradeCommand)
         return;
     upgradeCommandSettled = true;
-    if (!success) {
-        startPoll->stop();
-        releaseRadar(Ending::Refused);
+    if (success) {
+        emit upgradeCommandAccepted();
+        return;
     }
+    startPoll->stop();
+    releaseRadar(Ending::Refused);
 }
 
 void FirmwareUpgrade::do_commandGivenUp(const QByteArray& value) {
@@ -111,6 +118,7 @@ void FirmwareUpgrade::beginTransfer() {
     progress.start(QFileInfo(imagePath).size());
     clock.start();
     emit handshakeStarted();
+    emit progressed(progress);
     sender->start();
 }
 
@@ -126,13 +134,14 @@ void FirmwareUpgrade::do_transferEnded() {
     emit progressed(progress);
     // The radar restarts with the new firmware and reports by itself: it is not let go.
     leaveUpgradeMode();
+    completed = true;
     finish(Ending::Completed);
 }
 
 void FirmwareUpgrade::do_transferFailed() {
     if (stage != Stage::Transfer)
         return;
-    stopSender(); // it has ended by itself: this only waits for its thread
+    sender->stop(); // it has ended by itself: this only waits for its thread
     windUp(failureOf(sender->result()));
 }
 
@@ -152,36 +161,68 @@ FirmwareUpgrade::Ending FirmwareUpgrade::failureOf(qint64 result) const {
 }
 
 void FirmwareUpgrade::interrupt() {
+    stopFor(Ending::Interrupted);
+}
+
+void FirmwareUpgrade::linkLost() {
+    stopFor(Ending::LinkLost);
+}
+
+void FirmwareUpgrade::stopFor(Ending reason) {
     switch (stage) {
     case Stage::Idle:
-        finish(Ending::Interrupted);
+        finish(reason);
         return;
     case Stage::Preamble:
         startPoll->stop();
-        releaseRadar(Ending::Interrupted);
+        releaseRadar(reason);
         return;
     case Stage::Transfer:
-        if (stopSender())
-            do_transferEnded(); // it completed just before the stop: nothing to cancel
-        else
-            windUp(Ending::Interrupted);
+        if (const std::optional<Ending> ending = stopSender(reason))
+            windUp(*ending);
         return;
     default:
         return; // already winding up
     }
 }
 
-bool FirmwareUpgrade::stopSender() {
+std::optional<FirmwareUpgrade::Ending> FirmwareUpgrade::stopSender(Ending reason) {
+    const bool wasRunning = sender->isRunning();
     sender->stop();
-    return sender->completed();
+    if (sender->completed()) {
+        do_transferEnded(); // it completed just before the stop: nothing to cancel
+        return std::nullopt;
+    }
+    // A sender that ended by itself has told why.
+    return wasRunning ? reason : failureOf(sender->result());
+}
+
+void FirmwareUpgrade::do_linkSwitched(morvik_Protocol* current) {
+    if (current == protocol || stage == Stage::Idle || stage == Stage::Done)
+        return;
+    // The radar of the previous link is out of reach: nothing more is sent to it, and the new
+    // link's radar is told to report by the link switching.
+    std::optional<Ending> ending = stage == Stage::Aborting ? pending : Ending::LinkLost;
+    if (stage == Stage::Transfer && !(ending = stopSender(Ending::LinkLost)))
+        return;
+    forgetAnnouncement();
+    if (protocol)
+        protocol->dropQueued(); // the sender's abort, which cannot leave any more
+    leaveUpgradeMode();
+    finish(*ending);
+}
+
+void FirmwareUpgrade::forgetAnnouncement() {
+    if (protocol) {
+        protocol->forgetUpgradeEnd();
+    }
 }
 
 void FirmwareUpgrade::windUp(Ending ending) {
     pending = ending;
+    tellFailure(ending);
     // No end of this upgrade is to be reported when the radar answers next.
-    if (protocol) {
-        protocol->forgetUpgradeEnd();
-    }
+    forgetAnnouncement();
     // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
     // place after a stop) while the link is still in upgrade mode.
     stage = Stage::Aborting;
@@ -218,5 +259,14 @@ void FirmwareUpgrade::finish(Ending ending) {
     stage = Stage::Done;
     startPoll->stop();
     abortWatch->stop();
+    if (ending != Ending::Completed)
+        tellFailure(ending);
     emit finished(ending);
+}
+
+void FirmwareUpgrade::tellFailure(Ending ending) {
+    if (failureTold)
+        return;
+    failureTold = true;
+    emit failing(ending);
 }

@@ -52,6 +52,7 @@ void RadarSession::switchLink(morvik_Protocol* previous, morvik_Protocol* curren
         connect(current, &morvik_Protocol::frame_get, this, &RadarSession::frameReceived,
                 Qt::UniqueConnection);
     }
+    emit linkSwitched(current);
 }
 
 bool RadarSession::queue(const QByteArray& frame) {

@@ -28,6 +28,8 @@ public:
     // The decoder's thread owner; the decoder is gone once its thread has ended.
     thread_Morvik* decoderThread() const { return decoderThread_; }
     CommandScheduler* scheduler() const { return scheduler_; }
+    // The link the scheduler sends to.
+    const CommandLink& commandLink() const { return link; }
 
     // The link's protocol object has changed: the frames of `current` are decoded from now on,
     // those of `previous` no longer, and what still waited in its queue is dropped.
@@ -47,6 +49,8 @@ signals:
     // Every frame of the current link, as the decoder gets it; for answers that it turns into
     // no record.
     void frameReceived(const QByteArray& frame);
+    // The link's protocol object has become `current` (switchLink).
+    void linkSwitched(morvik_Protocol* current);
 
 private:
     CommandLink& link;

@@ -817,10 +817,6 @@ Last reconnection: %1</translation>
         <translation>Failed</translation>
     </message>
     <message>
-        <source>升级指令发送失败</source>
-        <translation>Sending the upgrade command failed</translation>
-    </message>
-    <message>
         <source>参数已保存</source>
         <translation>Parameters saved</translation>
     </message>
@@ -1026,6 +1022,22 @@ Last reconnection: %1</translation>
     <message>
         <source>！！！升级已取消！！！</source>
         <translation>!!! Upgrade cancelled !!!</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>升级指令已发送</source>
+        <translation>Upgrade command sent</translation>
+    </message>
+    <message>
+        <source>！！！升级结束！！！</source>
+        <translation>!!! Upgrade finished !!!</translation>
+    </message>
+    <message>
+        <source>！！！升级失败：雷达拒绝了升级指令！！！</source>
+        <translation>!!! Upgrade failed: the radar refused the upgrade command !!!</translation>
     </message>
 </context>
 <context>
@@ -1542,10 +1554,6 @@ The chosen radar receives every command, and the target table, the area counts a
         <translation>Upgrade</translation>
     </message>
     <message>
-        <source>是否确定升级</source>
-        <translation>Upgrade the radar now?</translation>
-    </message>
-    <message>
         <source>关于</source>
         <translation>About</translation>
     </message>
@@ -1556,16 +1564,8 @@ The chosen radar receives every command, and the target table, the area counts a
 Version </translation>
     </message>
     <message>
-        <source>！！！升级结束！！！</source>
-        <translation>!!! Upgrade finished !!!</translation>
-    </message>
-    <message>
-        <source>成功</source>
-        <translation>Success</translation>
-    </message>
-    <message>
-        <source>升级指令已发送</source>
-        <translation>Upgrade command sent</translation>
+        <source></source>
+        <translation></translation>
     </message>
     <message>
         <source>目标包:</source>

@@ -1,8 +1,8 @@
 #include "DialogUpgrade2.h"
 
 #include "MessageBoxes.h"
-#include "YModemMorvik.h"
-#include "morvik_protocol.h"
+#include "commandLink.h"
+#include "radarSession.h"
 #include "shortcutHints.h"
 #include "ui_QW_DialogUpgrade.h"
 
@@ -12,19 +12,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace {
 
-// A start runs this long after the confirmation at the earliest, and then as soon as the link's
-// commands have been answered.
-constexpr int kStartPollMs = 50;
 constexpr int kMaxParagraphs = 1000;
-constexpr int kAbortWatchMs = 10;
-// The scheduler forwards the two CANs the sender left after a stop in two ticks of 100 ms (those
-// of its own aborts as soon as it queues them); a link that stopped ticking (it closed) gets no
-// more than this.
-constexpr int kAbortDeliveryMs = 1000;
 
 QString linkLostLine() {
     return QmyDialogUpgrade::tr("！！！升级失败：连接已断开！！！");
@@ -34,16 +25,11 @@ QString linkLostLine() {
 
 QmyDialogUpgrade::QmyDialogUpgrade(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::Upgrade_Dialog)
-    , timer(new QTimer(this))
-    , abortWatch(new QTimer(this)) {
+    , ui(new Ui::Upgrade_Dialog) {
     ui->setupUi(this);
     ui->textBrowser->document()->setMaximumBlockCount(kMaxParagraphs);
-    connect(timer, &QTimer::timeout, this, &QmyDialogUpgrade::do_timerOut);
-    abortWatch->setInterval(kAbortWatchMs);
-    connect(abortWatch, &QTimer::timeout, this, &QmyDialogUpgrade::do_abortWatch);
     showShortcuts();
-    showProgress();
+    showProgress(progress);
 }
 
 void QmyDialogUpgrade::showShortcuts() {
@@ -54,45 +40,32 @@ void QmyDialogUpgrade::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         showShortcuts();
-        showProgress();
+        showProgress(progress);
     }
     QDialog::changeEvent(event);
 }
 
 QmyDialogUpgrade::~QmyDialogUpgrade() {
-    ythread.reset(); // the sender uses the protocol object's queues: it ends first
+    delete upgrade; // its sender uses the link's queues, which the form does not: it ends first
     delete ui;
 }
 
-void QmyDialogUpgrade::setProtocol(morvik_Protocol* newProtocol) {
-    if (newProtocol == protocol)
-        return;
-    // The previous link's radar is out of reach; link switching tells the new one to report.
-    radarAwaitsImage = false;
-    // Link switching empties the previous protocol object's queue: an abort waiting there
-    // cannot leave any more.
-    if (interruptTransfer(linkLostLine()) || isAborting())
-        finishAbort();
-    protocol = newProtocol;
-}
-
-void QmyDialogUpgrade::setCommandsPending(std::function<bool()> pending) {
-    commandsPending = std::move(pending);
+void QmyDialogUpgrade::setSession(RadarSession* radarSession) {
+    session = radarSession;
 }
 
 void QmyDialogUpgrade::startAfresh() {
-    // Nothing the previous sender still had on its way reaches the new log or bar.
-    ythread.reset();
+    if (isUpgrading())
+        return;
+    // Nothing an upgrade that has ended still has to say reaches the new log; one whose abort
+    // still leaves says only when it has, by giving the buttons back.
+    if (upgrade && !upgrade->isAborting())
+        delete upgrade;
     ui->textBrowser->clear();
-    progress = UpgradeProgress();
-    showProgress();
+    showProgress(UpgradeProgress());
     fileName.clear();
     ui->Btn_startUpgrade->setEnabled(false);
-    // An abort of the last upgrade still leaving has not asked the radar again (see the upgrade
-    // action); its end gives the buttons back, and a start then asks the radar.
     ui->Btn_OpenUpgradeFile->setEnabled(!isAborting());
-    if (!isAborting())
-        radarAwaitsImage = true;
 }
 
 QString QmyDialogUpgrade::chooseUpgradeFile() {
@@ -129,45 +102,29 @@ void QmyDialogUpgrade::on_Btn_startUpgrade_clicked() {
     if (!MessageBoxes::question(this, tr("升级"), tr("是否确定升级")))
         return;
     setButtonsEnabled(false);
-    if (!radarAwaitsImage) {
-        radarAwaitsImage = true;
-        emit upgradeRequested();
-    }
-    timer->start(kStartPollMs);
+    startUpgrade();
 }
 
-void QmyDialogUpgrade::do_timerOut() {
+void QmyDialogUpgrade::startUpgrade() {
+    morvik_Protocol* protocol = session ? session->commandLink().protocol() : nullptr;
     if (!protocol) {
-        timer->stop();
+        showFailure(FirmwareUpgrade::Ending::NoLink);
+        setButtonsEnabled(true);
         return;
     }
-    // The radar's answers to what it was told before the upgrade must reach the scheduler as
-    // answers: were upgrade mode on, they would reach the sender as YMODEM bytes.
-    if (commandsPending && commandsPending())
-        return;
-    timer->stop(); // each start runs once
-    emit upgradeMode(true);
-    upgradeModeOn = true;
-    showUpgradeInfo(tr("与雷达握手中，请等待..."));
-    startSender();
-}
-
-void QmyDialogUpgrade::startSender() {
-    // A sender of an earlier start ends before the new one takes the queues.
-    ythread.reset();
-    const morvik_Protocol::UpgradeQueues queues = protocol->upgradeQueues();
-    ythread = std::make_unique<YmodemThread>(fileName, queues.controlBytes, queues.packets);
-    connect(ythread.get(), &YmodemThread::showText, this, &QmyDialogUpgrade::showUpgradeInfo);
-    connect(ythread.get(), &YmodemThread::UpgradeEnd, this, &QmyDialogUpgrade::emitEndSingal);
-    connect(ythread.get(), &YmodemThread::UpgradeFailed, this,
-            &QmyDialogUpgrade::do_transferFailed);
-    connect(ythread.get(), &YmodemThread::progress, this, &QmyDialogUpgrade::do_progress);
-    connect(ythread.get(), &YmodemThread::packetQueued, this, &QmyDialogUpgrade::packetQueued);
-    // Upgrade mode may have begun with the radar's answer: what it sent since answers this sender.
-    progress.start(QFileInfo(fileName).size());
-    clock.start();
-    showProgress();
-    ythread->start();
+    delete upgrade; // the last one has ended: its buttons came back
+    upgrade = new FirmwareUpgrade(*session, *protocol, session->commandLink().address(), this);
+    connect(upgrade, &FirmwareUpgrade::upgradeCommandAccepted, this,
+            [this] { MessageBoxes::information(this, tr("成功"), tr("升级指令已发送")); });
+    connect(upgrade, &FirmwareUpgrade::handshakeStarted, this,
+            [this] { showUpgradeInfo(tr("与雷达握手中，请等待...")); });
+    connect(upgrade, &FirmwareUpgrade::line, this, &QmyDialogUpgrade::showUpgradeInfo);
+    connect(upgrade, &FirmwareUpgrade::progressed, this, &QmyDialogUpgrade::showProgress);
+    connect(upgrade, &FirmwareUpgrade::failing, this, &QmyDialogUpgrade::showFailure);
+    connect(upgrade, &FirmwareUpgrade::finished, this, &QmyDialogUpgrade::showEnding);
+    connect(upgrade, &FirmwareUpgrade::newFirmwareRunning, this,
+            [this] { showUpgradeInfo(tr("！！！升级结束！！！")); });
+    upgrade->start(fileName);
 }
 
 void QmyDialogUpgrade::showUpgradeInfo(const QString& text) {
@@ -175,112 +132,52 @@ void QmyDialogUpgrade::showUpgradeInfo(const QString& text) {
     ui->textBrowser->append(text);
 }
 
-void QmyDialogUpgrade::do_progress(qint64 acknowledgedBytes, qint64 sentBytes, qint64) {
-    progress.update(acknowledgedBytes, sentBytes, clock.elapsed());
-    showProgress();
-}
-
-void QmyDialogUpgrade::showProgress() {
+void QmyDialogUpgrade::showProgress(const UpgradeProgress& shown) {
+    progress = shown;
     ui->progressBar_upgrade->setValue(progress.percent());
     ui->progressBar_upgrade->setFormat(progress.text());
 }
 
-void QmyDialogUpgrade::emitEndSingal() {
-    progress.complete();
-    showProgress();
-    radarAwaitsImage = false; // it restarts with the new firmware
-    leaveUpgradeMode();
+void QmyDialogUpgrade::showFailure(FirmwareUpgrade::Ending ending) {
+    using Ending = FirmwareUpgrade::Ending;
+    switch (ending) {
+    case Ending::Interrupted:
+        showUpgradeInfo(tr("！！！升级已取消！！！"));
+        return;
+    case Ending::Refused:
+        showUpgradeInfo(tr("！！！升级失败：雷达拒绝了升级指令！！！"));
+        return;
+    case Ending::NoLink:
+    case Ending::LinkLost:
+        showUpgradeInfo(linkLostLine());
+        return;
+    default:
+        return; // the sender has told why
+    }
 }
 
-void QmyDialogUpgrade::do_transferFailed() {
-    // The sender has shown why; a stop may have wound the transfer up already.
-    if (upgradeModeOn && !isAborting())
-        windUp();
+void QmyDialogUpgrade::showEnding(FirmwareUpgrade::Ending ending) {
+    // After a completed upgrade the radar restarts: both buttons stay off until the next one.
+    if (ending != FirmwareUpgrade::Ending::Completed)
+        setButtonsEnabled(true);
 }
 
 void QmyDialogUpgrade::stopTransfer() {
-    if (interruptTransfer(tr("！！！升级已取消！！！")))
-        windUp();
+    if (upgrade)
+        upgrade->interrupt();
 }
 
 void QmyDialogUpgrade::linkLost() {
-    if (interruptTransfer(linkLostLine()))
-        windUp();
-    else if (!upgradeModeOn)
-        releaseRadar(); // a start asks it again, wherever the lost link left it
-}
-
-bool QmyDialogUpgrade::interruptTransfer(const QString& line) {
-    if (timer->isActive()) {
-        // A start still waiting for the link does not run any more.
-        timer->stop();
-        showUpgradeInfo(line);
-        setButtonsEnabled(true);
-        return false;
-    }
-    if (!ythread || !upgradeModeOn || isAborting())
-        return false;
-    const bool wasRunning = ythread->isRunning();
-    ythread->stop();
-    if (ythread->completed()) {
-        radarAwaitsImage = false;
-        return false; // the transfer ended well just before the stop: nothing to cancel
-    }
-    // A sender that ended by itself has told why.
-    if (wasRunning)
-        showUpgradeInfo(line);
-    return true;
-}
-
-void QmyDialogUpgrade::windUp() {
-    // No end of this upgrade is to be reported when the radar answers next.
-    if (protocol) {
-        protocol->forgetUpgradeEnd();
-    }
-    // The radar is told to abort (by the sender, after too many NAKs or no answer, or in its
-    // place after a stop) while the link is still in upgrade mode.
-    if (protocol && protocol->hasQueued()) {
-        abortDeadline = QDeadlineTimer(kAbortDeliveryMs);
-        abortWatch->start();
-        return;
-    }
-    finishAbort();
+    if (upgrade)
+        upgrade->linkLost();
 }
 
 bool QmyDialogUpgrade::isAborting() const {
-    return abortWatch->isActive();
+    return upgrade && upgrade->isAborting();
 }
 
 bool QmyDialogUpgrade::isUpgrading() const {
-    return timer->isActive() || (upgradeModeOn && !isAborting());
-}
-
-void QmyDialogUpgrade::do_abortWatch() {
-    if (protocol && protocol->hasQueued() && !abortDeadline.hasExpired())
-        return;
-    finishAbort();
-}
-
-void QmyDialogUpgrade::finishAbort() {
-    abortWatch->stop();
-    // Packets that did not leave in upgrade mode must not go out later as frames.
-    if (protocol)
-        protocol->dropQueued();
-    leaveUpgradeMode();
-    releaseRadar();
-    setButtonsEnabled(true);
-}
-
-void QmyDialogUpgrade::leaveUpgradeMode() {
-    upgradeModeOn = false;
-    emit upgradeMode(false);
-}
-
-void QmyDialogUpgrade::releaseRadar() {
-    if (!radarAwaitsImage)
-        return;
-    radarAwaitsImage = false;
-    emit upgradeAbandoned();
+    return upgrade && upgrade->isUnderWay();
 }
 
 void QmyDialogUpgrade::setButtonsEnabled(bool enabled) {
@@ -288,20 +185,12 @@ void QmyDialogUpgrade::setButtonsEnabled(bool enabled) {
     ui->Btn_startUpgrade->setEnabled(enabled && !fileName.isEmpty());
 }
 
-void QmyDialogUpgrade::endUpgrade() {
-    stopTransfer();
-    if (isAborting())
-        return;
-    leaveUpgradeMode();
-    releaseRadar();
-}
-
 void QmyDialogUpgrade::closeEvent(QCloseEvent* event) {
-    endUpgrade();
+    stopTransfer();
     QDialog::closeEvent(event);
 }
 
 void QmyDialogUpgrade::reject() {
-    endUpgrade();
+    stopTransfer();
     QDialog::reject();
 }

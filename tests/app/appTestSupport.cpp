@@ -243,10 +243,6 @@ void FakePlotOptionsWindow::setLink(morvik_Protocol* p, QSpinBox* a) {
     addressUi = a;
 }
 
-QMetaObject::Connection FakeUpgradeWindow::connectUpgradeMode(morvik_Protocol* p) {
-    return connect(this, &FakeUpgradeWindow::upgradeMode, p, &morvik_Protocol::setUpgradeFlag);
-}
-
 void useSerialDialog(QAction* action, const std::function<void(QmyDialogSerial*)>& operate) {
     QTimer::singleShot(0, action, [&operate] {
         QWidget* modal = QApplication::activeModalWidget();

@@ -117,6 +117,7 @@ public:
     using myMainWindow::com_thread;
     using myMainWindow::netThread;
     using myMainWindow::serialLink;
+    using myMainWindow::session;
     using myMainWindow::sqlThread;
     // What the window itself asks of the radar.
     using myMainWindow::commands;
@@ -228,31 +229,6 @@ public:
     PlotOptions applied;
     morvik_Protocol* protocol = nullptr;
     QSpinBox* addressUi = nullptr;
-};
-
-// An upgrade dialog stand-in: a real upgrade-mode signal and a text log.
-class FakeUpgradeWindow : public QObject, public UpgradeWindow {
-    Q_OBJECT
-public:
-    QWidget* widget() override { return &window; }
-    void setProtocol(morvik_Protocol* p) override { protocol = p; }
-    QMetaObject::Connection connectUpgradeMode(morvik_Protocol* p) override;
-    void appendText(const QString& line) override { text << line; }
-    void startAfresh() override { ++freshStarts; }
-    void showModally() override { ++modalShows; }
-    void stopTransfer() override {}
-    bool isAborting() const override { return false; }
-    bool isUpgrading() const override { return false; }
-    void linkLost() override {}
-
-    QWidget window;
-    morvik_Protocol* protocol = nullptr;
-    QStringList text;
-    int freshStarts = 0;
-    int modalShows = 0;
-
-signals:
-    void upgradeMode(bool on);
 };
 
 // Triggers `action`, which shows the modal serial dialog, lets `operate` work in the dialog and

@@ -2,12 +2,14 @@
 // start of output after a burst, and what the user is shown for each answer and each give-up.
 
 #include "../protocol/fake_link.h"
+#include "DialogUpgrade2.h"
 #include "anlyMorvikData.h"
 #include "appTestSupport.h"
 #include "commandScheduler.h"
 #include "counterLabel.h"
 #include "globalVarManeger.h"
 #include "morvik_protocol.h"
+#include "radarSession.h"
 #include "receive_buffer.h"
 
 #include <QAction>
@@ -89,8 +91,10 @@ private slots:
     void aGiveUpNamesTheCommand();
     void settingModeFollowsTheRadarsConfirmation();
     void upgradeAnswer();
+    void theAnswerThatBeganUpgradeModeIsAwaitedNotResent();
     void confirmedCommands_data();
     void confirmedCommands();
+    void theUpgradeActionAsksNothingAndSendsNothing();
 
 private:
     // Publishes the test's protocol object as the open link, as a link does when it opens.
@@ -330,8 +334,9 @@ void tst_command_scheduler::outcomeBoxes_data() {
     row("clear all counts, success", "clearAll", true,
         {box(Kind::Information, "完成", "所有区域清除成功")});
     row("clear all counts, failure", "clearAll", false, {});
-    row("upgrade, failure", "upgrade", false, {box(Kind::Critical, "失败", "升级指令发送失败")});
-    row("upgrade, success, no upgrade dialog", "upgrade", true, {});
+    // Told in the upgrade dialog, which the session's upgrade tells.
+    row("upgrade, failure", "upgrade", false, {});
+    row("upgrade, success", "upgrade", true, {});
     row("save, success", "save", true, {box(Kind::Information, "完成", "参数已保存")});
     row("save, failure", "save", false, {box(Kind::Critical, "失败", "参数保存失败")});
     row("save factory values, success", "saveFactory", true,
@@ -518,8 +523,7 @@ void tst_command_scheduler::settingModeFollowsTheRadarsConfirmation() {
 }
 
 void tst_command_scheduler::upgradeAnswer() {
-    FakeUpgradeWindow upgradeWindow;
-    window->_upgradeDialog = &upgradeWindow;
+    QSignalSpy ended(window->session->scheduler(), &CommandScheduler::upgradeEnded);
     openLink();
     queue({"upgrade", "upgrade"});
     runTicks(1);
@@ -528,18 +532,35 @@ void tst_command_scheduler::upgradeAnswer() {
     protocol->setUpgradeFlag(true);
     FakeLink link(*protocol);
     link.deliver("CCC");
-    boxes->expect(Kind::Information, "成功", "升级指令已发送");
     window->scheduler->do_setReplyToF(true);
-    QVERIFY(upgradeWindow.text.isEmpty());
+    QCOMPARE(ended.count(), 0);
     QVERIFY(protocol->upgradeEndPending());
 
     // The radar's first answer after a finished transfer ends the upgrade.
     protocol->setUpgradeFlag(false);
     runTicks(1);
     window->scheduler->do_setReplyToF(true);
-    QCOMPARE(upgradeWindow.text, QStringList{"！！！升级结束！！！"});
+    QCOMPARE(ended.count(), 1);
     QVERIFY(!protocol->upgradeEndPending());
-    window->_upgradeDialog = nullptr;
+}
+
+// The radar's answer to the upgrade command switches upgrade mode on as it arrives, before the
+// decoder has told the scheduler of it: a resend would reach the radar's YMODEM receiver.
+void tst_command_scheduler::theAnswerThatBeganUpgradeModeIsAwaitedNotResent() {
+    openLink();
+    queue({"stop", "upgrade"});
+    runTicks(2, {{"stop", true}});
+    protocol->setUpgradeFlag(true);
+    runTicks(10);
+    queue({"packet1"});
+    runTicks(1);
+    QCOMPARE(transmissions(), (QStringList{"1:stop", "2:upgrade", "13:packet1"}));
+
+    window->scheduler->do_setReplyToF(true); // the decoder's word, late
+    protocol->setUpgradeFlag(false);
+    queue({"tar"});
+    runTicks(1);
+    QCOMPARE(transmissions().last(), QStringLiteral("14:tar"));
 }
 
 void tst_command_scheduler::confirmedCommands_data() {
@@ -556,8 +577,7 @@ void tst_command_scheduler::confirmedCommands_data() {
         const char* question;
         const char* frame;
     } controls[] = {{"reStoreRadar", "重启雷达", "是否重启雷达", "restart"},
-                    {"reStoreWIFi", "恢复WiFi", "是否恢复WiFi", "wifi"},
-                    {"act_Upgrade", "升级", "是否确定升级", "upgrade"}};
+                    {"reStoreWIFi", "恢复WiFi", "是否恢复WiFi", "wifi"}};
     for (const auto& c : controls) {
         for (const auto& [answer, open, label] :
              {std::tuple{false, true, "refused"}, std::tuple{true, false, "no link"},
@@ -574,8 +594,6 @@ void tst_command_scheduler::confirmedCommands() {
     QFETCH(QString, frame);
     QFETCH(bool, yes);
     QFETCH(bool, linkOpen);
-    FakeUpgradeWindow upgradeWindow;
-    window->_upgradeDialog = &upgradeWindow;
     if (linkOpen)
         openLink();
     boxes->expect(Kind::Question, title, question, yes);
@@ -593,11 +611,27 @@ void tst_command_scheduler::confirmedCommands() {
 
     const bool queued = yes && linkOpen;
     QCOMPARE(drainQueue(), (queued ? QStringList{"stop", frame} : QStringList{}));
-    if (control == "act_Upgrade") {
-        QCOMPARE(upgradeWindow.freshStarts, queued ? 1 : 0);
-        QCOMPARE(upgradeWindow.modalShows, queued ? 1 : 0);
-    }
-    window->_upgradeDialog = nullptr;
+}
+
+// The radar is told to wait for an image only when the dialog starts an upgrade.
+void tst_command_scheduler::theUpgradeActionAsksNothingAndSendsNothing() {
+    QAction* action = window->action("act_Upgrade");
+    action->setEnabled(true); // as an open link leaves it
+    boxes->expect(Kind::Critical, "操作错误", "通讯口未打开");
+    action->trigger();
+    QVERIFY(!window->findChild<QmyDialogUpgrade*>());
+
+    openLink();
+    bool shown = false;
+    QTimer::singleShot(0, window.get(), [this, &shown] {
+        auto* dialog = window->findChild<QmyDialogUpgrade*>();
+        shown = dialog && dialog->isVisible();
+        if (dialog)
+            dialog->close();
+    });
+    action->trigger();
+    QVERIFY(shown);
+    QCOMPARE(drainQueue(), QStringList{});
 }
 
 QTEST_MAIN(tst_command_scheduler)

@@ -71,10 +71,8 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
     window->stopSchedulerTick();
     FakeParameterWindow parameterWindow;
     FakePlotOptionsWindow optionsWindow;
-    FakeUpgradeWindow upgradeWindow;
     window->_paramDialog = &parameterWindow;
     window->_optionDialog = &optionsWindow;
-    window->_upgradeDialog = &upgradeWindow;
     QSpinBox addressBox;
     addressBox.setValue(1);
     TestLink first;
@@ -97,11 +95,6 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
     for (morvik_Protocol* shownLink : {parameterWindow.protocol, optionsWindow.protocol})
         QCOMPARE(shownLink, &second.protocol);
     QCOMPARE(parameterWindow.addressUi, &addressBox);
-    QCOMPARE(upgradeWindow.protocol, &second.protocol);
-    emit upgradeWindow.upgradeMode(true);
-    QVERIFY(second.protocol.inUpgradeMode());
-    QVERIFY(!first.protocol.inUpgradeMode());
-    emit upgradeWindow.upgradeMode(false);
 
     // Frames of the first link no longer reach the decoder; those of the second do, once.
     const qint64 heartbeats = decoder->endCnt.loadAcquire();
@@ -115,7 +108,6 @@ void tst_link_switching::everythingFollowsTheCurrentLink() {
 
     window->_paramDialog = nullptr;
     window->_optionDialog = nullptr;
-    window->_upgradeDialog = nullptr;
 }
 
 void tst_link_switching::radarInformationNeedsAnOpenLink() {

@@ -143,10 +143,10 @@ private:
 void tst_site_sim::initTestCase() {
     qRegisterMetaType<QProcess::ExitStatus>();
     QVERIFY(folder.isValid());
-    const QString linkA = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
+    const QString linkA = simSiteView::tcpLink(unusedTcpPort());
     QString linkB;
     do
-        linkB = QStringLiteral("tcp://") + loopbackText(unusedTcpPort());
+        linkB = simSiteView::tcpLink(unusedTcpPort());
     while (linkB == linkA);
     const auto radar = [](const char* name, const QString& link, const SitePose& pose) {
         return QJsonObject{{"name", name},

@@ -1,8 +1,12 @@
 #pragma once
 
 // What the simulator serving a site gives each radar unless told otherwise: its view, and the
-// area 0 it starts with.
+// area 0 it starts with; and a site file's radar entry as the site tests write it.
 
+#include "netTestSupport.h"
+#include "sitePose.h"
+
+#include <QJsonObject>
 #include <QPointF>
 #include <QPolygonF>
 #include <QtMath>
@@ -26,6 +30,22 @@ inline bool inView(const QPointF& point, double margin) {
     const double offAxis =
         qDegreesToRadians(kViewAngleDeg / 2) - std::atan2(std::abs(point.x()), point.y());
     return offAxis * range >= margin; // the distance from the nearer edge, roughly
+}
+
+// A radar of a site file, at its pose.
+inline QJsonObject radarEntry(const QString& name, const QString& link, int address,
+                              const SitePose& pose) {
+    return QJsonObject{{"name", name},
+                       {"link", link},
+                       {"address", address},
+                       {"pose", QJsonObject{{"x", pose.x},
+                                            {"y", pose.y},
+                                            {"heading_deg", pose.headingDeg},
+                                            {"mirror", pose.mirror}}}};
+}
+
+inline QString tcpLink(quint16 port) {
+    return QStringLiteral("tcp://") + loopbackText(port);
 }
 
 } // namespace simSiteView

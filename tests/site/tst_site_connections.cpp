@@ -28,6 +28,8 @@ namespace {
 
 using simSiteView::inView;
 using simSiteView::kArea;
+using simSiteView::radarEntry;
+using simSiteView::tcpLink;
 
 constexpr int kOnlineWithinMs = 30000;
 // A radar goes offline within six seconds of its last report; a TCP client link notices a
@@ -39,21 +41,6 @@ constexpr int kAnswerWithinMs = 15000;
 // most 1.3 m/s.
 constexpr qint64 kSameMomentMs = 60;
 constexpr double kSamePointMetres = 0.25;
-
-QJsonObject radarEntry(const QString& name, const QString& link, int address,
-                       const SitePose& pose) {
-    return QJsonObject{{"name", name},
-                       {"link", link},
-                       {"address", address},
-                       {"pose", QJsonObject{{"x", pose.x},
-                                            {"y", pose.y},
-                                            {"heading_deg", pose.headingDeg},
-                                            {"mirror", pose.mirror}}}};
-}
-
-QString tcpLink(quint16 port) {
-    return QStringLiteral("tcp://") + loopbackText(port);
-}
 
 // What the site's radars have told, by radar index.
 class SiteWatch : public QObject {

@@ -47,6 +47,8 @@ namespace {
 
 using simSiteView::inView;
 using simSiteView::kArea;
+using simSiteView::radarEntry;
+using simSiteView::tcpLink;
 
 constexpr int kOnlineWithinMs = 30000;
 constexpr int kReportsWithinMs = 30000;
@@ -56,20 +58,6 @@ constexpr qint64 kWalkStepMs = 100;
 // The plan: 20 m x 12 m at 5 cm a pixel, the site's (0, 0) at its lower left corner.
 constexpr double kMetresPerPixel = 0.05;
 constexpr QSize kPlanPixels(400, 240);
-
-QJsonObject siteRadarEntry(const QString& name, const QString& link, const SitePose& pose) {
-    return {{"name", name},
-            {"link", link},
-            {"address", 1},
-            {"pose", QJsonObject{{"x", pose.x},
-                                 {"y", pose.y},
-                                 {"heading_deg", pose.headingDeg},
-                                 {"mirror", pose.mirror}}}};
-}
-
-QString tcpLink(quint16 port) {
-    return QStringLiteral("tcp://") + loopbackText(port);
-}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -184,8 +172,8 @@ void tst_site_view_sim::initTestCase() {
     quint16 portB = unusedTcpPort();
     while (portB == portA)
         portB = unusedTcpPort();
-    sitePath_ = writeSite("hall", {siteRadarEntry("a", tcpLink(portA), poseA_),
-                                   siteRadarEntry("b", tcpLink(portB), poseB_)});
+    sitePath_ = writeSite("hall", {radarEntry("a", tcpLink(portA), 1, poseA_),
+                                   radarEntry("b", tcpLink(portB), 1, poseB_)});
     simulator_ = std::make_unique<SimProcess>();
     QVERIFY(simulator_->start({"--site", sitePath_, "--people", "6"}));
     MessageBoxes::setPresenter(
@@ -417,8 +405,8 @@ void tst_site_view_sim::aKilledSimulatorLeavesTheOtherRadarRunning() {
     QVERIFY(staying.start({"--tcp-listen", loopbackText(0)}));
     const SitePose ahead{2, 2, 90, false};
     const QString path =
-        writeSite("two", {siteRadarEntry("leaving", tcpLink(leaving.port()), ahead),
-                          siteRadarEntry("staying", tcpLink(staying.port()), ahead)});
+        writeSite("two", {radarEntry("leaving", tcpLink(leaving.port()), 1, ahead),
+                          radarEntry("staying", tcpLink(staying.port()), 1, ahead)});
     std::unique_ptr<SiteWindow> window(open(path));
     QVERIFY(window);
     SiteRadarList* list = window->radarList();

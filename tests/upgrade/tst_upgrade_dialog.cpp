@@ -1,12 +1,16 @@
-// The upgrade dialog on its own, with a real protocol object whose queues the test reads and
-// fills in the place of the scheduler and the radar.
+// The upgrade dialog with a radar session on a real protocol object, without a link: the
+// session's scheduler sends, and the test plays the radar, answering the commands it is sent and
+// putting its YMODEM bytes into the receive queue.
 
 #include "../protocol/fake_link.h"
 #include "DialogUpgrade2.h"
 #include "UpgradeProgress.h"
 #include "YModemMorvik.h"
 #include "appTestSupport.h"
+#include "commandLink.h"
+#include "commandScheduler.h"
 #include "morvik_protocol.h"
+#include "radarSession.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -36,6 +40,41 @@ public:
     QString chosenFile;
 };
 
+// An open link to radar 1 whose protocol object the test chooses.
+class TestLink : public CommandLink {
+public:
+    morvik_Protocol* protocol() const override { return current; }
+    bool isOpen() const override { return true; }
+    int address() const override { return 1; }
+    bool keepsOutputStopped() const override { return false; }
+    morvik_Protocol* current = nullptr;
+};
+
+// What the scheduler sends: frames as their command code and first payload byte in hex
+// ("0188ee"), each answered as the radar would unless it is refused; in upgrade mode the
+// packets, which the test takes one by one.
+class ScriptedRadar : public QObject {
+public:
+    ScriptedRadar(CommandScheduler& scheduler, const morvik_Protocol& protocol) {
+        connect(&scheduler, &CommandScheduler::readySend, this,
+                [this, &scheduler, &protocol](const QByteArray& frame) {
+                    if (protocol.inUpgradeMode()) {
+                        packets << frame;
+                        return;
+                    }
+                    const QString command = QString::fromLatin1(frame.mid(8, 3).toHex());
+                    commands << command;
+                    const bool success = !refused.contains(command);
+                    QTimer::singleShot(0, &scheduler, [&scheduler, success] {
+                        scheduler.do_setReplyToF(success);
+                    });
+                });
+    }
+    QStringList commands;
+    QStringList refused;
+    QList<QByteArray> packets;
+};
+
 } // namespace
 
 class tst_upgrade_dialog : public QObject {
@@ -56,6 +95,7 @@ private slots:
     void aLinkChangeEndsTheTransferAtOnce();
     void aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo();
     void aLostConnectionFailsTheTransferAtOnce();
+    void aRefusedUpgradeCommandEndsTheUpgrade();
     void startingAfreshForgetsTheLastRun();
     void keepsAThousandParagraphs();
     void progressText_data();
@@ -66,7 +106,7 @@ private:
     QStringList lines() const;
     // Chooses the file and confirms the start; true once the sender waits for the radar.
     bool start(const QString& path);
-    // Takes the next queued packet, as the scheduler forwards it in upgrade mode.
+    // The next packet the scheduler forwarded in upgrade mode.
     std::optional<QByteArray> forward();
     // Plays a radar that asks for the file, takes block 0 and then acknowledges `dataBlocks`
     // data blocks as they are forwarded; true when they all came.
@@ -75,6 +115,9 @@ private:
     std::unique_ptr<QTemporaryDir> directory;
     std::unique_ptr<ExpectedBoxes> boxes;
     std::unique_ptr<morvik_Protocol> protocol;
+    TestLink link;
+    std::unique_ptr<RadarSession> session;
+    std::unique_ptr<ScriptedRadar> radar;
     std::unique_ptr<ScriptedDialog> dialog;
     QString image;
 };
@@ -87,16 +130,20 @@ void tst_upgrade_dialog::init() {
     file.write(QByteArray(5000, 'x'));
     boxes = std::make_unique<ExpectedBoxes>();
     protocol = std::make_unique<morvik_Protocol>();
+    link.current = protocol.get();
+    session = std::make_unique<RadarSession>(link);
+    radar = std::make_unique<ScriptedRadar>(*session->scheduler(), *protocol);
+    session->scheduler()->start();
     dialog = std::make_unique<ScriptedDialog>();
-    dialog->setProtocol(protocol.get());
-    connect(dialog.get(), &QmyDialogUpgrade::upgradeMode, protocol.get(),
-            &morvik_Protocol::setUpgradeFlag);
+    dialog->setSession(session.get());
     dialog->show();
 }
 
 void tst_upgrade_dialog::cleanup() {
     QVERIFY2(boxes->allShown(), qPrintable(boxes->describePending()));
     dialog.reset();
+    radar.reset();
+    session.reset();
     protocol.reset();
     boxes.reset();
 }
@@ -115,14 +162,15 @@ bool tst_upgrade_dialog::start(const QString& path) {
     dialog->chosenFile = path;
     button("Btn_OpenUpgradeFile")->click();
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    if (!radar->refused.contains(QStringLiteral("0188ee")))
+        boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
     button("Btn_startUpgrade")->click();
     return QTest::qWaitFor([this] { return protocol->inUpgradeMode(); }, kTimeoutMs);
 }
 
 std::optional<QByteArray> tst_upgrade_dialog::forward() {
-    std::optional<QByteArray> packet;
-    if (QTest::qWaitFor([&] { return bool(packet = protocol->takeQueued()); }, kTimeoutMs))
-        return packet;
+    if (QTest::qWaitFor([this] { return !radar->packets.isEmpty(); }, kTimeoutMs))
+        return radar->packets.takeFirst();
     return std::nullopt;
 }
 
@@ -215,6 +263,7 @@ void tst_upgrade_dialog::answeringNoStartsNothing() {
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
     QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
     QVERIFY(!protocol->inUpgradeMode());
+    QVERIFY(!protocol->hasQueued()); // the radar is not told to wait for an image
 }
 
 void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
@@ -225,7 +274,9 @@ void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
     QVERIFY(!button("Btn_OpenUpgradeFile")->isEnabled());
     QCOMPARE(lines().last(), QStringLiteral("与雷达握手中，请等待..."));
     QVERIFY(protocol->upgradeQueues().controlBytes.isEmpty());
-    QVERIFY(!protocol->hasQueued());
+    // The start told the radar to stop its output and wait for an image, and had it answered.
+    QCOMPARE(radar->commands, (QStringList{"018800", "0188ee"}));
+    QVERIFY(radar->packets.isEmpty());
 
     protocol->upgradeQueues().controlBytes.put('C');
     const std::optional<QByteArray> blockZero = forward();
@@ -235,26 +286,28 @@ void tst_upgrade_dialog::aStartEmptiesTheReceiveQueueFirst() {
 
 void tst_upgrade_dialog::closingDuringTheHandshakeLeavesUpgradeMode() {
     QVERIFY(start(image));
-    FakeLink link(*protocol);
-    link.deliver("CCC");
+    FakeLink radarBytes(*protocol);
+    radarBytes.deliver("CCC"); // the radar's announcement
     QVERIFY(protocol->upgradeEndPending());
     dialog->close();
     QVERIFY(!protocol->inUpgradeMode());
     QVERIFY(!dialog->isAborting());
-    QVERIFY(!protocol->hasQueued()); // block 0 never went out: nothing to abort
     QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
     // The radar's next answer is not taken for the end of an upgrade.
     QVERIFY(!protocol->upgradeEndPending());
+    // Block 0 never went out: nothing to abort. The radar is let go.
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
+    QCOMPARE(radar->packets, QList<QByteArray>{});
 }
 
 void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
     QVERIFY(start(image));
     QVERIFY(takeBlocks(1));
-    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 2 waits
+    QVERIFY(forward()); // block 2, unanswered
 
     dialog->close();
     QVERIFY(dialog->isHidden());
-    // Upgrade mode lasts until the scheduler has forwarded the two CANs that replaced block 2.
+    // Upgrade mode lasts until the scheduler has forwarded the two CANs of the abort.
     QVERIFY(dialog->isAborting());
     QVERIFY(protocol->inUpgradeMode());
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
@@ -262,6 +315,7 @@ void tst_upgrade_dialog::closingAfterBlockZeroAbortsInUpgradeMode() {
     QTRY_VERIFY_WITH_TIMEOUT(!protocol->inUpgradeMode(), kTimeoutMs);
     QVERIFY(!dialog->isAborting());
     QCOMPARE(lines().last(), QStringLiteral("！！！升级已取消！！！"));
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
 }
 
 void tst_upgrade_dialog::aSecondStartRunsANewSender() {
@@ -274,17 +328,18 @@ void tst_upgrade_dialog::aSecondStartRunsANewSender() {
     const std::optional<QByteArray> blockZero = forward();
     QVERIFY(blockZero);
     QVERIFY(blockZero->startsWith(QByteArray::fromHex("0100FF")));
-    QVERIFY(!protocol->hasQueued()); // one sender answered, not two
+    QCOMPARE(radar->packets, QList<QByteArray>{}); // one sender answered, not two
+    QCOMPARE(radar->commands.count(QStringLiteral("0188ee")), 2);
 }
 
 void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
     QVERIFY(start(image));
     QVERIFY(takeBlocks(0));
-    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 1 waits
+    QVERIFY(forward()); // block 1, unanswered
 
-    // The main window points the dialog at the new link before it moves the dialog's signal.
     morvik_Protocol next;
-    dialog->setProtocol(&next);
+    link.current = &next;
+    session->switchLink(protocol.get(), &next);
     QVERIFY(!protocol->inUpgradeMode());
     QVERIFY(!protocol->hasQueued()); // link switching empties it anyway
     QVERIFY(!dialog->isAborting());
@@ -295,13 +350,8 @@ void tst_upgrade_dialog::aLinkChangeEndsTheTransferAtOnce() {
 }
 
 void tst_upgrade_dialog::aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo() {
-    QSignalSpy released(dialog.get(), &QmyDialogUpgrade::upgradeAbandoned);
-    QSignalSpy askedAgain(dialog.get(), &QmyDialogUpgrade::upgradeRequested);
-    bool commandsPending = false;
-    dialog->setCommandsPending([&commandsPending] { return commandsPending; });
-    dialog->startAfresh(); // the upgrade action has told the radar to wait for an image
+    dialog->startAfresh(); // as the upgrade action does
     QVERIFY(start(image));
-    QCOMPARE(askedAgain.count(), 0);
     QVERIFY(takeBlocks(0));
     QVERIFY(forward()); // block 1
     protocol->upgradeQueues().controlBytes.put(Ymodem::CAN);
@@ -311,29 +361,24 @@ void tst_upgrade_dialog::aFailedTransferGivesTheButtonsBackAndLetsTheRadarGo() {
     QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：雷达取消了升级！！！"));
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
     QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
-    QCOMPARE(released.count(), 1);
-    QVERIFY(!protocol->hasQueued());
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
+    QCOMPARE(radar->packets, QList<QByteArray>{});
 
-    // The radar has been let go: a new start tells it again to wait for an image, and waits
-    // until the link has sent that and had it answered.
-    commandsPending = true;
+    // The radar has been let go: a new start tells it again to wait for an image.
     boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
     button("Btn_startUpgrade")->click();
-    QCOMPARE(askedAgain.count(), 1);
-    QTest::qWait(300);
-    QVERIFY(!protocol->inUpgradeMode());
-    commandsPending = false;
     QTRY_VERIFY_WITH_TIMEOUT(protocol->inUpgradeMode(), kTimeoutMs);
+    QCOMPARE(radar->commands.mid(radar->commands.size() - 2), (QStringList{"018800", "0188ee"}));
     dialog->close();
-    QCOMPARE(released.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
 }
 
 void tst_upgrade_dialog::aLostConnectionFailsTheTransferAtOnce() {
-    QSignalSpy released(dialog.get(), &QmyDialogUpgrade::upgradeAbandoned);
     dialog->startAfresh();
     QVERIFY(start(image));
     QVERIFY(takeBlocks(0));
-    QTRY_VERIFY_WITH_TIMEOUT(protocol->hasQueued(), kTimeoutMs); // block 1 waits
+    QVERIFY(forward()); // block 1, unanswered
 
     dialog->linkLost();
     QCOMPARE(lines().last(), QStringLiteral("！！！升级失败：连接已断开！！！"));
@@ -342,7 +387,24 @@ void tst_upgrade_dialog::aLostConnectionFailsTheTransferAtOnce() {
     QCOMPARE(forward(), std::optional<QByteArray>(CAN));
     QTRY_VERIFY_WITH_TIMEOUT(!protocol->inUpgradeMode(), kTimeoutMs);
     QVERIFY(button("Btn_startUpgrade")->isEnabled());
-    QCOMPARE(released.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
+}
+
+// As morvik-ctl upgrade ends: a line, both buttons back and the radar let go, without a transfer.
+void tst_upgrade_dialog::aRefusedUpgradeCommandEndsTheUpgrade() {
+    radar->refused << QStringLiteral("0188ee");
+    dialog->chosenFile = image;
+    button("Btn_OpenUpgradeFile")->click();
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    button("Btn_startUpgrade")->click();
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        lines().last(), QStringLiteral("！！！升级失败：雷达拒绝了升级指令！！！"), kTimeoutMs);
+    QVERIFY(button("Btn_startUpgrade")->isEnabled());
+    QVERIFY(button("Btn_OpenUpgradeFile")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(radar->commands.last(), QStringLiteral("018801"), kTimeoutMs);
+    QVERIFY(!protocol->inUpgradeMode());
+    QVERIFY(!lines().contains(QStringLiteral("与雷达握手中，请等待...")));
 }
 
 void tst_upgrade_dialog::startingAfreshForgetsTheLastRun() {
@@ -356,7 +418,7 @@ void tst_upgrade_dialog::startingAfreshForgetsTheLastRun() {
     QCOMPARE(lines(), QStringList{QString()});
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->text(), UpgradeProgress().text());
-    // The closed transfer's abort leaves first (here nobody forwards it: within its second).
+    // The closed transfer's abort leaves first, at the scheduler's next tick.
     QVERIFY(dialog->isAborting());
     QVERIFY(!button("Btn_OpenUpgradeFile")->isEnabled());
     QTRY_VERIFY(button("Btn_OpenUpgradeFile")->isEnabled());

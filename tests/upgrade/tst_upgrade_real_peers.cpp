@@ -97,21 +97,24 @@ private slots:
     void cancelledMidTransfer();
     void startedRightAfterTheUpgradeAction();
     void theRadarCancellingMidFile();
+    void theRadarRefusingTheUpgradeCommand();
     void theRadarLostMidTransfer_data();
     void theRadarLostMidTransfer();
     void reopenedWhileTheLastAbortLeaves();
 
 private:
     bool connectToSimulatedRadar(const QStringList& options);
-    // Runs the upgrade action, answering its question Yes, and shows the dialog it made without
-    // a modal loop; with `radarAnswers`, the radar's acknowledgement box is expected too.
-    QmyDialogUpgrade* triggerUpgradeAction(bool radarAnswers = false);
-    // The same, and waits for the radar's acknowledgement.
+    // Runs the upgrade action, which asks nothing, and shows the dialog it made without a modal
+    // loop.
     QmyDialogUpgrade* openUpgradeDialog();
     // Chooses the image in the file dialog; true when the start button is then enabled.
     bool chooseFile(QmyDialogUpgrade* dialog, const QString& image);
-    // Chooses the image in the file dialog and confirms the start.
+    // Chooses the image in the file dialog and confirms the start, expecting the radar's
+    // acknowledgement of the upgrade command; true once upgrade mode is on.
     bool chooseAndStart(QmyDialogUpgrade* dialog, const QString& image);
+    // Confirms the start with the file chosen; with `radarAnswers`, the radar's acknowledgement
+    // of the upgrade command is expected too.
+    void confirmStart(QmyDialogUpgrade* dialog, bool radarAnswers);
     QString writeImage(const QString& name, const QByteArray& contents);
     QStringList lines(QmyDialogUpgrade* dialog) const;
     // Both buttons enabled: the engineer may choose again and start again.
@@ -168,11 +171,7 @@ bool tst_upgrade_real_peers::connectToSimulatedRadar(const QStringList& options)
         kTimeoutMs);
 }
 
-QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction(bool radarAnswers) {
-    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    // Announced before the action: the radar may answer while the action still runs.
-    if (radarAnswers)
-        boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
     QTimer::singleShot(0, window.get(), [] {
         if (auto* dialog = qobject_cast<QmyDialogUpgrade*>(QApplication::activeModalWidget()))
             dialog->hide(); // ends the modal loop without closing: the upgrade goes on
@@ -181,13 +180,6 @@ QmyDialogUpgrade* tst_upgrade_real_peers::triggerUpgradeAction(bool radarAnswers
     auto* dialog = window->findChild<QmyDialogUpgrade*>();
     if (dialog)
         dialog->show();
-    return dialog;
-}
-
-QmyDialogUpgrade* tst_upgrade_real_peers::openUpgradeDialog() {
-    QmyDialogUpgrade* dialog = triggerUpgradeAction(true);
-    if (!dialog || !QTest::qWaitFor([this] { return boxes->allShown(); }, kTimeoutMs))
-        return nullptr;
     return dialog;
 }
 
@@ -205,9 +197,16 @@ bool tst_upgrade_real_peers::chooseFile(QmyDialogUpgrade* dialog, const QString&
 bool tst_upgrade_real_peers::chooseAndStart(QmyDialogUpgrade* dialog, const QString& image) {
     if (!chooseFile(dialog, image))
         return false;
-    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    confirmStart(dialog, true);
     return QTest::qWaitFor([this] { return protocol()->inUpgradeMode(); }, kTimeoutMs);
+}
+
+void tst_upgrade_real_peers::confirmStart(QmyDialogUpgrade* dialog, bool radarAnswers) {
+    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
+    // Announced before the start: the radar may answer while the start still runs.
+    if (radarAnswers)
+        boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
 }
 
 void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
@@ -222,12 +221,13 @@ void tst_upgrade_real_peers::toRbOverASerialPseudoTerminal() {
     QTRY_VERIFY_WITH_TIMEOUT(acknowledger.frames.contains(frames::startOutput), kTimeoutMs);
     QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);
-    acknowledger.close();
 
     // 258 blocks, so that the sequence number wraps from FF to 00.
     const QByteArray image = imageOf(257 * 1024 + 100);
     const QString imagePath = writeImage(QStringLiteral("fw.bin"), image);
+    // The acknowledger answers the upgrade's commands; rb takes over from it.
     QVERIFY(chooseAndStart(dialog, imagePath));
+    acknowledger.close();
 
     const QString received = directory->filePath(QStringLiteral("received"));
     QVERIFY(QDir().mkpath(received));
@@ -386,12 +386,10 @@ void tst_upgrade_real_peers::startedRightAfterTheUpgradeAction() {
     // Held until the transfer has been started, so that it starts first however slow the file
     // chooser is.
     window->timer3->stop();
-    QmyDialogUpgrade* dialog = triggerUpgradeAction();
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
     QVERIFY(dialog);
     QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(3 * 1024))));
-    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
-    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    confirmStart(dialog, true);
     QTest::qWait(100); // the start asks for upgrade mode 50 ms after it was confirmed
     window->timer3->start();
 
@@ -418,6 +416,28 @@ void tst_upgrade_real_peers::theRadarCancellingMidFile() {
     QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
                               kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!tableIsBlank(), kTimeoutMs);
+}
+
+// The upgrade ends as it began: no transfer, a line that says why, both buttons back and the
+// radar told to report again.
+void tst_upgrade_real_peers::theRadarRefusingTheUpgradeCommand() {
+    QVERIFY(connectToSimulatedRadar({QStringLiteral("--refuse"), QStringLiteral("0188")}));
+    QmyDialogUpgrade* dialog = openUpgradeDialog();
+    QVERIFY(dialog);
+    // Choosing the file tells the radar nothing.
+    const int upgradeCommands = radar->logLinesWith(QStringLiteral("<- 0188 ee"));
+    QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("fw.bin"), imageOf(3 * 1024))));
+    QCOMPARE(radar->logLinesWith(QStringLiteral("<- 0188 ee")), upgradeCommands);
+    confirmStart(dialog, false);
+
+    QTRY_COMPARE_WITH_TIMEOUT(lines(dialog).last(),
+                              QStringLiteral("！！！升级失败：雷达拒绝了升级指令！！！"),
+                              kTimeoutMs);
+    QVERIFY(buttonsBack(dialog));
+    QVERIFY(!protocol()->inUpgradeMode());
+    QCOMPARE(lines(dialog).filter(QStringLiteral("Packet")), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(radar->receivedCommands().constLast(), QStringLiteral("0188 01"),
+                              kTimeoutMs);
 }
 
 void tst_upgrade_real_peers::theRadarLostMidTransfer_data() {
@@ -474,7 +494,7 @@ void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
     QTRY_VERIFY2_WITH_TIMEOUT(bar->value() >= 2, "two per cent of the image", kTransferTimeoutMs);
     dialog->close();
     QVERIFY(dialog->isAborting());
-    QCOMPARE(triggerUpgradeAction(), dialog);
+    QCOMPARE(openUpgradeDialog(), dialog);
     QTRY_COMPARE_WITH_TIMEOUT(radar->logLinesWith(QStringLiteral("upgrade cancelled")), 1,
                               kTimeoutMs);
 
@@ -482,9 +502,7 @@ void tst_upgrade_real_peers::reopenedWhileTheLastAbortLeaves() {
         dialog->findChild<QPushButton*>(QStringLiteral("Btn_OpenUpgradeFile"))->isEnabled(),
         kTimeoutMs);
     QVERIFY(chooseFile(dialog, writeImage(QStringLiteral("small.bin"), imageOf(3 * 1024))));
-    boxes->expect(Kind::Question, QStringLiteral("升级"), QStringLiteral("是否确定升级"), true);
-    boxes->expect(Kind::Information, QStringLiteral("成功"), QStringLiteral("升级指令已发送"));
-    dialog->findChild<QPushButton*>(QStringLiteral("Btn_startUpgrade"))->click();
+    confirmStart(dialog, true);
     QTRY_VERIFY_WITH_TIMEOUT(lines(dialog).last().contains(QStringLiteral("升级结束")) ||
                                  lines(dialog).last().contains(QStringLiteral("升级失败")),
                              kTransferTimeoutMs);

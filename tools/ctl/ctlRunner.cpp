@@ -59,7 +59,11 @@ CtlRunner::CtlRunner(QObject* parent)
 }
 
 CtlRunner::~CtlRunner() {
-    // The command lets go of the session, the session of the link, the link of its threads.
+    // The decoder's thread ends first: a command's receivers of its records are not destroyed
+    // while it emits to them. Then the command lets go of the session, the session of the link,
+    // the link of its threads.
+    if (session)
+        session->stop();
     command.reset();
     delete session;
     delete link;

@@ -35,6 +35,8 @@ EndingReport reportOf(FirmwareUpgrade::Ending ending) {
         return {ctlExit::Unreachable, "no link is open to the radar"};
     case Ending::UnreadableFile:
         return {ctlExit::Usage, "upgrade failed: the image could not be read"};
+    case Ending::LinkLost:
+        return {ctlExit::Unreachable, "upgrade failed: the connection to the radar was lost"};
     case Ending::Interrupted:
         return {ctlExit::Refused, "upgrade interrupted: the radar was told to abort and to report "
                                   "again"};
