@@ -8,6 +8,7 @@
 // records its run, so the figures are those of the console's site view.
 
 #include "consoleBench.h"
+#include "netTestSupport.h"
 #include "siteConnections.h"
 #include "siteFile.h"
 #include "siteLinks.h"
@@ -25,7 +26,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtMath>
@@ -89,13 +89,6 @@ private:
     QVector<int> streams_; // by radar
     QElapsedTimer clock_;
 };
-
-// A TCP port nothing listens on now, for a link of the simulator.
-quint16 unusedTcpPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // Each radar on a link of its own (the synthetic links never open them), or with the simulator
 // two radars to a link, told apart by their addresses.
