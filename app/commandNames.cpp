@@ -82,8 +82,8 @@ NamedCommand namedCommand(CommandKey key) {
 } // namespace
 
 CommandName commandName(const QByteArray& codeAndValue) {
-    if (const CommandSpec* spec = commandCatalogue::specOf(codeAndValue)) {
-        const NamedCommand named = namedCommand(spec->key);
+    if (const CommandEntry* command = commandCatalogue::entryOf(codeAndValue)) {
+        const NamedCommand named = namedCommand(command->key);
         return {QCoreApplication::translate("CommandNames", named.text), named.logsOutcome};
     }
     return {QCoreApplication::translate("CommandNames", "指令") +

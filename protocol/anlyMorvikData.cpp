@@ -146,7 +146,7 @@ void processMorvikData::decodeFrame(const QByteArray& frame) {
 
 // The radar answers a read with the read's code and the payload the catalogue gives it.
 void processMorvikData::decodeReadAnswer(const FrameFields& in, quint16 code) {
-    const CommandSpec* read = commandCatalogue::readWithCode(code);
+    const CommandEntry* read = commandCatalogue::readWithCode(code);
     if (!read)
         return;
     switch (read->answer) {

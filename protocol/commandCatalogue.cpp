@@ -17,7 +17,7 @@ constexpr int kFrameCfgFloats = 7;
 constexpr size_t kCommandCount = size_t(CommandKey::VersionRead) + 1;
 
 // In the order of CommandKey, so that a key indexes its entry.
-const std::array<CommandSpec, kCommandCount> kCatalogue{{
+const std::array<CommandEntry, kCommandCount> kCatalogue{{
     {K::StopOutput, c::output, v::stopOutput, R::Action, L::None, 0},
     {K::StartOutput, c::output, v::startOutput, R::Action, L::None, 0},
     {K::EnterUpgrade, c::output, v::enterUpgrade, R::Action, L::None, 0},
@@ -61,7 +61,7 @@ quint16 writeCodeOfRead(quint16 readCode) {
 }
 
 // Whether the rule makes `write` the write of `read`.
-bool pairs(const CommandSpec& read, const CommandSpec& write) {
+bool pairs(const CommandEntry& read, const CommandEntry& write) {
     return read.role == CommandRole::Read && write.role == CommandRole::Write &&
            writeCodeOfRead(read.code) == write.code;
 }
@@ -70,12 +70,12 @@ bool pairs(const CommandSpec& read, const CommandSpec& write) {
 
 namespace commandCatalogue {
 
-const CommandSpec& spec(CommandKey key) {
+const CommandEntry& entryFor(CommandKey key) {
     return kCatalogue.at(size_t(key));
 }
 
-const CommandSpec* specOf(const QByteArray& frameStart) {
-    for (const CommandSpec& entry : kCatalogue) {
+const CommandEntry* entryOf(const QByteArray& frameStart) {
+    for (const CommandEntry& entry : kCatalogue) {
         if (isCommand(frameStart, entry.key))
             return &entry;
     }
@@ -83,7 +83,7 @@ const CommandSpec* specOf(const QByteArray& frameStart) {
 }
 
 bool isCommand(const QByteArray& frameStart, CommandKey key) {
-    const CommandSpec& entry = spec(key);
+    const CommandEntry& entry = entryFor(key);
     if (frameStart.size() < 2 || codeOf(frameStart) != entry.code)
         return false;
     return !entry.value || (frameStart.size() > 2 && quint8(frameStart.at(2)) == *entry.value);
@@ -101,7 +101,7 @@ quint16 codeOf(const QByteArray& bytes) {
 }
 
 QByteArray frameStart(CommandKey key) {
-    const CommandSpec& entry = spec(key);
+    const CommandEntry& entry = entryFor(key);
     QByteArray start = bytes(entry.code);
     if (entry.value)
         start.append(char(*entry.value));
@@ -109,7 +109,7 @@ QByteArray frameStart(CommandKey key) {
 }
 
 QByteArray codeBytes(CommandKey key) {
-    return bytes(spec(key).code);
+    return bytes(entryFor(key).code);
 }
 
 QString hexText(quint16 code) {
@@ -124,8 +124,8 @@ quint16 codeOfHexText(const QString& text) {
 }
 
 std::optional<CommandKey> partner(CommandKey key) {
-    const CommandSpec& entry = spec(key);
-    for (const CommandSpec& other : kCatalogue) {
+    const CommandEntry& entry = entryFor(key);
+    for (const CommandEntry& other : kCatalogue) {
         if (pairs(entry, other) || pairs(other, entry))
             return other.key;
     }
@@ -133,13 +133,13 @@ std::optional<CommandKey> partner(CommandKey key) {
 }
 
 QByteArray writeCodeOf(const QByteArray& readCode) {
-    const CommandSpec* read = readWithCode(codeOf(readCode));
+    const CommandEntry* read = readWithCode(codeOf(readCode));
     const std::optional<CommandKey> write = read ? partner(read->key) : std::nullopt;
     return write ? codeBytes(*write) : QByteArray();
 }
 
-const CommandSpec* readWithCode(quint16 code) {
-    for (const CommandSpec& entry : kCatalogue) {
+const CommandEntry* readWithCode(quint16 code) {
+    for (const CommandEntry& entry : kCatalogue) {
         if (entry.code == code && entry.role == CommandRole::Read)
             return &entry;
     }

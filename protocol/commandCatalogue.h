@@ -111,7 +111,7 @@ enum class PayloadLayout {
 
 enum class CommandRole { Action, Read, Write };
 
-struct CommandSpec {
+struct CommandEntry {
     CommandKey key;
     quint16 code;
     std::optional<quint8> value; // the first payload byte that selects a control command
@@ -122,10 +122,10 @@ struct CommandSpec {
 
 namespace commandCatalogue {
 
-const CommandSpec& spec(CommandKey key);
+const CommandEntry& entryFor(CommandKey key);
 // The command a frame's code (and first payload byte) names: `frameStart` holds the code and
 // maybe more of the payload. None for a code the host never sends, such as a report.
-const CommandSpec* specOf(const QByteArray& frameStart);
+const CommandEntry* entryOf(const QByteArray& frameStart);
 // Whether `frameStart` (a code, maybe with payload bytes behind it) is this command.
 bool isCommand(const QByteArray& frameStart, CommandKey key);
 
@@ -146,6 +146,6 @@ std::optional<CommandKey> partner(CommandKey key);
 // The write code of a read code; empty for a code that is no read.
 QByteArray writeCodeOf(const QByteArray& readCode);
 // The read whose code this is: the radar answers a read with the read's code. None for others.
-const CommandSpec* readWithCode(quint16 code);
+const CommandEntry* readWithCode(quint16 code);
 
 } // namespace commandCatalogue

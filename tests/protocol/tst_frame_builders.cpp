@@ -62,7 +62,7 @@ private slots:
     // The table is indexed by key: an entry out of order would name another command.
     void catalogueEntryOfEveryKeyIsThatKey() {
         for (int key = 0; key <= int(CommandKey::VersionRead); ++key)
-            QCOMPARE(int(commandCatalogue::spec(CommandKey(key)).key), key);
+            QCOMPARE(int(commandCatalogue::entryFor(CommandKey(key)).key), key);
     }
 
     void readsAndWritesPairByTheRule_data() {
@@ -124,10 +124,10 @@ private slots:
     void commandOfAFrameStart() {
         QFETCH(QByteArray, frameStart);
         QFETCH(OptionalKey, key);
-        const CommandSpec* spec = commandCatalogue::specOf(frameStart);
-        QCOMPARE(spec ? OptionalKey(spec->key) : OptionalKey(), key);
-        if (spec)
-            QVERIFY(frameStart.startsWith(commandCatalogue::frameStart(spec->key)));
+        const CommandEntry* command = commandCatalogue::entryOf(frameStart);
+        QCOMPARE(command ? OptionalKey(command->key) : OptionalKey(), key);
+        if (command)
+            QVERIFY(frameStart.startsWith(commandCatalogue::frameStart(command->key)));
     }
 
     void readsByTheirAnswersCodeAndHexTexts() {
